@@ -1,0 +1,5 @@
+#include "customers/customers_components.h"
+
+void registerCustomersComponents(host::ComponentRegistry& registry) {
+    (void)registry;
+}

@@ -1,0 +1,70 @@
+// Asset files under the content folder: textures, audio clips, fonts and materials. Assets are
+// loaded once per path and shared; a material changed through Renderer::material() becomes that
+// renderer's own copy.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/math.h"
+
+namespace host {
+
+struct Texture {
+    std::string path;  // relative to the content folder
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;  // width * height * 4, top row first
+};
+
+struct AudioClip {
+    std::string path;
+    double lengthSeconds = 0;
+    int sampleRate = 44100;
+    int channels = 1;
+    std::vector<float> samples;  // interleaved, [-1, 1]
+};
+
+struct Font {
+    std::string path;  // a TrueType file
+};
+
+struct Material {
+    std::string name;
+    Color color = Color::white();
+    std::shared_ptr<Texture> mainTexture;
+    Vec2 mainTextureOffset;
+    Vec2 mainTextureScale{1, 1};
+};
+
+using TextureRef = std::shared_ptr<Texture>;
+using AudioClipRef = std::shared_ptr<AudioClip>;
+using FontRef = std::shared_ptr<Font>;
+using MaterialRef = std::shared_ptr<Material>;
+
+// Loads and caches assets by content-relative path. Errors throw AssetError with the path.
+struct AssetError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Assets {
+public:
+    explicit Assets(std::string contentDir);
+    const std::string& contentDir() const { return contentDir_; }
+    std::string resolve(const std::string& relative) const;  // full path
+
+    TextureRef texture(const std::string& path);    // PNG
+    AudioClipRef audioClip(const std::string& path); // WAV (PCM 8/16-bit, float 32-bit)
+    FontRef font(const std::string& path);          // TTF (existence is checked)
+    MaterialRef material(const std::string& path);  // JSON {"color": [r,g,b,a], "texture": "..."}
+
+private:
+    std::string contentDir_;
+    std::vector<std::pair<std::string, TextureRef>> textures_;
+    std::vector<std::pair<std::string, AudioClipRef>> clips_;
+    std::vector<std::pair<std::string, FontRef>> fonts_;
+    std::vector<std::pair<std::string, MaterialRef>> materials_;
+};
+
+}  // namespace host

@@ -1,0 +1,50 @@
+// Game logic attached to scene objects. The frame loop calls, for each behaviour:
+//   onCreate()      creation step: inside the call that made or cloned the object (when active)
+//   onStart()       once, before its first frame step, after every creation step of the scene
+//   onUpdate()      frame step, while the object is active and the behaviour enabled
+//   onLateUpdate()  late frame step, after the stepped tasks of the frame have resumed
+//   onEnable() / onDisable()  when enabled/activated, and disabled/deactivated/destroyed
+//   onMessage()     a message addressed to the object by name (World::postMessage)
+// An exception thrown from any of these ends that step with an error in the log.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/component.h"
+#include "host/task.h"
+
+namespace host {
+
+class Behaviour : public Component {
+public:
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // Starts a stepped task owned by this behaviour's object; its first step runs now.
+    // The name appears in the log if the task fails.
+    void startTask(Task task, std::string_view name);
+
+    virtual void onCreate() {}
+    virtual void onStart() {}
+    virtual void onUpdate() {}
+    virtual void onLateUpdate() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onMessage(std::string_view method, std::string_view argument) {
+        (void)method;
+        (void)argument;
+    }
+
+private:
+    friend class World;
+    friend class Object;
+    friend class ComponentRegistry;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // onEnable ran and no onDisable since
+};
+
+}  // namespace host

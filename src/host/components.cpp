@@ -1,0 +1,111 @@
+#include "host/components.h"
+
+#include <array>
+
+#include "host/fields.h"
+#include "host/world.h"
+
+namespace host {
+
+Material& Renderer::material() {
+    if (!ownsMaterial_) {
+        material_ = std::make_shared<Material>(material_ ? *material_ : Material{});
+        ownsMaterial_ = true;
+    }
+    return *material_;
+}
+
+void AudioSource::play() {
+    startedAt_ = world().time().realtimeSinceStartup();
+    playing_ = clip != nullptr;
+    ++playCount_;
+}
+
+void AudioSource::stop() { playing_ = false; }
+
+bool AudioSource::isPlaying() const {
+    if (!playing_ || !clip) return false;
+    if (loop) return true;
+    return world().time().realtimeSinceStartup() - startedAt_ < clip->lengthSeconds;
+}
+
+namespace {
+const std::array<const char*, 9> kAnchors = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                                             "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+
+MeshKind meshFromName(const std::string& s) {
+    if (s == "quad") return MeshKind::Quad;
+    if (s == "box") return MeshKind::Box;
+    throw FieldError("expected \"quad\" or \"box\", got \"" + s + "\"");
+}
+}  // namespace
+
+void Renderer::describe(Fields<Renderer>& f) {
+    f.field("enabled", &Renderer::enabled);
+    f.property<std::string>(
+        "mesh", [](const Renderer& r) { return std::string(r.mesh == MeshKind::Quad ? "quad" : "box"); },
+        [](Renderer& r, std::string s) { r.mesh = meshFromName(s); });
+    f.property<MaterialRef>(
+        "material", [](const Renderer& r) { return r.sharedMaterial(); },
+        [](Renderer& r, MaterialRef m) { r.setSharedMaterial(std::move(m)); });
+    f.property<Color>(
+        "color", [](const Renderer& r) { return r.sharedMaterial()->color; },
+        [](Renderer& r, Color c) { r.material().color = c; });
+    f.property<TextureRef>(
+        "texture", [](const Renderer& r) { return r.sharedMaterial()->mainTexture; },
+        [](Renderer& r, TextureRef t) { r.material().mainTexture = std::move(t); });
+    f.property<Vec2>(
+        "textureOffset", [](const Renderer& r) { return r.sharedMaterial()->mainTextureOffset; },
+        [](Renderer& r, Vec2 v) { r.material().mainTextureOffset = v; });
+    f.property<Vec2>(
+        "textureScale", [](const Renderer& r) { return r.sharedMaterial()->mainTextureScale; },
+        [](Renderer& r, Vec2 v) { r.material().mainTextureScale = v; });
+    f.field("sortingOrder", &Renderer::sortingOrder);
+}
+
+void Collider::describe(Fields<Collider>& f) {
+    f.field("enabled", &Collider::enabled);
+    f.field("center", &Collider::center);
+    f.field("size", &Collider::size);
+}
+void BoxCollider::describe(Fields<BoxCollider>& f) {
+    f.field("enabled", &BoxCollider::enabled);
+    f.field("center", &BoxCollider::center);
+    f.field("size", &BoxCollider::size);
+}
+void MeshCollider::describe(Fields<MeshCollider>& f) { f.field("enabled", &MeshCollider::enabled); }
+
+void AudioSource::describe(Fields<AudioSource>& f) {
+    f.field("clip", &AudioSource::clip);
+    f.field("volume", &AudioSource::volume);
+    f.field("loop", &AudioSource::loop);
+    f.field("playOnAwake", &AudioSource::playOnAwake);
+    f.property<bool>(
+        "isPlaying", [](const AudioSource& a) { return a.isPlaying(); },
+        [](AudioSource&, bool) { throw FieldError("isPlaying is read-only"); });
+}
+
+void TextMesh::describe(Fields<TextMesh>& f) {
+    f.field("text", &TextMesh::text);
+    f.field("font", &TextMesh::font);
+    f.field("characterSize", &TextMesh::characterSize);
+    f.field("fontSize", &TextMesh::fontSize);
+    f.field("color", &TextMesh::color);
+    f.property<std::string>(
+        "anchor", [](const TextMesh& t) { return std::string(kAnchors[std::size_t(t.anchor)]); },
+        [](TextMesh& t, std::string s) {
+            for (std::size_t i = 0; i < kAnchors.size(); ++i)
+                if (s == kAnchors[i]) {
+                    t.anchor = TextAnchor(i);
+                    return;
+                }
+            throw FieldError("unknown anchor \"" + s + "\" (UpperLeft ... LowerRight)");
+        });
+}
+
+void Camera::describe(Fields<Camera>& f) {
+    f.field("orthographicSize", &Camera::orthographicSize);
+    f.field("background", &Camera::background);
+}
+
+}  // namespace host

@@ -1,0 +1,108 @@
+// Data-holding components: the state that the backends draw, play and pick from.
+#pragma once
+
+#include <string>
+
+#include "host/assets.h"
+#include "host/component.h"
+#include "host/math.h"
+
+namespace host {
+
+template <class T>
+class Fields;
+
+enum class MeshKind { Quad, Box };  // quad: 1 x 1 in the local xy plane; box: 1 x 1 x 1
+
+class Renderer : public Component {
+public:
+    static void describe(Fields<Renderer>& f);
+    bool enabled = true;
+    MeshKind mesh = MeshKind::Quad;
+    int sortingOrder = 0;  // ties between equal depths are drawn in this order
+
+    // The renderer's own material: the first call makes a private copy of the shared one, so
+    // that tinting one object never tints another that shares the asset.
+    Material& material();
+    const MaterialRef& sharedMaterial() const { return material_; }
+    void setSharedMaterial(MaterialRef m) {
+        material_ = std::move(m);
+        ownsMaterial_ = false;
+    }
+
+private:
+    MaterialRef material_ = std::make_shared<Material>();
+    bool ownsMaterial_ = false;
+};
+
+enum class ColliderKind { Box, Mesh };
+
+// Box colliders use center/size in local space; mesh colliders use the bounds of the object's
+// renderer mesh (a quad counts as 1 x 1 x 0).
+class Collider : public Component {
+public:
+    static void describe(Fields<Collider>& f);
+    bool enabled = true;
+    ColliderKind kind = ColliderKind::Box;
+    Vec3 center;
+    Vec3 size{1, 1, 1};
+};
+
+struct BoxCollider : Collider {
+    BoxCollider() { kind = ColliderKind::Box; }
+    static void describe(Fields<BoxCollider>& f);
+};
+struct MeshCollider : Collider {
+    MeshCollider() { kind = ColliderKind::Mesh; }
+    static void describe(Fields<MeshCollider>& f);
+};
+
+class AudioSource : public Component {
+public:
+    static void describe(Fields<AudioSource>& f);
+    AudioClipRef clip;
+    float volume = 1;
+    bool loop = false;
+    bool playOnAwake = false;
+
+    void play();
+    void stop();
+    // True for the clip's length in real (unscaled) time after play(); unaffected by the
+    // time scale and by the listener volume.
+    bool isPlaying() const;
+    double startedAt() const { return startedAt_; }  // real time of the last play(), -1 if none
+    long playCount() const { return playCount_; }    // plays since creation (for the backends)
+
+private:
+    double startedAt_ = -1;
+    bool playing_ = false;
+    long playCount_ = 0;
+};
+
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight
+};
+
+class TextMesh : public Component {
+public:
+    static void describe(Fields<TextMesh>& f);
+    std::string text;
+    FontRef font;
+    float characterSize = 1;  // world height of one line at fontSize 1, scaled by the object
+    int fontSize = 32;        // rasterisation size in pixels
+    Color color = Color::white();
+    TextAnchor anchor = TextAnchor::MiddleCenter;
+};
+
+// An orthographic camera looking along +z. The main camera is the active object tagged
+// "MainCamera" that carries a Camera.
+class Camera : public Component {
+public:
+    static void describe(Fields<Camera>& f);
+    float orthographicSize = 5;  // half the visible height in world units
+    Color background{0.1f, 0.1f, 0.12f, 1};
+};
+
+}  // namespace host

@@ -1,0 +1,155 @@
+#include "host/fields.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "host/components.h"
+
+namespace host {
+
+std::string formatFloat(double v) {
+    if (std::isnan(v)) return "nan";
+    if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
+    std::array<char, 64> buf{};
+    // Shortest form of the float that reads back the same: 0.35f prints as 0.35, not 0.349999.
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), float(v));
+    (void)ec;
+    return std::string(buf.data(), end);
+}
+
+namespace {
+std::vector<float> numbers(const Json& j, std::size_t minCount, std::size_t maxCount, const char* what) {
+    if (!j.is_array() || j.size() < minCount || j.size() > maxCount || !std::all_of(j.begin(), j.end(), [](auto& e) { return e.is_number(); }))
+        throw FieldError(std::string("expected ") + what + ", got " + j.dump());
+    std::vector<float> out;
+    for (auto& e : j) out.push_back(e.get<float>());
+    return out;
+}
+}  // namespace
+
+void FieldCodec<Vec2>::load(Vec2& out, const Json& j, LoadContext&) {
+    auto n = numbers(j, 2, 2, "a list of 2 numbers [x, y]");
+    out = {n[0], n[1]};
+}
+std::string FieldCodec<Vec2>::print(const Vec2& v) { return "(" + formatFloat(v.x) + ", " + formatFloat(v.y) + ")"; }
+
+void FieldCodec<Vec3>::load(Vec3& out, const Json& j, LoadContext&) {
+    auto n = numbers(j, 3, 3, "a list of 3 numbers [x, y, z]");
+    out = {n[0], n[1], n[2]};
+}
+std::string FieldCodec<Vec3>::print(const Vec3& v) {
+    return "(" + formatFloat(v.x) + ", " + formatFloat(v.y) + ", " + formatFloat(v.z) + ")";
+}
+
+void FieldCodec<Color>::load(Color& out, const Json& j, LoadContext&) {
+    auto n = numbers(j, 3, 4, "a colour [r, g, b] or [r, g, b, a] with values from 0 to 1");
+    out = {n[0], n[1], n[2], n.size() > 3 ? n[3] : 1.0f};
+}
+std::string FieldCodec<Color>::print(const Color& v) {
+    return "(" + formatFloat(v.r) + ", " + formatFloat(v.g) + ", " + formatFloat(v.b) + ", " + formatFloat(v.a) + ")";
+}
+
+void FieldCodec<ObjectRef>::load(ObjectRef& out, const Json& j, LoadContext& ctx) {
+    if (j.is_null()) {
+        out = {};
+        return;
+    }
+    if (!j.is_string()) throw FieldError("expected an object path or a template file, got " + std::string(j.type_name()));
+    auto s = j.get<std::string>();
+    bool isTemplate = s.size() > 5 && s.ends_with(".json");
+    out = isTemplate ? ctx.templateAt(s) : ctx.objectAt(s);
+}
+std::string FieldCodec<ObjectRef>::print(const ObjectRef& v) { return v ? v->name() : "null"; }
+void FieldCodec<ObjectRef>::copy(const ObjectRef& s, ObjectRef& d, const CloneMap& map) {
+    d = s;
+    if (Object* o = s.getOrNull()) {
+        auto it = map.find(o);
+        if (it != map.end()) d = it->second->ref();
+    }
+}
+
+void FieldCodec<MaterialRef>::load(MaterialRef& out, const Json& j, LoadContext& ctx) {
+    if (j.is_null()) {
+        out = nullptr;
+        return;
+    }
+    if (!j.is_string()) throw FieldError("expected a material file path, got " + std::string(j.type_name()));
+    out = ctx.assets().material(j.get<std::string>());
+}
+
+int componentIndex(const Component& c) {
+    auto& list = c.object().components();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == &c) return int(i);
+    return -1;
+}
+Component* componentAtIndex(const Object& o, int index) {
+    auto& list = o.components();
+    return index >= 0 && std::size_t(index) < list.size() ? list[std::size_t(index)].get() : nullptr;
+}
+
+const FieldInfo* ComponentClass::field(std::string_view fieldName) const {
+    for (auto& f : fields)
+        if (f.name == fieldName) return &f;
+    return nullptr;
+}
+
+// --- registry ------------------------------------------------------------------------------------
+
+ComponentRegistry& ComponentRegistry::global() {
+    static ComponentRegistry registry = [] {
+        ComponentRegistry r;
+        r.add<Renderer>("Renderer");
+        r.add<BoxCollider>("BoxCollider");
+        r.add<MeshCollider>("MeshCollider");
+        r.add<AudioSource>("AudioSource");
+        r.add<TextMesh>("TextMesh");
+        r.add<Camera>("Camera");
+        return r;
+    }();
+    return registry;
+}
+
+void ComponentRegistry::put(ComponentClass cls, const std::type_info& type) {
+    namesByType_[type.name()] = cls.name;
+    auto it = std::find_if(classes_.begin(), classes_.end(), [&](auto& c) { return c.name == cls.name; });
+    if (it != classes_.end())
+        *it = std::move(cls);  // registering again (tests, tools) replaces the entry
+    else
+        classes_.push_back(std::move(cls));
+}
+
+const ComponentClass* ComponentRegistry::find(std::string_view name) const {
+    for (auto& c : classes_)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+std::string ComponentRegistry::nameOf(const Component& c) const {
+    auto it = namesByType_.find(typeid(c).name());
+    return it == namesByType_.end() ? std::string() : it->second;
+}
+
+const ComponentClass& ComponentRegistry::classOf(const Component& c) const {
+    std::string name = c.typeName().empty() ? nameOf(c) : c.typeName();
+    const ComponentClass* cls = find(name);
+    if (!cls) throw std::logic_error(std::string("component class ") + typeid(c).name() + " is not registered");
+    return *cls;
+}
+
+std::vector<std::string> ComponentRegistry::names() const {
+    std::vector<std::string> out;
+    for (auto& c : classes_) out.push_back(c.name);
+    return out;
+}
+
+void ComponentRegistry::setTypeName(Component& c, const std::string& name) { c.typeName_ = name; }
+
+void ComponentRegistry::copyEnabled(const Component& src, Component& dst) {
+    auto* s = dynamic_cast<const Behaviour*>(&src);
+    auto* d = dynamic_cast<Behaviour*>(&dst);
+    if (s && d) d->enabled_ = s->enabled_;
+}
+
+}  // namespace host

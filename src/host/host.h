@@ -1,0 +1,32 @@
+// The engine's surface for game code, in one include. Read this first.
+//
+//   World            world.h       the frame loop and every facility below, from Component::world()
+//   Object           object.h      name, tag, active flags, transform tree, components
+//   Behaviour        behaviour.h   creation / start / update / late update / enable / disable steps
+//   Task             task.h        stepped tasks: co_await host::nextFrame(), host::seconds(s)
+//   Ref<T>           ref.h         weak references that test missing once an object is gone
+//   Fields<T>        fields.h      declare scene-set fields once; the loader, cloning and tools use it
+//   Renderer, Collider, AudioSource, TextMesh, Camera   components.h   data the backends draw and play
+//   Texture, AudioClip, Font, Material                  assets.h       files under content/
+//   InputState       input.h       touches, mouse button 0, keys P, R, Escape (fixed for a frame)
+//   Ray, RaycastHit  physics.h     camera rays and raycasts (World::screenPointToRay, raycast)
+//   SettingsStore    settings_store.h  the persistent ints, floats and strings
+//   log              log.h         debug lines, warnings, errors
+//
+// Game code must not reach past these headers: no SDL, OpenGL, SQLite, JNI or clock calls.
+#pragma once
+
+#include "host/app_info.h"
+#include "host/assets.h"
+#include "host/behaviour.h"
+#include "host/components.h"
+#include "host/fields.h"
+#include "host/input.h"
+#include "host/log.h"
+#include "host/math.h"
+#include "host/object.h"
+#include "host/physics.h"
+#include "host/ref.h"
+#include "host/settings_store.h"
+#include "host/task.h"
+#include "host/world.h"

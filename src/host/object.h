@@ -1,0 +1,139 @@
+// Scene objects: name, tag, active flags, a transform in a parent/child tree, and components.
+// Objects are owned by the World; game code holds them through ObjectRef (weak) or uses a
+// plain Object& only for the duration of one step.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "host/component.h"
+#include "host/math.h"
+#include "host/ref.h"
+
+namespace host {
+
+class World;
+class Behaviour;
+
+class Object {
+public:
+    Object(World& world, std::string name);
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    World& world() const { return *world_; }
+    long id() const { return id_; }  // creation order, unique in a run
+
+    // --- name, tag, activity --------------------------------------------------------------
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+
+    bool activeSelf() const { return active_; }
+    // Active and every ancestor active. Inactive objects take no steps and are never found.
+    bool activeInHierarchy() const;
+    // Activation runs pending creation steps and enable steps of the subtree; deactivation
+    // runs disable steps and ends the stepped tasks of the subtree's behaviours.
+    void setActive(bool active);
+
+    // Marked for removal at the end of this frame (see World::destroy).
+    bool isDestroyed() const { return !life_->alive || destroyRequested_; }
+
+    // --- hierarchy --------------------------------------------------------------------------
+    Object* parent() const { return parent_; }
+    const std::vector<Object*>& children() const { return children_; }
+    Object* findChild(std::string_view name) const;  // direct child by exact name
+    // Path relative to this object, "Child/Grandchild".
+    Object* findDescendant(std::string_view path) const;
+    std::string path() const;  // "Root/Child/This"
+    // Reparents; by default keeps the world position, rotation and (as far as possible) scale.
+    void setParent(Object* parent, bool keepWorld = true);
+
+    // --- transform ----------------------------------------------------------------------------
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat q) { localRotation_ = q; }
+    Vec3 localEulerAngles() const { return localRotation_.toEuler(); }
+    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::euler(degrees); }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+
+    Vec3 position() const;  // world position
+    void setPosition(Vec3 world);
+    Quat rotation() const;  // world rotation
+    void setRotation(Quat world);
+    Vec3 lossyScale() const;  // world scale, ignoring shear
+    Vec3 transformPoint(Vec3 local) const;        // local -> world
+    Vec3 inverseTransformPoint(Vec3 world) const; // world -> local
+
+    // --- components ---------------------------------------------------------------------------
+    template <class T>
+    T* get() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    // Like get(), but a missing component is an error naming the object and the type.
+    template <class T>
+    T& require() const {
+        if (auto* t = get<T>()) return *t;
+        throwMissingComponent(typeid(T).name());
+    }
+    template <class T>
+    Ref<T> getRef() const {
+        T* t = get<T>();
+        return t ? Ref<T>(life_, t) : Ref<T>();
+    }
+    // Adds a data component or behaviour. A behaviour's creation step runs inside this call
+    // when the object is active in the hierarchy (otherwise on first activation).
+    template <class T, class... Args>
+    T& add(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        attach(std::move(owned));
+        return ref;
+    }
+    Component* findComponent(std::string_view typeName) const;  // by registered class name
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    ObjectRef ref() const { return ObjectRef(life_, const_cast<Object*>(this)); }
+    const std::shared_ptr<ObjectLife>& life() const { return life_; }
+
+    // Attaches an already-built component (used by the loader and by cloning).
+    void attach(std::unique_ptr<Component> component);
+
+private:
+    friend class World;
+    [[noreturn]] void throwMissingComponent(const char* type) const;
+    void detachFromParent();
+
+    World* world_;
+    long id_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool active_ = true;
+    bool destroyRequested_ = false;
+    bool keptAcrossLoads_ = false;
+    bool isPrototype_ = false;  // a loaded template: never stepped, never found
+    Object* parent_ = nullptr;
+    std::vector<Object*> children_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_{1, 1, 1};
+    std::vector<std::unique_ptr<Component>> components_;
+    std::shared_ptr<ObjectLife> life_;
+};
+
+// A weak reference to a component of a live object.
+template <class T>
+Ref<T> refTo(T& component) {
+    return Ref<T>(component.object().life(), &component);
+}
+
+}  // namespace host

@@ -1,0 +1,103 @@
+// The main camera, screen/world conversion and raycasts against colliders.
+#include <algorithm>
+#include <limits>
+
+#include "host/world.h"
+
+namespace host {
+
+Object* World::mainCamera() const {
+    for (auto& o : objects_)
+        if (o->tag_ == "MainCamera" && o->life_->alive && o->activeInHierarchy() && o->get<Camera>()) return o.get();
+    return nullptr;
+}
+
+namespace {
+struct View {
+    Vec3 eye;
+    float halfHeight, halfWidth;
+};
+View viewOf(const World& world, const Screen& screen) {
+    Object* cam = world.mainCamera();
+    if (!cam) throw MissingReference("there is no main camera (an active object tagged \"MainCamera\" with a Camera)");
+    float half = cam->get<Camera>()->orthographicSize;
+    float aspect = screen.height > 0 ? float(screen.width) / float(screen.height) : 1.0f;
+    return {cam->position(), half, half * aspect};
+}
+}  // namespace
+
+Vec3 World::screenToWorldPoint(Vec2 p) const {
+    View v = viewOf(*this, screen_);
+    float nx = screen_.width > 0 ? p.x / float(screen_.width) * 2 - 1 : 0;
+    float ny = screen_.height > 0 ? p.y / float(screen_.height) * 2 - 1 : 0;
+    return {v.eye.x + nx * v.halfWidth, v.eye.y + ny * v.halfHeight, v.eye.z};
+}
+
+Vec2 World::worldToScreenPoint(Vec3 w) const {
+    View v = viewOf(*this, screen_);
+    float nx = (w.x - v.eye.x) / v.halfWidth;
+    float ny = (w.y - v.eye.y) / v.halfHeight;
+    return {(nx + 1) * 0.5f * float(screen_.width), (ny + 1) * 0.5f * float(screen_.height)};
+}
+
+Ray World::screenPointToRay(Vec2 p) const { return Ray{screenToWorldPoint(p), {0, 0, 1}}; }
+
+std::pair<Vec3, Vec3> World::colliderBounds(const Collider& c) const {
+    const Object& o = c.object();
+    Vec3 center = c.center, size = c.size;
+    if (c.kind == ColliderKind::Mesh) {
+        auto* r = o.get<Renderer>();
+        center = {};
+        size = r && r->mesh == MeshKind::Box ? Vec3{1, 1, 1} : Vec3{1, 1, 0};
+    }
+    Vec3 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Vec3 hi = -lo;
+    for (int i = 0; i < 8; ++i) {
+        Vec3 corner{center.x + size.x * ((i & 1) ? 0.5f : -0.5f), center.y + size.y * ((i & 2) ? 0.5f : -0.5f),
+                    center.z + size.z * ((i & 4) ? 0.5f : -0.5f)};
+        Vec3 w = o.transformPoint(corner);
+        lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
+        hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
+    }
+    return {lo, hi};
+}
+
+namespace {
+// Slab test; returns the entry distance along the ray or a negative value on a miss.
+float intersect(const Ray& ray, Vec3 lo, Vec3 hi, float maxDistance) {
+    float tmin = 0, tmax = maxDistance;
+    const float o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+    const float d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+    const float l[3] = {lo.x, lo.y, lo.z}, h[3] = {hi.x, hi.y, hi.z};
+    for (int a = 0; a < 3; ++a) {
+        if (std::abs(d[a]) < 1e-12f) {
+            if (o[a] < l[a] || o[a] > h[a]) return -1;
+            continue;
+        }
+        float t1 = (l[a] - o[a]) / d[a], t2 = (h[a] - o[a]) / d[a];
+        if (t1 > t2) std::swap(t1, t2);
+        tmin = std::max(tmin, t1);
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return -1;
+    }
+    return tmin;
+}
+}  // namespace
+
+RaycastHit World::raycast(const Ray& ray, float maxDistance) const {
+    RaycastHit best;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (auto& o : objects_) {
+        if (!o->life_->alive || !o->activeInHierarchy()) continue;
+        auto* c = o->get<Collider>();
+        if (!c || !c->enabled) continue;
+        auto [lo, hi] = colliderBounds(*c);
+        float t = intersect(ray, lo, hi, maxDistance);
+        if (t < 0 || t >= bestDistance) continue;
+        bestDistance = t;
+        best = {o.get(), c, ray.point(t), t};
+    }
+    return best;
+}
+
+}  // namespace host

@@ -1,0 +1,43 @@
+// Scenes and templates as JSON files under the content folder:
+//   content/scenes/<Name>.json   {"objects": [ <object>, ... ]}
+//   content/templates/<x>.json   { <object> }            (one root object)
+// where <object> is
+//   {"name": "...", "tag": "...", "active": true, "position": [x,y,z], "rotation": [x,y,z],
+//    "scale": [x,y,z], "components": [{"type": "Renderer", ...fields...}, ...],
+//    "children": [ <object>, ... ], "dontDestroyOnLoad": false}
+// Component entries name their class in "type"; every other key is a field of that class
+// (see fields.h). References to objects are paths from the scene's top level ("HUD/Money")
+// or, inside a template, from the template's root ("." is the root itself).
+// Any problem is a SceneError naming the file, the object path and the field; nothing of a
+// refused file is left in the world.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "host/assets.h"
+#include "host/world.h"
+
+namespace host {
+
+class SceneFiles : public SceneSource {
+public:
+    explicit SceneFiles(std::string contentDir);
+
+    // Loads content/scenes/<sceneName>.json.
+    void loadInto(World& world, const std::string& sceneName) override;
+    // Loads a scene file from anywhere (the runner's --scene-file).
+    void loadFile(World& world, const std::string& path);
+    // A template, loaded once per world and file and kept as a prototype.
+    Object& loadTemplate(World& world, const std::string& contentRelativePath);
+
+    Assets& assets() { return assets_; }
+    const std::string& contentDir() const { return assets_.contentDir(); }
+
+private:
+    Assets assets_;
+    std::map<std::pair<const World*, std::string>, ObjectRef> templates_;
+};
+
+}  // namespace host

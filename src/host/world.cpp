@@ -1,0 +1,486 @@
+#include "host/world.h"
+
+#include <algorithm>
+
+#include "host/log.h"
+
+namespace host {
+
+// A stepped task and what it waits for.
+struct World::RunningTask {
+    Behaviour* owner;
+    std::shared_ptr<ObjectLife> life;  // the owner's object
+    std::string name;
+    Task::Handle handle;
+    long resumeFrame = 0;
+    double resumeTime = 0;
+    bool waitsSeconds = false;
+    bool running = false;
+    bool finished = false;
+};
+
+namespace {
+// Frames may be stepped with deltas that do not add up exactly (0.02 is not a binary
+// fraction); a wait that ends within this margin counts as ended.
+constexpr double kTimeEpsilon = 1e-9;
+}  // namespace
+
+World::World(std::unique_ptr<SettingsStore> settings, WorldConfig config)
+    : settings_(std::move(settings)), config_(std::move(config)), random_(config_.seed) {
+    if (!settings_) settings_ = makeMemorySettingsStore();
+    log::setFrameSource([this] { return time_.frame_; });
+}
+
+World::~World() {
+    log::setFrameSource(nullptr);
+    for (auto& t : tasks_)
+        if (t->handle) t->handle.destroy();
+    tasks_.clear();
+    for (auto& o : objects_) o->life_->alive = false;
+    objects_.clear();
+    prototypes_.clear();
+}
+
+// --- objects ----------------------------------------------------------------------------------
+
+Object& World::createObject(std::string name) {
+    objects_.push_back(std::make_shared<Object>(*this, std::move(name)));
+    return *objects_.back();
+}
+
+Object& World::makePrototype(std::string name) {
+    auto o = std::make_shared<Object>(*this, std::move(name));
+    o->isPrototype_ = true;
+    prototypes_.push_back(o);
+    return *o;
+}
+
+namespace {
+void collectTree(const Object& o, std::vector<const Object*>& out) {
+    out.push_back(&o);
+    for (const Object* c : o.children()) collectTree(*c, out);
+}
+}  // namespace
+
+Object& World::instantiate(const Object& original) {
+    return instantiate(original, original.position(), original.rotation());
+}
+
+Object& World::instantiate(const Object& original, Vec3 position, Quat rotation) {
+    std::vector<const Object*> sources;
+    collectTree(original, sources);
+    CloneMap map;
+    beginBatch();
+    // Build the tree first (objects, then components), so that every reference inside it can
+    // be remapped before any creation step sees it.
+    for (const Object* src : sources) {
+        auto copy = std::make_shared<Object>(*this, src == &original ? src->name() + "(Clone)" : src->name());
+        copy->tag_ = src->tag_;
+        copy->active_ = src->active_;
+        copy->localPosition_ = src->localPosition_;
+        copy->localRotation_ = src->localRotation_;
+        copy->localScale_ = src->localScale_;
+        map[src] = copy.get();
+        objects_.push_back(copy);
+    }
+    for (const Object* src : sources)
+        if (src != &original) {
+            Object* c = map[src];
+            c->parent_ = map[src->parent_];
+            c->parent_->children_.push_back(c);
+        }
+    Object& root = *map[&original];
+    root.setPosition(position);
+    root.setRotation(rotation);
+    auto& reg = registry();
+    for (const Object* src : sources)
+        for (auto& comp : src->components_) {
+            const ComponentClass& cls = reg.classOf(*comp);
+            map[src]->attach(cls.clone(*comp, map));
+        }
+    endBatch();
+    return root;
+}
+
+void World::destroy(Object& object) {
+    if (object.isPrototype_) return;
+    object.destroyRequested_ = true;
+    for (Object* c : object.children_) destroy(*c);
+}
+
+void World::destroy(Object& object, double delaySeconds) {
+    if (delaySeconds <= 0) return destroy(object);
+    delayedDestroys_.emplace_back(&object, time_.gameTime_ + delaySeconds);
+}
+
+void World::dontDestroyOnLoad(Object& object) {
+    Object* root = &object;
+    while (root->parent_) root = root->parent_;
+    root->keptAcrossLoads_ = true;
+}
+
+Object* World::findWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (o->tag_ == tag && o->life_->alive && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<Object*> out;
+    for (auto& o : objects_)
+        if (o->tag_ == tag && o->life_->alive && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+Object* World::find(std::string_view nameOrPath) const {
+    auto slash = nameOrPath.find('/');
+    if (slash == std::string_view::npos) {
+        for (auto& o : objects_)
+            if (o->name_ == nameOrPath && o->life_->alive && o->activeInHierarchy()) return o.get();
+        return nullptr;
+    }
+    auto rootName = nameOrPath.substr(0, slash);
+    for (auto& o : objects_) {
+        if (o->parent_ || o->name_ != rootName || !o->life_->alive) continue;
+        Object* hit = o->findDescendant(nameOrPath.substr(slash + 1));
+        if (hit && hit->activeInHierarchy()) return hit;
+    }
+    return nullptr;
+}
+
+std::vector<Object*> World::allObjects() const {
+    std::vector<Object*> out;
+    for (auto& o : objects_)
+        if (o->life_->alive) out.push_back(o.get());
+    return out;
+}
+
+// --- lifecycle ---------------------------------------------------------------------------------
+
+void World::guarded(const Component* owner, std::string_view stepName, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        std::string who = owner ? owner->typeName() + "." + std::string(stepName) + " on '" + owner->object().path() + "'"
+                                : std::string(stepName);
+        log::error(who + " failed: " + e.what());
+    }
+}
+
+void World::onAttached(Object& object, Component& component) {
+    auto* b = dynamic_cast<Behaviour*>(&component);
+    if (!b || object.isPrototype_ || !object.activeInHierarchy()) return;
+    if (batchDepth_ > 0)
+        pendingCreation_.push_back(b);
+    else
+        runCreation(*b);
+}
+
+void World::beginBatch() { ++batchDepth_; }
+
+void World::endBatch() {
+    if (--batchDepth_ > 0) return;
+    auto pending = std::move(pendingCreation_);
+    pendingCreation_.clear();
+    for (Behaviour* b : pending)
+        if (!b->created_ && b->object().activeInHierarchy() && b->object().life_->alive) runCreation(*b);
+}
+
+void World::runCreation(Behaviour& b) {
+    b.created_ = true;
+    guarded(&b, "onCreate", [&] { b.onCreate(); });
+    if (b.enabled_ && b.object().activeInHierarchy()) runEnable(b);
+}
+
+void World::runEnable(Behaviour& b) {
+    if (b.enabledCalled_) return;
+    b.enabledCalled_ = true;
+    guarded(&b, "onEnable", [&] { b.onEnable(); });
+}
+
+void World::runDisable(Behaviour& b) {
+    if (!b.enabledCalled_) return;
+    b.enabledCalled_ = false;
+    guarded(&b, "onDisable", [&] { b.onDisable(); });
+}
+
+void World::onActivationChanged(Object& object, bool nowActive) {
+    if (nowActive)
+        activateTree(object);
+    else
+        deactivateTree(object);
+}
+
+void World::activateTree(Object& o) {
+    if (!o.active_) return;
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
+        if (!b) continue;
+        if (!b->created_) {
+            if (batchDepth_ > 0)
+                pendingCreation_.push_back(b);
+            else
+                runCreation(*b);
+        } else if (b->enabled_) {
+            runEnable(*b);
+        }
+    }
+    auto children = o.children_;
+    for (Object* c : children) activateTree(*c);
+}
+
+void World::deactivateTree(Object& o) {
+    for (auto& c : o.components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) runDisable(*b);
+    endTasksOf(o);
+    auto children = o.children_;
+    for (Object* c : children)
+        if (c->active_) deactivateTree(*c);
+}
+
+void Behaviour::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!object().activeInHierarchy() || !created_) return;
+    if (enabled)
+        world().runEnable(*this);
+    else
+        world().runDisable(*this);
+}
+
+bool Behaviour::isActiveAndEnabled() const { return enabled_ && object().activeInHierarchy(); }
+
+void Behaviour::startTask(Task task, std::string_view name) { world().startTask(*this, std::move(task), name); }
+
+// --- stepped tasks --------------------------------------------------------------------------------
+
+void World::startTask(Behaviour& owner, Task task, std::string_view name) {
+    if (!task) return;
+    if (!owner.object().activeInHierarchy() || owner.object().isPrototype_) {
+        log::error("task " + std::string(name) + " of " + owner.typeName() + " on '" + owner.object().path() +
+                   "' not started: the object is inactive");
+        return;
+    }
+    auto t = std::make_unique<RunningTask>();
+    t->owner = &owner;
+    t->life = owner.object().life_;
+    t->name = std::string(name);
+    t->handle = task.release();
+    RunningTask& ref = *t;
+    tasks_.push_back(std::move(t));
+    resumeOne(ref);  // the first step runs inside the starting call
+}
+
+// Resumes one task and records what it waits for next. Returns false once it has ended.
+bool World::resumeOne(RunningTask& t) {
+    t.running = true;
+    t.handle.resume();
+    t.running = false;
+    auto& promise = t.handle.promise();
+    if (t.handle.done()) {
+        t.finished = true;
+        if (promise.error) {
+            try {
+                std::rethrow_exception(promise.error);
+            } catch (const std::exception& e) {
+                std::string where = t.life->alive ? t.owner->object().path() : std::string("(destroyed)");
+                log::error("task " + t.name + " of " + t.owner->typeName() + " on '" + where + "' failed: " + e.what());
+            } catch (...) {
+                log::error("task " + t.name + " failed with an unknown error");
+            }
+        }
+        return false;
+    }
+    t.resumeFrame = time_.frame_ + 1;
+    t.waitsSeconds = promise.wait.kind == TaskWait::Kind::Seconds;
+    t.resumeTime = time_.gameTime_ + promise.wait.seconds;
+    return true;
+}
+
+void World::resumeTasks() {
+    std::size_t count = tasks_.size();  // tasks started while resuming wait for a later frame
+    for (std::size_t i = 0; i < count; ++i) {
+        RunningTask& t = *tasks_[i];
+        if (t.finished || !t.life->alive) continue;
+        if (time_.frame_ < t.resumeFrame) continue;
+        if (t.waitsSeconds && time_.gameTime_ + kTimeEpsilon < t.resumeTime) continue;
+        resumeOne(t);
+    }
+    std::erase_if(tasks_, [](const std::unique_ptr<RunningTask>& t) {
+        if (!t->finished || t->running) return false;
+        t->handle.destroy();
+        return true;
+    });
+}
+
+void World::endTasksOf(const Object& o) {
+    for (auto& t : tasks_)
+        if (t->life.get() == o.life_.get()) t->finished = true;  // destroyed at the next sweep
+}
+
+int World::runningTaskCount() const {
+    return int(std::count_if(tasks_.begin(), tasks_.end(), [](auto& t) { return !t->finished; }));
+}
+
+// --- the frame loop ------------------------------------------------------------------------------
+
+template <class Fn>
+void World::forEachBehaviour(Fn fn) {
+    std::size_t count = objects_.size();  // objects made during this phase wait for the next frame
+    for (std::size_t i = 0; i < count; ++i) {
+        Object& o = *objects_[i];
+        if (!o.life_->alive || !o.activeInHierarchy()) continue;
+        std::size_t n = o.components_.size();
+        for (std::size_t k = 0; k < n && k < o.components_.size(); ++k) {
+            auto* b = dynamic_cast<Behaviour*>(o.components_[k].get());
+            if (b && b->created_ && b->enabled_ && o.activeInHierarchy()) fn(*b);
+        }
+    }
+}
+
+void World::step(double realDelta) {
+    ++time_.frame_;
+    time_.unscaledDelta_ = realDelta;
+    time_.realTime_ += realDelta;
+    time_.delta_ = realDelta * time_.scale_;
+    time_.gameTime_ += time_.delta_;
+    time_.sinceLoad_ += time_.delta_;
+
+    deliverMessages();
+    forEachBehaviour([&](Behaviour& b) {
+        if (b.started_) return;
+        b.started_ = true;
+        guarded(&b, "onStart", [&] { b.onStart(); });
+    });
+    forEachBehaviour([&](Behaviour& b) {
+        if (b.started_) guarded(&b, "onUpdate", [&] { b.onUpdate(); });
+    });
+    resumeTasks();
+    forEachBehaviour([&](Behaviour& b) {
+        if (b.started_) guarded(&b, "onLateUpdate", [&] { b.onLateUpdate(); });
+    });
+    if (presenter_) presenter_->present(*this);
+    removeDestroyed();
+    if (pendingScene_) {
+        std::string next = *pendingScene_;
+        pendingScene_.reset();
+        unloadScene();
+        try {
+            loadSceneNow(next);
+        } catch (const std::exception& e) {
+            log::error(std::string("scene '") + next + "' failed to load: " + e.what());
+        }
+    }
+}
+
+void World::removeDestroyed() {
+    for (auto it = delayedDestroys_.begin(); it != delayedDestroys_.end();) {
+        if (time_.gameTime_ + kTimeEpsilon >= it->second) {
+            // The object may already be gone; look it up among the live ones.
+            Object* o = it->first;
+            bool live = std::any_of(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
+            if (live) destroy(*o);
+            it = delayedDestroys_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    bool any = std::any_of(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyRequested_; });
+    if (!any) return;
+    for (auto& o : objects_)
+        if (o->destroyRequested_ && o->life_->alive) {
+            for (auto& c : o->components_)
+                if (auto* b = dynamic_cast<Behaviour*>(c.get())) runDisable(*b);
+            endTasksOf(*o);
+        }
+    std::vector<std::shared_ptr<Object>> doomed;
+    std::erase_if(objects_, [&](std::shared_ptr<Object>& o) {
+        if (!o->destroyRequested_) return false;
+        doomed.push_back(o);
+        return true;
+    });
+    for (auto& o : doomed) {
+        o->life_->alive = false;
+        if (o->parent_ && !o->parent_->destroyRequested_) o->detachFromParent();
+    }
+    std::erase_if(delayedDestroys_, [&](auto& d) {
+        return std::any_of(doomed.begin(), doomed.end(), [&](auto& o) { return o.get() == d.first; });
+    });
+    std::erase_if(tasks_, [](const std::unique_ptr<RunningTask>& t) {
+        if (!t->finished || t->running) return false;
+        t->handle.destroy();
+        return true;
+    });
+    doomed.clear();  // components go with their objects, after their tasks
+}
+
+void World::unloadScene() {
+    auto kept = [](const Object* o) {
+        while (o->parent_) o = o->parent_;
+        return o->keptAcrossLoads_;
+    };
+    for (auto& o : objects_)
+        if (!kept(o.get()) && o->life_->alive) o->destroyRequested_ = true;
+    removeDestroyed();
+}
+
+void World::loadScene(std::string name) { pendingScene_ = std::move(name); }
+
+void World::loadSceneNow(const std::string& name) {
+    if (!sceneSource_) throw SceneError("no scene content has been set up to load '" + name + "' from");
+    activeScene_ = name;
+    time_.sinceLoad_ = 0;
+    sceneSource_->loadInto(*this, name);
+}
+
+void World::discard(Object& object) {
+    for (Object* c : std::vector<Object*>(object.children_)) discard(*c);
+    object.detachFromParent();
+    object.life_->alive = false;
+    std::erase_if(objects_, [&](auto& o) { return o.get() == &object; });
+    std::erase_if(prototypes_, [&](auto& o) { return o.get() == &object; });
+}
+
+// --- messages ------------------------------------------------------------------------------------
+
+void World::postMessage(std::string objectName, std::string method, std::string argument) {
+    std::lock_guard lock(messagesMutex_);
+    messages_.emplace_back(std::move(objectName), std::move(method), std::move(argument));
+}
+
+void World::deliverMessages() {
+    std::deque<std::tuple<std::string, std::string, std::string>> batch;
+    {
+        std::lock_guard lock(messagesMutex_);
+        batch.swap(messages_);
+    }
+    for (auto& [name, method, argument] : batch) {
+        Object* o = find(name);
+        if (!o) {
+            log::warning("message " + method + " for missing object '" + name + "' dropped");
+            continue;
+        }
+        ObjectRef ref = o->ref();
+        for (std::size_t i = 0; ref && i < o->components_.size(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get()))
+                guarded(b, method, [&] { b->onMessage(method, argument); });
+    }
+}
+
+// --- random numbers -----------------------------------------------------------------------------
+
+int Random::range(int a, int b) {
+    if (b <= a) return a;
+    return std::uniform_int_distribution<int>(a, b - 1)(engine_);
+}
+
+float Random::value() {
+    // 2^24 + 1 equally likely steps so that both 0 and 1 can come out.
+    constexpr std::uint32_t steps = 1u << 24;
+    auto k = std::uniform_int_distribution<std::uint32_t>(0, steps)(engine_);
+    return float(double(k) / double(steps));
+}
+
+float Random::range(float a, float b) { return a + (b - a) * value(); }
+
+}  // namespace host

@@ -1,0 +1,245 @@
+// The engine instance: the scene of objects, the frame loop, time, random numbers, input,
+// picking, audio state, scene loading, the settings store and application information.
+// Every behaviour reaches it through Component::world().
+//
+// One frame (World::step), in this order:
+//   1. take the input state for the frame; advance time; deliver posted messages
+//   2. run pending once-before-first-frame steps
+//   3. frame step of every enabled behaviour on an active object (creation order)
+//   4. resume the stepped tasks whose wait has ended
+//   5. late frame step of every behaviour
+//   6. present: the backend draws and plays what the objects hold
+//   7. remove destroyed objects (and those whose destroy delay has passed)
+//   8. if a scene load was asked for: unload the old scene (disable steps run, tasks end,
+//      objects kept across loads stay) and load the new one
+// Objects made during a frame take their first steps in the next frame.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "host/app_info.h"
+#include "host/assets.h"
+#include "host/behaviour.h"
+#include "host/components.h"
+#include "host/fields.h"
+#include "host/input.h"
+#include "host/math.h"
+#include "host/object.h"
+#include "host/physics.h"
+#include "host/settings_store.h"
+#include "host/task.h"
+
+namespace host {
+
+class Time {
+public:
+    float deltaTime() const { return float(delta_); }  // scaled seconds of this frame
+    double deltaTimeExact() const { return delta_; }
+    float unscaledDeltaTime() const { return float(unscaledDelta_); }
+    float time() const { return float(gameTime_); }  // scaled seconds since the program started
+    double timeExact() const { return gameTime_; }
+    float timeSinceLevelLoad() const { return float(sinceLoad_); }
+    double timeSinceLevelLoadExact() const { return sinceLoad_; }
+    double realtimeSinceStartup() const { return realTime_; }  // unscaled
+    float timeScale() const { return scale_; }
+    void setTimeScale(float s) { scale_ = s < 0 ? 0 : s; }
+    long frameCount() const { return frame_; }
+    int targetFrameRate() const { return targetFrameRate_; }
+    void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+private:
+    friend class World;
+    double delta_ = 0, unscaledDelta_ = 0, gameTime_ = 0, sinceLoad_ = 0, realTime_ = 0;
+    float scale_ = 1;
+    long frame_ = 0;
+    int targetFrameRate_ = -1;
+};
+
+// One seedable generator for the whole run.
+class Random {
+public:
+    explicit Random(std::uint64_t seed = 1) : engine_(seed) {}
+    void seed(std::uint64_t s) { engine_.seed(s); }
+    int range(int minInclusive, int maxExclusive);  // [a, b); returns a when b <= a
+    float value();                                   // [0, 1], both ends possible
+    float range(float minInclusive, float maxInclusive);
+
+private:
+    std::mt19937_64 engine_;
+};
+
+struct Screen {
+    int width = 1280;
+    int height = 720;
+    enum class Sleep { SystemSetting, NeverSleep } sleepTimeout = Sleep::SystemSetting;
+};
+
+// The backend's side of a frame: it is called at "present" and may draw and play.
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+    virtual void present(World& world) = 0;
+};
+
+// Scene content: how a scene name becomes objects. Implemented by the scene file loader.
+class SceneSource {
+public:
+    virtual ~SceneSource() = default;
+    // Builds the named scene's objects into the world; throws SceneError on bad content.
+    virtual void loadInto(World& world, const std::string& sceneName) = 0;
+};
+
+struct SceneError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct WorldConfig {
+    std::uint64_t seed = 1;
+    AppInfo app{"", ""};
+};
+
+class World {
+public:
+    World(std::unique_ptr<SettingsStore> settings, WorldConfig config = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- facilities ---------------------------------------------------------------------------
+    Time& time() { return time_; }
+    Random& random() { return random_; }
+    const InputState& input() const { return input_; }
+    SettingsStore& settings() { return *settings_; }
+    const AppInfo& app() const { return config_.app; }
+    Screen& screen() { return screen_; }
+    float listenerVolume() const { return listenerVolume_; }
+    void setListenerVolume(float v) { listenerVolume_ = v; }
+    ComponentRegistry& registry() { return ComponentRegistry::global(); }
+
+    // --- objects --------------------------------------------------------------------------------
+    // A new, empty, active object at the top level of the scene.
+    Object& createObject(std::string name);
+    // Clones an object tree (a template or a scene object): components are copied, references
+    // pointing inside the tree are remapped to the clone, the clone is placed at the given
+    // world position and rotation, and the creation steps of its behaviours run before this
+    // returns. The clone is named like the original followed by "(Clone)".
+    Object& instantiate(const Object& original, Vec3 position, Quat rotation);
+    Object& instantiate(const Object& original);
+    // Marks an object (and its subtree) for removal at the end of this frame.
+    void destroy(Object& object);
+    void destroy(Object& object, double delaySeconds);  // scaled game time
+    void dontDestroyOnLoad(Object& object);
+
+    // Active objects only, in creation order.
+    Object* findWithTag(std::string_view tag) const;
+    std::vector<Object*> findAllWithTag(std::string_view tag) const;
+    Object* find(std::string_view nameOrPath) const;  // "Name" or "Parent/Child"
+    // Every live object of the scene, active or not, in creation order.
+    std::vector<Object*> allObjects() const;
+
+    // Removes an object and its subtree at once, running nothing: for rolling back a load whose
+    // creation steps have not run.
+    void discard(Object& object);
+
+    // Templates: loaded once per file and kept out of the scene (never stepped or found).
+    Object& makePrototype(std::string name);
+
+    // --- scenes -----------------------------------------------------------------------------
+    void setSceneSource(std::shared_ptr<SceneSource> source) { sceneSource_ = std::move(source); }
+    SceneSource* sceneSource() const { return sceneSource_.get(); }
+    // Takes effect at the end of the frame; the statements after the call still run.
+    void loadScene(std::string name);
+    // Loads at once (start-up and tests); throws SceneError.
+    void loadSceneNow(const std::string& name);
+    const std::string& activeSceneName() const { return activeScene_; }
+
+    // --- the frame loop ---------------------------------------------------------------------
+    void setInput(InputState input) { input_ = std::move(input); }
+    void setPresenter(Presenter* presenter) { presenter_ = presenter; }
+    // Runs one frame that lasts `realDelta` seconds of real time (scaled by the time scale).
+    void step(double realDelta);
+    double fixedDelta() const { return fixedDelta_; }
+    void setFixedDelta(double d) { fixedDelta_ = d; }
+    void step() { step(fixedDelta_); }
+
+    // --- picking ------------------------------------------------------------------------------
+    Object* mainCamera() const;  // active object tagged "MainCamera" with a Camera
+    Ray screenPointToRay(Vec2 screenPoint) const;
+    Vec3 screenToWorldPoint(Vec2 screenPoint) const;  // at depth 0 from the camera plane
+    Vec2 worldToScreenPoint(Vec3 world) const;
+    // First enabled collider on an active object hit along the ray.
+    RaycastHit raycast(const Ray& ray, float maxDistance = 1e30f) const;
+    // World-space bounds of a collider: {min, max}.
+    std::pair<Vec3, Vec3> colliderBounds(const Collider& collider) const;
+
+    // --- messages from other threads ----------------------------------------------------------
+    // Thread-safe. Delivered at the start of the next frame on the frame-loop thread: each
+    // behaviour of the active object with that name receives onMessage(method, argument).
+    void postMessage(std::string objectName, std::string method, std::string argument);
+
+    // --- stepped tasks (used by Behaviour::startTask) --------------------------------------------
+    void startTask(Behaviour& owner, Task task, std::string_view name);
+    int runningTaskCount() const;
+
+    // Runs fn as a step of `owner` named `stepName`: an exception is logged and swallowed.
+    void guarded(const Component* owner, std::string_view stepName, const std::function<void()>& fn);
+
+    // --- internal hooks for Object ------------------------------------------------------------
+    void onAttached(Object& object, Component& component);
+    void onActivationChanged(Object& object, bool nowActive);
+    // While a batch is open, creation steps wait until it closes (loader and cloning use this
+    // so that every field is set before any creation step runs).
+    void beginBatch();
+    void endBatch();
+
+private:
+    struct RunningTask;
+    void runCreation(Behaviour& b);
+    void runEnable(Behaviour& b);
+    void runDisable(Behaviour& b);
+    void activateTree(Object& o);
+    void deactivateTree(Object& o);
+    void endTasksOf(const Object& o);
+    void resumeTasks();
+    bool resumeOne(RunningTask& t);
+    void removeDestroyed();
+    void removeObject(Object& o);
+    void unloadScene();
+    void deliverMessages();
+    template <class Fn>
+    void forEachBehaviour(Fn fn);
+
+    std::unique_ptr<SettingsStore> settings_;
+    WorldConfig config_;
+    Time time_;
+    Random random_;
+    InputState input_;
+    Screen screen_;
+    float listenerVolume_ = 1;
+    double fixedDelta_ = 1.0 / 50.0;
+    std::vector<std::shared_ptr<Object>> objects_;     // the scene, creation order
+    std::vector<std::shared_ptr<Object>> prototypes_;  // loaded templates
+    std::vector<std::pair<Object*, double>> delayedDestroys_;  // object, game time
+    std::vector<std::unique_ptr<RunningTask>> tasks_;
+    std::vector<Behaviour*> pendingCreation_;
+    int batchDepth_ = 0;
+    std::shared_ptr<SceneSource> sceneSource_;
+    std::optional<std::string> pendingScene_;
+    std::string activeScene_;
+    Presenter* presenter_ = nullptr;
+    long nextObjectId_ = 1;
+    std::mutex messagesMutex_;
+    std::deque<std::tuple<std::string, std::string, std::string>> messages_;
+    friend class Object;
+    friend class Behaviour;
+};
+
+}  // namespace host

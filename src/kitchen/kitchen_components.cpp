@@ -1,0 +1,5 @@
+#include "kitchen/kitchen_components.h"
+
+void registerKitchenComponents(host::ComponentRegistry& registry) {
+    (void)registry;
+}
