@@ -8,6 +8,9 @@
 // Component entries name their class in "type"; every other key is a field of that class
 // (see fields.h). References to objects are paths from the scene's top level ("HUD/Money")
 // or, inside a template, from the template's root ("." is the root itself).
+// A scene file may list "includes": ["scenes/game/kitchen.json", ...] (content-relative files of
+// the same form); their objects join the scene after the file's own, and paths resolve across
+// the whole merged scene. Template and asset paths are relative to the content folder.
 // Any problem is a SceneError naming the file, the object path and the field; nothing of a
 // refused file is left in the world.
 #pragma once
