@@ -1,0 +1,37 @@
+// Every key of the settings store, in one place. Readers and writers across the game use these
+// names; no key is spelled anywhere else. Keys built from a prefix and a number use the number's
+// plain decimal form.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace settings_keys {
+
+// Lasting player progress.
+inline constexpr std::string_view PlayerMoney = "PlayerMoney";            // int: the player's coins
+inline constexpr std::string_view UserLevelAdvance = "userLevelAdvance";  // int: career levels won in order
+inline std::string shopItem(int n) { return "shopItem-" + std::to_string(n); }  // int: 1 = bought
+inline std::string levelTime(int levelId) { return "Level-" + std::to_string(levelId); }  // float: seconds
+
+// Hand-over from the front-end screens to the level scene.
+inline constexpr std::string_view GameMode = "gameMode";  // string: "FREEPLAY" or "CAREER"
+inline constexpr std::string_view CareerLevelID = "careerLevelID";
+inline constexpr std::string_view CareerPrize = "careerPrize";
+inline constexpr std::string_view CareerGoalBallance = "careerGoalBallance";
+inline constexpr std::string_view CareerAvailableTime = "careerAvailableTime";
+inline constexpr std::string_view CanUseCandy = "canUseCandy";  // int: 1 = allowed
+inline constexpr std::string_view AvailableProducts = "availableProducts";
+inline std::string careerProduct(int i) { return "careerProduct_" + std::to_string(i); }  // int: product number from 1
+
+// Counters of the platform bridge.
+inline constexpr std::string_view AdInsert = "AD_Insert";
+inline constexpr std::string_view AdRewarded = "AD_Rewarded";
+// One-time analytics events are stored under the event's own name (int: 1 = sent).
+inline std::string sentEvent(std::string_view eventName) { return std::string(eventName); }
+
+// The two game modes stored under GameMode.
+inline constexpr std::string_view FreePlay = "FREEPLAY";
+inline constexpr std::string_view Career = "CAREER";
+
+}  // namespace settings_keys
