@@ -1,11 +1,192 @@
-// Placeholder until asset loading lands.
 #include "host/assets.h"
 
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
 namespace host {
+
+namespace {
+
+std::vector<std::uint8_t> readBytes(const std::string& full, const std::string& shown) {
+    std::ifstream in(full, std::ios::binary);
+    if (!in) throw AssetError(shown + ": cannot open file (looked for " + full + ")");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+template <class T>
+std::shared_ptr<T> cached(std::vector<std::pair<std::string, std::shared_ptr<T>>>& cache, const std::string& path) {
+    for (auto& [p, asset] : cache)
+        if (p == path) return asset;
+    return nullptr;
+}
+
+// --- PNG ----------------------------------------------------------------------------------------
+
+TextureRef decodePng(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        throw AssetError(path + ": not a readable PNG picture (" + image.message + ")");
+    image.format = PNG_FORMAT_RGBA;
+    auto texture = std::make_shared<Texture>();
+    texture->path = path;
+    texture->width = int(image.width);
+    texture->height = int(image.height);
+    texture->rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, texture->rgba.data(), 0, nullptr)) {
+        std::string why = image.message;
+        png_image_free(&image);
+        throw AssetError(path + ": damaged PNG picture (" + why + ")");
+    }
+    return texture;
+}
+
+// --- WAV ----------------------------------------------------------------------------------------
+
+std::uint32_t le32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
+std::uint16_t le16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+
+constexpr std::uint16_t kFormatPcm = 1;
+constexpr std::uint16_t kFormatFloat = 3;
+constexpr std::uint16_t kFormatExtensible = 0xFFFE;
+
+AudioClipRef decodeWav(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    auto fail = [&](const std::string& why) { return AssetError(path + ": " + why); };
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+        throw fail("not a WAV file (no RIFF/WAVE header)");
+    std::uint16_t format = 0, channels = 0, bits = 0;
+    std::uint32_t rate = 0;
+    bool haveFormat = false;
+    const std::uint8_t* data = nullptr;
+    std::size_t dataSize = 0;
+    // Chunks follow one another, each padded to an even length.
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const std::uint8_t* chunk = bytes.data() + at;
+        std::size_t size = le32(chunk + 4);
+        std::size_t available = bytes.size() - (at + 8);
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (size < 16 || size > available) throw fail("damaged format chunk");
+            format = le16(chunk + 8);
+            channels = le16(chunk + 10);
+            rate = le32(chunk + 12);
+            bits = le16(chunk + 22);
+            if (format == kFormatExtensible && size >= 26) format = le16(chunk + 8 + 24);  // sub-format GUID
+            haveFormat = true;
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            data = chunk + 8;
+            dataSize = std::min(size, available);  // a truncated file plays what it holds
+            break;
+        }
+        at += 8 + size + (size & 1);
+    }
+    if (!haveFormat) throw fail("no format chunk");
+    if (!data) throw fail("no data chunk");
+    if (channels == 0 || rate == 0) throw fail("format chunk names no channels or sample rate");
+    bool pcm = format == kFormatPcm && (bits == 8 || bits == 16);
+    bool isFloat = format == kFormatFloat && bits == 32;
+    if (!pcm && !isFloat)
+        throw fail("unsupported sample format " + std::to_string(format) + " with " + std::to_string(bits) +
+                   " bits (use PCM 8/16-bit or float 32-bit)");
+
+    auto clip = std::make_shared<AudioClip>();
+    clip->path = path;
+    clip->sampleRate = int(rate);
+    clip->channels = channels;
+    std::size_t bytesPerSample = bits / 8;
+    std::size_t count = dataSize / bytesPerSample;
+    clip->samples.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* s = data + i * bytesPerSample;
+        if (bits == 8) {
+            clip->samples[i] = (float(s[0]) - 128.0f) / 128.0f;
+        } else if (bits == 16) {
+            clip->samples[i] = float(std::int16_t(le16(s))) / 32768.0f;
+        } else {
+            std::uint32_t raw = le32(s);
+            float v;
+            std::memcpy(&v, &raw, sizeof v);
+            clip->samples[i] = std::clamp(v, -1.0f, 1.0f);
+        }
+    }
+    clip->lengthSeconds = double(dataSize) / (double(rate) * channels * double(bytesPerSample));
+    return clip;
+}
+
+// --- fonts --------------------------------------------------------------------------------------
+
+bool looksLikeFont(const std::vector<std::uint8_t>& b) {
+    if (b.size() < 12) return false;
+    static const std::uint8_t trueType[4] = {0, 1, 0, 0};
+    return std::memcmp(b.data(), trueType, 4) == 0 || std::memcmp(b.data(), "true", 4) == 0 ||
+           std::memcmp(b.data(), "OTTO", 4) == 0 || std::memcmp(b.data(), "ttcf", 4) == 0;
+}
+
+}  // namespace
+
 Assets::Assets(std::string contentDir) : contentDir_(std::move(contentDir)) {}
-std::string Assets::resolve(const std::string& relative) const { return contentDir_ + "/" + relative; }
-TextureRef Assets::texture(const std::string& path) { throw AssetError("not built yet: " + path); }
-AudioClipRef Assets::audioClip(const std::string& path) { throw AssetError("not built yet: " + path); }
-FontRef Assets::font(const std::string& path) { throw AssetError("not built yet: " + path); }
-MaterialRef Assets::material(const std::string& path) { throw AssetError("not built yet: " + path); }
+
+std::string Assets::resolve(const std::string& relative) const {
+    if (!relative.empty() && relative.front() == '/') return relative;
+    return contentDir_ + "/" + relative;
+}
+
+TextureRef Assets::texture(const std::string& path) {
+    if (auto t = cached(textures_, path)) return t;
+    auto t = decodePng(path, readBytes(resolve(path), path));
+    textures_.emplace_back(path, t);
+    return t;
+}
+
+AudioClipRef Assets::audioClip(const std::string& path) {
+    if (auto c = cached(clips_, path)) return c;
+    auto c = decodeWav(path, readBytes(resolve(path), path));
+    clips_.emplace_back(path, c);
+    return c;
+}
+
+FontRef Assets::font(const std::string& path) {
+    if (auto f = cached(fonts_, path)) return f;
+    if (!looksLikeFont(readBytes(resolve(path), path))) throw AssetError(path + ": not a TrueType/OpenType font");
+    auto f = std::make_shared<Font>();
+    f->path = path;
+    fonts_.emplace_back(path, f);
+    return f;
+}
+
+MaterialRef Assets::material(const std::string& path) {
+    if (auto m = cached(materials_, path)) return m;
+    auto bytes = readBytes(resolve(path), path);
+    nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) throw AssetError(path + ": bad JSON (expected {\"color\": [r,g,b,a], \"texture\": \"...\"})");
+    auto m = std::make_shared<Material>();
+    m->name = path;
+    for (auto& [key, value] : j.items()) {
+        if (key == "color") {
+            bool ok = value.is_array() && (value.size() == 3 || value.size() == 4) &&
+                      std::all_of(value.begin(), value.end(), [](auto& e) { return e.is_number(); });
+            if (!ok) throw AssetError(path + ": color: expected [r, g, b] or [r, g, b, a], got " + value.dump());
+            m->color = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
+                        value.size() > 3 ? value[3].get<float>() : 1.0f};
+        } else if (key == "texture") {
+            if (value.is_null()) continue;
+            if (!value.is_string()) throw AssetError(path + ": texture: expected a picture path, got " + value.dump());
+            try {
+                m->mainTexture = texture(value.get<std::string>());
+            } catch (const AssetError& e) {
+                throw AssetError(path + ": texture: " + e.what());
+            }
+        } else {
+            throw AssetError(path + ": unknown key \"" + key + "\" (a material has \"color\" and \"texture\")");
+        }
+    }
+    materials_.emplace_back(path, m);
+    return m;
+}
+
 }  // namespace host

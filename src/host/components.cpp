@@ -61,6 +61,7 @@ void Renderer::describe(Fields<Renderer>& f) {
         "textureScale", [](const Renderer& r) { return r.sharedMaterial()->mainTextureScale; },
         [](Renderer& r, Vec2 v) { r.material().mainTextureScale = v; });
     f.field("sortingOrder", &Renderer::sortingOrder);
+    f.field("meshSize", &Renderer::meshSize);
 }
 
 void Collider::describe(Fields<Collider>& f) {

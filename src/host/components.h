@@ -20,6 +20,10 @@ public:
     bool enabled = true;
     MeshKind mesh = MeshKind::Quad;
     int sortingOrder = 0;  // ties between equal depths are drawn in this order
+    // The mesh's own extent before the object's scale, as an imported model has one: a quad is
+    // meshSize.x by meshSize.y, a box meshSize in full. Lets an object whose scale is fixed by the
+    // game (a spawned ingredient, a bubble picture) still show at a sensible size.
+    Vec3 meshSize{1, 1, 1};
 
     // The renderer's own material: the first call makes a private copy of the shared one, so
     // that tinting one object never tints another that shares the asset.
@@ -38,7 +42,7 @@ private:
 enum class ColliderKind { Box, Mesh };
 
 // Box colliders use center/size in local space; mesh colliders use the bounds of the object's
-// renderer mesh (a quad counts as 1 x 1 x 0).
+// renderer mesh (its meshSize; a quad counts as meshSize.x x meshSize.y x 0).
 class Collider : public Component {
 public:
     static void describe(Fields<Collider>& f);

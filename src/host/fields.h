@@ -13,7 +13,8 @@
 // Supported field types: bool, int (any integral), float, double, std::string, Vec2, Vec3,
 // Color, enums (stored as ints), ObjectRef (an object path, or a template file ending in
 // ".json"), Ref<T> for a component T (path of the object carrying it), TextureRef, AudioClipRef,
-// FontRef, MaterialRef (asset paths), and std::vector of any of these.
+// FontRef, MaterialRef (asset paths), and std::vector of any of these; Ray and RaycastHit are
+// printed but refused in scene files (runtime state).
 #pragma once
 
 #include <charconv>
@@ -33,6 +34,7 @@
 #include "host/component.h"
 #include "host/math.h"
 #include "host/object.h"
+#include "host/physics.h"
 #include "host/ref.h"
 
 namespace host {
@@ -183,6 +185,28 @@ struct FieldCodec<MaterialRef> {
     static void copy(const MaterialRef& s, MaterialRef& d, const CloneMap&) { d = s; }
 };
 
+// The ray and hit of a behaviour's last raycast: runtime state that tools print but scene files
+// never set (the hit's object pointer is only valid for one step, so only point and distance
+// are printed and a clone starts with no hit).
+template <>
+struct FieldCodec<Ray> {
+    static void load(Ray&, const Json&, LoadContext&) { throw FieldError("is set while the game runs, not in scene files"); }
+    static std::string print(const Ray& v) {
+        return FieldCodec<Vec3>::print(v.origin) + " -> " + FieldCodec<Vec3>::print(v.direction);
+    }
+    static void copy(const Ray& s, Ray& d, const CloneMap&) { d = s; }
+};
+template <>
+struct FieldCodec<RaycastHit> {
+    static void load(RaycastHit&, const Json&, LoadContext&) {
+        throw FieldError("is set while the game runs, not in scene files");
+    }
+    static std::string print(const RaycastHit& v) {
+        return v ? "hit at " + FieldCodec<Vec3>::print(v.point) + ", distance " + formatFloat(v.distance) : "none";
+    }
+    static void copy(const RaycastHit&, RaycastHit& d, const CloneMap&) { d = {}; }
+};
+
 template <class E>
 struct FieldCodec<std::vector<E>> {
     static void load(std::vector<E>& out, const Json& j, LoadContext& ctx) {
@@ -190,7 +214,9 @@ struct FieldCodec<std::vector<E>> {
         std::vector<E> result(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
             try {
-                FieldCodec<E>::load(result[i], j[i], ctx);
+                E e{};  // vector<bool> hands out proxies: load into a value
+                FieldCodec<E>::load(e, j[i], ctx);
+                result[i] = std::move(e);
             } catch (const FieldError& e) {
                 throw FieldError("entry " + std::to_string(i) + ": " + e.what());
             }

@@ -48,7 +48,8 @@ std::pair<Vec3, Vec3> World::colliderBounds(const Collider& c) const {
     if (c.kind == ColliderKind::Mesh) {
         auto* r = o.get<Renderer>();
         center = {};
-        size = r && r->mesh == MeshKind::Box ? Vec3{1, 1, 1} : Vec3{1, 1, 0};
+        Vec3 mesh = r ? r->meshSize : Vec3{1, 1, 1};
+        size = r && r->mesh == MeshKind::Box ? mesh : Vec3{mesh.x, mesh.y, 0};
     }
     Vec3 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
     Vec3 hi = -lo;

@@ -1,9 +1,316 @@
-// Placeholder until the scene file loader lands.
+// The scene and template loader. A load runs in two passes so that references can point
+// anywhere in the file (or the merged scene): first every object and component is made, then
+// every field is filled. Creation steps wait in a world batch until both passes are done, so
+// each one sees all fields set; a refused file is rolled back before any of them runs.
 #include "host/scene_files.h"
 
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace host {
+
+namespace {
+
+// "FILE: object PATH: component TYPE: field NAME: what is wrong", leaving out what is unknown.
+[[noreturn]] void fail(const std::string& file, const std::string& objectPath, const std::string& component,
+                       const std::string& field, const std::string& what) {
+    std::string s = file;
+    if (!objectPath.empty()) s += ": object " + objectPath;
+    if (!component.empty()) s += ": component " + component;
+    if (!field.empty()) s += ": field " + field;
+    throw SceneError(s + ": " + what);
+}
+
+Json parseFile(const std::string& full, const std::string& shown) {
+    std::ifstream in(full, std::ios::binary);
+    if (!in) fail(shown, "", "", "", "cannot open file (looked for " + full + ")");
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    try {
+        return Json::parse(text);
+    } catch (const Json::exception& e) {
+        fail(shown, "", "", "", std::string("bad JSON: ") + e.what());
+    }
+}
+
+std::string joinNames(const std::vector<std::string>& names) {
+    std::string s;
+    for (auto& n : names) s += (s.empty() ? "" : ", ") + n;
+    return s;
+}
+
+const std::vector<std::string> kObjectKeys = {"name",  "tag",        "active",   "position",         "rotation",
+                                              "scale", "components", "children", "dontDestroyOnLoad"};
+
+// One load of a scene (several files merged) or of a template.
+class SceneBuild final : public LoadContext {
+public:
+    SceneBuild(World& world, SceneFiles& files, bool prototypes) : world_(world), files_(files), prototypes_(prototypes) {}
+
+    // Pass 1: the object, its components (fields left unset) and its children.
+    Object& make(const Json& spec, const std::string& file, Object* parent, const std::string& parentPath, std::size_t index) {
+        std::string path = (parentPath.empty() ? "" : parentPath + "/") + "(object " + std::to_string(index) + ")";
+        if (!spec.is_object()) fail(file, path, "", "", std::string("expected an object {\"name\": ...}, got ") + spec.type_name());
+        auto nameIt = spec.find("name");
+        if (nameIt == spec.end() || !nameIt->is_string()) fail(file, path, "", "", "needs a \"name\" string");
+        std::string name = nameIt->get<std::string>();
+        path = (parentPath.empty() ? "" : parentPath + "/") + name;
+        for (auto& [key, value] : spec.items())
+            if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end())
+                fail(file, path, "", "", "unknown key \"" + key + "\" (an object has " + joinNames(kObjectKeys) + ")");
+
+        Object& o = prototypes_ ? world_.makePrototype(name) : world_.createObject(name);
+        made_.push_back({o.ref(), &spec, file, path, {}});
+        std::size_t self = made_.size() - 1;
+        if (!parent) roots_.push_back(&o);
+        setObjectKeys(o, spec, file, path, parent != nullptr);
+        // Parent before the components arrive, so that an inactive parent keeps them uncreated.
+        if (parent) o.setParent(parent, false);
+
+        if (auto comps = spec.find("components"); comps != spec.end()) {
+            if (!comps->is_array()) fail(file, path, "", "components", "expected a list of components");
+            for (std::size_t i = 0; i < comps->size(); ++i) made_[self].components.push_back(makeComponent(o, (*comps)[i], file, path, i));
+        }
+        if (auto children = spec.find("children"); children != spec.end()) {
+            if (!children->is_array()) fail(file, path, "", "children", "expected a list of objects");
+            for (std::size_t i = 0; i < children->size(); ++i) make((*children)[i], file, &o, path, i);
+        }
+        return o;
+    }
+
+    // Pass 2: every field, in the order its class declares them (a material before its colour).
+    void fill() {
+        for (auto& m : made_)
+            for (auto& c : m.components) fillComponent(m, c);
+    }
+
+    void keepAcrossLoads() {
+        for (Object* o : kept_) world_.dontDestroyOnLoad(*o);
+    }
+
+    // Removes every object this load made; no creation step has run on any of them.
+    void rollback() {
+        for (auto it = made_.rbegin(); it != made_.rend(); ++it)
+            if (Object* o = it->object.getOrNull()) world_.discard(*o);
+        made_.clear();
+        roots_.clear();
+    }
+
+    // --- LoadContext ----------------------------------------------------------------------------
+    ObjectRef objectAt(const std::string& path) override {
+        if (path.empty()) throw FieldError("empty object path (use null for no object)");
+        if (prototypes_) {
+            Object* hit = roots_.front()->findDescendant(path);
+            if (!hit) throw FieldError("no object \"" + path + "\" in the template (paths start at its root, \".\" is the root)");
+            return hit->ref();
+        }
+        auto slash = path.find('/');
+        std::string rootName = path.substr(0, slash);
+        std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+        for (Object* root : topLevelCandidates())
+            if (root->name() == rootName)
+                if (Object* hit = rest.empty() ? root : root->findDescendant(rest)) return hit->ref();
+        throw FieldError("no object \"" + path + "\" in the scene");
+    }
+
+    ObjectRef templateAt(const std::string& file) override { return files_.loadTemplate(world_, file).ref(); }
+
+    Assets& assets() override { return files_.assets(); }
+
+private:
+    struct MadeComponent {
+        const ComponentClass* cls;
+        Component* component;
+        const Json* spec;
+    };
+    struct Made {
+        ObjectRef object;
+        const Json* spec;
+        std::string file;
+        std::string path;
+        std::vector<MadeComponent> components;
+    };
+
+    void setObjectKeys(Object& o, const Json& spec, const std::string& file, const std::string& path, bool isChild) {
+        auto value = [&](const char* key, auto& out) {
+            auto it = spec.find(key);
+            if (it == spec.end()) return false;
+            try {
+                FieldCodec<std::decay_t<decltype(out)>>::load(out, *it, *this);
+            } catch (const FieldError& e) {
+                fail(file, path, "", key, e.what());
+            }
+            return true;
+        };
+        std::string tag;
+        if (value("tag", tag)) o.setTag(tag);
+        bool active = true;
+        if (value("active", active)) o.setActive(active);
+        Vec3 v;
+        if (value("position", v)) o.setLocalPosition(v);
+        if (value("rotation", v)) o.setLocalEulerAngles(v);
+        if (value("scale", v)) o.setLocalScale(v);
+        bool keep = false;
+        if (value("dontDestroyOnLoad", keep) && keep) {
+            if (prototypes_) fail(file, path, "", "dontDestroyOnLoad", "a template cannot be kept across loads");
+            if (isChild) fail(file, path, "", "dontDestroyOnLoad", "only a top-level object can be kept across loads");
+            kept_.push_back(&o);
+        }
+    }
+
+    MadeComponent makeComponent(Object& o, const Json& spec, const std::string& file, const std::string& path, std::size_t index) {
+        std::string label = "#" + std::to_string(index);
+        if (!spec.is_object()) fail(file, path, label, "", std::string("expected {\"type\": ...}, got ") + spec.type_name());
+        auto typeIt = spec.find("type");
+        if (typeIt == spec.end() || !typeIt->is_string()) fail(file, path, label, "", "needs a \"type\" string naming its class");
+        std::string type = typeIt->get<std::string>();
+        const ComponentClass* cls = world_.registry().find(type);
+        if (!cls) fail(file, path, type, "", "unknown component type");
+        auto component = cls->create();
+        Component* c = component.get();
+        o.attach(std::move(component));
+        return {cls, c, &spec};
+    }
+
+    void fillComponent(const Made& m, const MadeComponent& c) {
+        const std::string& type = c.cls->name;
+        for (auto& [key, value] : c.spec->items())
+            if (key != "type" && !c.cls->field(key)) {
+                std::vector<std::string> known;
+                for (auto& f : c.cls->fields) known.push_back(f.name);
+                fail(m.file, m.path, type, key, "unknown field (" + type + " has: " + (known.empty() ? "no fields" : joinNames(known)) + ")");
+            }
+        for (auto& f : c.cls->fields) {
+            auto it = c.spec->find(f.name);
+            if (it == c.spec->end()) continue;
+            try {
+                f.load(c.component, *it, *this);
+            } catch (const std::exception& e) {  // FieldError, AssetError, SceneError of a template
+                fail(m.file, m.path, type, f.name, e.what());
+            }
+        }
+    }
+
+    // This load's top-level objects first, then those already in the world (kept across loads).
+    std::vector<Object*> topLevelCandidates() const {
+        std::vector<Object*> out = roots_;
+        for (Object* o : world_.allObjects())
+            if (!o->parent() && std::find(out.begin(), out.end(), o) == out.end()) out.push_back(o);
+        return out;
+    }
+
+    World& world_;
+    SceneFiles& files_;
+    bool prototypes_;
+    std::vector<Made> made_;
+    std::vector<Object*> roots_;
+    std::vector<Object*> kept_;
+};
+
+// A scene file and every file it includes, depth first: a file's own objects come before those
+// of its includes.
+struct SceneDocument {
+    std::string file;
+    Json json;
+};
+
+void collectScene(Assets& assets, const std::string& full, const std::string& shown, std::deque<SceneDocument>& out) {
+    for (auto& d : out)
+        if (d.file == shown) fail(shown, "", "", "", "included more than once (or includes itself)");
+    Json doc = parseFile(full, shown);
+    if (!doc.is_object()) fail(shown, "", "", "", "expected {\"objects\": [ ... ]}");
+    for (auto& [key, value] : doc.items())
+        if (key != "objects" && key != "includes") fail(shown, "", "", "", "unknown key \"" + key + "\" (a scene has \"objects\" and \"includes\")");
+    if (doc.contains("objects") && !doc["objects"].is_array()) fail(shown, "", "", "", "\"objects\" must be a list");
+    std::vector<std::string> includes;
+    if (auto it = doc.find("includes"); it != doc.end()) {
+        if (!it->is_array()) fail(shown, "", "", "", "\"includes\" must be a list of scene files");
+        for (auto& inc : *it) {
+            if (!inc.is_string()) fail(shown, "", "", "", "\"includes\" must be a list of scene files, got " + inc.dump());
+            includes.push_back(inc.get<std::string>());
+        }
+    }
+    out.push_back({shown, std::move(doc)});
+    for (auto& inc : includes) collectScene(assets, assets.resolve(inc), inc, out);
+}
+
+}  // namespace
+
 SceneFiles::SceneFiles(std::string contentDir) : assets_(std::move(contentDir)) {}
-void SceneFiles::loadInto(World&, const std::string& name) { throw SceneError("scene loading not built yet: " + name); }
-void SceneFiles::loadFile(World&, const std::string& path) { throw SceneError("scene loading not built yet: " + path); }
-Object& SceneFiles::loadTemplate(World&, const std::string& path) { throw SceneError("templates not built yet: " + path); }
+
+void SceneFiles::loadInto(World& world, const std::string& sceneName) {
+    std::string shown = "scenes/" + sceneName + ".json";
+    loadSceneAt(world, assets_.resolve(shown), shown);
+}
+
+void SceneFiles::loadFile(World& world, const std::string& path) {
+    // Content-relative names are tried first (tests name fixtures that way), then the path as given.
+    std::string full = path;
+    if (!path.empty() && path.front() != '/' && std::filesystem::exists(assets_.resolve(path))) full = assets_.resolve(path);
+    loadSceneAt(world, full, path);
+}
+
+void SceneFiles::loadSceneAt(World& world, const std::string& fullPath, const std::string& shownPath) {
+    auto templatesBefore = templateKeys();
+    SceneBuild build(world, *this, false);
+    world.beginBatch();
+    try {
+        std::deque<SceneDocument> docs;
+        collectScene(assets_, fullPath, shownPath, docs);
+        std::size_t index = 0;
+        for (auto& d : docs)
+            if (auto it = d.json.find("objects"); it != d.json.end())
+                for (auto& spec : *it) build.make(spec, d.file, nullptr, "", index++);
+        build.fill();
+        build.keepAcrossLoads();
+    } catch (...) {
+        build.rollback();
+        forgetTemplatesNotIn(world, templatesBefore);
+        world.endBatch();
+        throw;
+    }
+    world.endBatch();  // the creation steps run here, every field set
+}
+
+Object& SceneFiles::loadTemplate(World& world, const std::string& path) {
+    TemplateKey key{&world, path};
+    if (auto it = templates_.find(key); it != templates_.end()) {
+        if (Object* o = it->second.getOrNull()) return *o;
+        templates_.erase(it);
+    }
+    auto templatesBefore = templateKeys();
+    SceneBuild build(world, *this, true);
+    try {
+        Json doc = parseFile(assets_.resolve(path), path);
+        Object& root = build.make(doc, path, nullptr, "", 0);
+        // Known before its fields are filled, so that a template may refer to its own file.
+        templates_[key] = root.ref();
+        build.fill();
+        return root;
+    } catch (...) {
+        build.rollback();
+        forgetTemplatesNotIn(world, templatesBefore);
+        throw;
+    }
+}
+
+std::vector<SceneFiles::TemplateKey> SceneFiles::templateKeys() const {
+    std::vector<TemplateKey> keys;
+    for (auto& [key, ref] : templates_) keys.push_back(key);
+    return keys;
+}
+
+void SceneFiles::forgetTemplatesNotIn(World& world, const std::vector<TemplateKey>& kept) {
+    for (auto it = templates_.begin(); it != templates_.end();) {
+        if (std::find(kept.begin(), kept.end(), it->first) != kept.end()) {
+            ++it;
+            continue;
+        }
+        if (Object* o = it->second.getOrNull(); o && it->first.first == &world) world.discard(*o);
+        it = templates_.erase(it);
+    }
+}
+
 }  // namespace host

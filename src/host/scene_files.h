@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/assets.h"
 #include "host/world.h"
@@ -39,8 +40,14 @@ public:
     const std::string& contentDir() const { return assets_.contentDir(); }
 
 private:
+    using TemplateKey = std::pair<const World*, std::string>;
+    void loadSceneAt(World& world, const std::string& fullPath, const std::string& shownPath);
+    // Templates loaded by a refused load are dropped with it.
+    std::vector<TemplateKey> templateKeys() const;
+    void forgetTemplatesNotIn(World& world, const std::vector<TemplateKey>& kept);
+
     Assets assets_;
-    std::map<std::pair<const World*, std::string>, ObjectRef> templates_;
+    std::map<TemplateKey, ObjectRef> templates_;
 };
 
 }  // namespace host

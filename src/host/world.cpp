@@ -23,6 +23,14 @@ namespace {
 // Frames may be stepped with deltas that do not add up exactly (0.02 is not a binary
 // fraction); a wait that ends within this margin counts as ended.
 constexpr double kTimeEpsilon = 1e-9;
+
+struct BusyScope {
+    int& depth;
+    explicit BusyScope(int& d) : depth(d) { ++depth; }
+    ~BusyScope() { --depth; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+};
 }  // namespace
 
 World::World(std::unique_ptr<SettingsStore> settings, WorldConfig config)
@@ -98,6 +106,14 @@ Object& World::instantiate(const Object& original, Vec3 position, Quat rotation)
             const ComponentClass& cls = reg.classOf(*comp);
             map[src]->attach(cls.clone(*comp, map));
         }
+    // A reference to a component of an object later in the tree could not be remapped while
+    // that object had no components yet; now every component exists, copy the fields again.
+    for (const Object* src : sources)
+        for (std::size_t i = 0; i < src->components_.size(); ++i) {
+            const ComponentClass& cls = reg.classOf(*src->components_[i]);
+            for (auto& f : cls.fields)
+                if (!f.classWide && f.copy) f.copy(*src->components_[i], *map[src]->components_[i], map);
+        }
     endBatch();
     return root;
 }
@@ -110,7 +126,8 @@ void World::destroy(Object& object) {
 
 void World::destroy(Object& object, double delaySeconds) {
     if (delaySeconds <= 0) return destroy(object);
-    delayedDestroys_.emplace_back(&object, time_.gameTime_ + delaySeconds);
+    if (object.isPrototype_) return;
+    delayedDestroys_.emplace_back(object.ref(), time_.gameTime_ + delaySeconds);
 }
 
 void World::dontDestroyOnLoad(Object& object) {
@@ -164,6 +181,9 @@ void World::guarded(const Component* owner, std::string_view stepName, const std
         std::string who = owner ? owner->typeName() + "." + std::string(stepName) + " on '" + owner->object().path() + "'"
                                 : std::string(stepName);
         log::error(who + " failed: " + e.what());
+    } catch (...) {
+        log::error((owner ? owner->typeName() + "." + std::string(stepName) + " on '" + owner->object().path() + "'"
+                          : std::string(stepName)) + " failed with an unknown error");
     }
 }
 
@@ -327,7 +347,7 @@ int World::runningTaskCount() const {
 template <class Fn>
 void World::forEachBehaviour(Fn fn) {
     std::size_t count = objects_.size();  // objects made during this phase wait for the next frame
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
         Object& o = *objects_[i];
         if (!o.life_->alive || !o.activeInHierarchy()) continue;
         std::size_t n = o.components_.size();
@@ -339,6 +359,8 @@ void World::forEachBehaviour(Fn fn) {
 }
 
 void World::step(double realDelta) {
+    std::optional<BusyScope> busy;
+    busy.emplace(busy_);
     ++time_.frame_;
     time_.unscaledDelta_ = realDelta;
     time_.realTime_ += realDelta;
@@ -361,10 +383,10 @@ void World::step(double realDelta) {
     });
     if (presenter_) presenter_->present(*this);
     removeDestroyed();
+    busy.reset();
     if (pendingScene_) {
         std::string next = *pendingScene_;
         pendingScene_.reset();
-        unloadScene();
         try {
             loadSceneNow(next);
         } catch (const std::exception& e) {
@@ -374,25 +396,34 @@ void World::step(double realDelta) {
 }
 
 void World::removeDestroyed() {
-    for (auto it = delayedDestroys_.begin(); it != delayedDestroys_.end();) {
-        if (time_.gameTime_ + kTimeEpsilon >= it->second) {
-            // The object may already be gone; look it up among the live ones.
-            Object* o = it->first;
-            bool live = std::any_of(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
-            if (live) destroy(*o);
-            it = delayedDestroys_.erase(it);
-        } else {
-            ++it;
-        }
+    auto delayed = std::move(delayedDestroys_);
+    delayedDestroys_.clear();
+    for (auto& [ref, at] : delayed) {
+        if (!ref) continue;  // already gone
+        if (time_.gameTime_ + kTimeEpsilon >= at)
+            destroy(*ref);
+        else
+            delayedDestroys_.emplace_back(ref, at);
     }
-    bool any = std::any_of(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyRequested_; });
-    if (!any) return;
-    for (auto& o : objects_)
-        if (o->destroyRequested_ && o->life_->alive) {
-            for (auto& c : o->components_)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) runDisable(*b);
+    // Disable steps may make, reparent or destroy objects: each round walks a snapshot of those
+    // not yet disabled, until a round finds none.
+    std::vector<const Object*> disabled;
+    for (;;) {
+        std::vector<std::shared_ptr<Object>> leaving;
+        for (auto& o : objects_) {
+            if (!o->destroyRequested_ || !o->life_->alive) continue;
+            for (Object* c : o->children_) destroy(*c);  // parented after destroy() was called
+            if (std::find(disabled.begin(), disabled.end(), o.get()) == disabled.end()) leaving.push_back(o);
+        }
+        if (leaving.empty()) break;
+        for (auto& o : leaving) {
+            disabled.push_back(o.get());
+            for (std::size_t i = 0; i < o->components_.size(); ++i)
+                if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) runDisable(*b);
             endTasksOf(*o);
         }
+    }
+    if (disabled.empty()) return;
     std::vector<std::shared_ptr<Object>> doomed;
     std::erase_if(objects_, [&](std::shared_ptr<Object>& o) {
         if (!o->destroyRequested_) return false;
@@ -403,9 +434,6 @@ void World::removeDestroyed() {
         o->life_->alive = false;
         if (o->parent_ && !o->parent_->destroyRequested_) o->detachFromParent();
     }
-    std::erase_if(delayedDestroys_, [&](auto& d) {
-        return std::any_of(doomed.begin(), doomed.end(), [&](auto& o) { return o.get() == d.first; });
-    });
     std::erase_if(tasks_, [](const std::unique_ptr<RunningTask>& t) {
         if (!t->finished || t->running) return false;
         t->handle.destroy();
@@ -419,15 +447,27 @@ void World::unloadScene() {
         while (o->parent_) o = o->parent_;
         return o->keptAcrossLoads_;
     };
-    for (auto& o : objects_)
-        if (!kept(o.get()) && o->life_->alive) o->destroyRequested_ = true;
-    removeDestroyed();
+    // Disable steps of the leaving scene may still make objects; those leave with it.
+    for (int round = 0; round < 16; ++round) {
+        bool any = false;
+        for (auto& o : objects_)
+            if (!kept(o.get()) && o->life_->alive && !o->destroyRequested_) any = o->destroyRequested_ = true;
+        if (!any) break;
+        removeDestroyed();
+    }
 }
 
 void World::loadScene(std::string name) { pendingScene_ = std::move(name); }
 
 void World::loadSceneNow(const std::string& name) {
     if (!sceneSource_) throw SceneError("no scene content has been set up to load '" + name + "' from");
+    // Replacing the scene under a frame or a load that is walking it would pull objects from
+    // under their own steps.
+    if (busy_ > 0)
+        throw SceneError("cannot load scene '" + name + "' at once from inside a frame or a load; use loadScene, " +
+                         "which takes effect at the end of the frame");
+    BusyScope busy(busy_);
+    unloadScene();
     activeScene_ = name;
     time_.sinceLoad_ = 0;
     sceneSource_->loadInto(*this, name);
@@ -435,6 +475,8 @@ void World::loadSceneNow(const std::string& name) {
 
 void World::discard(Object& object) {
     for (Object* c : std::vector<Object*>(object.children_)) discard(*c);
+    // Creation steps still waiting in a batch must not reach the removed components.
+    std::erase_if(pendingCreation_, [&](Behaviour* b) { return &b->object() == &object; });
     object.detachFromParent();
     object.life_->alive = false;
     std::erase_if(objects_, [&](auto& o) { return o.get() == &object; });

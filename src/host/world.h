@@ -227,10 +227,11 @@ private:
     double fixedDelta_ = 1.0 / 50.0;
     std::vector<std::shared_ptr<Object>> objects_;     // the scene, creation order
     std::vector<std::shared_ptr<Object>> prototypes_;  // loaded templates
-    std::vector<std::pair<Object*, double>> delayedDestroys_;  // object, game time
+    std::vector<std::pair<ObjectRef, double>> delayedDestroys_;  // object, game time
     std::vector<std::unique_ptr<RunningTask>> tasks_;
     std::vector<Behaviour*> pendingCreation_;
     int batchDepth_ = 0;
+    int busy_ = 0;  // inside a frame's steps or a scene load
     std::shared_ptr<SceneSource> sceneSource_;
     std::optional<std::string> pendingScene_;
     std::string activeScene_;

@@ -1,0 +1,104 @@
+#include "customers/candy_controller.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "kitchen/ingredients_controller.h"
+#include "kitchen/pointer_rules.h"
+#include "level/main_game_controller.h"
+#include "screens/text_mesh_controller.h"
+
+void CandyController::describe(host::Fields<CandyController>& f) {
+    f.classWide("canDeliverCandy", &canDeliverCandy);
+    f.classWide("availableCandy", &availableCandy);
+    f.field("candyPrice", &CandyController::candyPrice);
+    f.field("candyGO", &CandyController::candyGO);
+    f.field("ingameCandyIcon", &CandyController::ingameCandyIcon);
+    f.field("availableCandyText", &CandyController::availableCandyText);
+    f.field("buyMoreCandyBtn", &CandyController::buyMoreCandyBtn);
+    f.field("moneyText", &CandyController::moneyText);
+    f.field("delayTime", &CandyController::delayTime);
+    f.field("canCreate", &CandyController::canCreate);
+    f.field("canBuyCandy", &CandyController::canBuyCandy);
+    f.field("itemPick", &CandyController::itemPick);
+    f.field("checkout", &CandyController::checkout);
+    f.field("hitInfo", &CandyController::hitInfo);
+    f.field("ray", &CandyController::ray);
+}
+
+void CandyController::onCreate() {
+    canDeliverCandy = false;
+    canCreate = true;
+    canBuyCandy = false;
+    availableCandy = PackSize;
+}
+
+void CandyController::onStart() {
+    if (!MainGameController::canUseCandy) object().setActive(false);
+}
+
+void CandyController::onUpdate() {
+    managePlayerDrag();
+    updateAvailableCandies();
+    updateCandyIcon();
+}
+
+// Only the pressed object's tag counts here, not its name.
+void CandyController::managePlayerDrag() {
+    host::Object* pressed = pointer_rules::pressedObject(world(), ray, hitInfo);
+    if (!pressed) return;
+    if (pressed->compareTag("candy") && !IngredientsController::itemIsInHand && availableCandy >= 1) createCandy();
+    // A pack is bought only when the balance covers its price, so a purchase never takes the
+    // balance below 0 whatever the candy costs.
+    if (pressed->compareTag("buyMoreCandy") && MainGameController::totalMoneyMade >= packPrice()) buyMoreCandy();
+}
+
+void CandyController::buyMoreCandy() {
+    host::log::debug("Bought 5 candy!");
+    availableCandy += PackSize;
+    MainGameController::totalMoneyMade -= packPrice();
+    playSfx(checkout);
+    TextMeshController::show(world(), moneyText, object().position() + host::Vec3{3, 0, 0},
+                             "-$" + std::to_string(packPrice()), object().name() + ".moneyText");
+}
+
+// Taking a candy does not touch the stock; only a delivered one does.
+void CandyController::createCandy() {
+    if (!canCreate || MainGameController::gameIsFinished) return;
+    host::Object& candy = world().instantiate(need(candyGO, "candyGO"), object().position() + host::Vec3{0, 0, -1},
+                                              host::Quat::euler(180, 180, 0));
+    candy.setName("DeliveryCandy");
+    candy.setTag("deliveryCandy");
+    canDeliverCandy = true;
+    if (auto* collider = candy.get<host::Collider>()) collider->enabled = false;  // picks pass through it
+    candy.setLocalScale({1.3f, 1.3f, 0.001f});
+    playSfx(itemPick);
+    canCreate = false;
+    IngredientsController::itemIsInHand = true;  // cleared by the ingredient sources at the release
+    startTask(reactivate(), "reactivate");
+}
+
+void CandyController::updateAvailableCandies() {
+    need(availableCandyText, "availableCandyText").require<host::TextMesh>().text = "x" + std::to_string(availableCandy);
+    need(buyMoreCandyBtn, "buyMoreCandyBtn").setActive(canBuyCandy);
+}
+
+// Runs after the stock display, so the buy button follows the stock one frame later.
+void CandyController::updateCandyIcon() {
+    canBuyCandy = availableCandy < 1;
+    need(ingameCandyIcon, "ingameCandyIcon").require<host::Renderer>().material().color.a = canBuyCandy ? 0.5f : 1.0f;
+}
+
+host::Task CandyController::reactivate() {
+    co_await host::seconds(delayTime);
+    canCreate = true;
+}
+
+void CandyController::playSfx(const host::AudioClipRef& _sfx) {
+    pointer_rules::playIfIdle(object().require<host::AudioSource>(), _sfx);
+}
+
+host::Object& CandyController::need(const host::ObjectRef& ref, const char* field) const {
+    if (!ref) throw std::runtime_error(std::string(field) + " is not set or its object is gone");
+    return *ref;
+}

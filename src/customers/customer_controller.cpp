@@ -1,0 +1,555 @@
+#include "customers/customer_controller.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "customers/candy_controller.h"
+#include "customers/plate_controller.h"
+#include "customers/product_manager.h"
+#include "kitchen/pointer_rules.h"
+#include "kitchen/product_mover.h"
+#include "kitchen/side_request_mover.h"
+#include "kitchen/side_requests_controller.h"
+#include "level/main_game_controller.h"
+#include "level/settings_keys.h"
+#include "screens/text_mesh_controller.h"
+
+namespace {
+
+constexpr float kPlateReach = 1.0f;        // body or bubble to the dragged plate
+constexpr float kCandyReach = 2.0f;        // body to the dragged candy
+constexpr float kSideRequestReach = 2.0f;  // body or bubble to the dragged side request
+constexpr float kExitX = 10.0f;            // where a leaving customer is gone
+
+host::ObjectRef refOf(host::Object* o) { return o ? o->ref() : host::ObjectRef(); }
+
+bool missingOrDestroyed(const host::ObjectRef& r) { return !r || r->isDestroyed(); }
+
+}  // namespace
+
+void CustomerController::describe(host::Fields<CustomerController>& f) {
+    using C = CustomerController;
+    f.field("customerPatience", &C::customerPatience);
+    f.field("customerNeeds", &C::customerNeeds);
+    f.field("positionDummy", &C::positionDummy);
+    f.field("showProductIngredientHelpers", &C::showProductIngredientHelpers);
+    f.field("orderIsOkSfx", &C::orderIsOkSfx);
+    f.field("orderIsNotOkSfx", &C::orderIsNotOkSfx);
+    f.field("receivedSomethingGoodSfx", &C::receivedSomethingGoodSfx);
+    f.field("customerMoods", &C::customerMoods);
+    f.field("moodIndex", &C::moodIndex);
+    f.field("mySeat", &C::mySeat);
+    f.field("destination", &C::destination);
+    f.field("gameController", &C::gameController);
+    f.field("deliveryPlate", &C::deliveryPlate);
+    f.field("isCloseEnoughToDelivery", &C::isCloseEnoughToDelivery);
+    f.field("isCloseEnoughToCandy", &C::isCloseEnoughToCandy);
+    f.field("isCloseEnoughToSideRequest", &C::isCloseEnoughToSideRequest);
+    f.field("availableProducts", &C::availableProducts);
+    f.field("availableIngredients", &C::availableIngredients);
+    f.field("helperIngredientDummies", &C::helperIngredientDummies);
+    f.field("availableSideReqs", &C::availableSideReqs);
+    f.field("customerName", &C::customerName);
+    f.field("productIngredients", &C::productIngredients);
+    f.field("productIngredientsIDs", &C::productIngredientsIDs);
+    f.field("currentCustomerPatience", &C::currentCustomerPatience);
+    f.field("isOnSeat", &C::isOnSeat);
+    f.field("customerSideReq", &C::customerSideReq);
+    f.field("sideRequestIsFulfilled", &C::sideRequestIsFulfilled);
+    f.field("mainOrderIsFulfilled", &C::mainOrderIsFulfilled);
+    f.field("isOnlyAskingForDrink", &C::isOnlyAskingForDrink);
+    f.field("patienceBarFG", &C::patienceBarFG);
+    f.field("patienceBarBG", &C::patienceBarBG);
+    f.field("patienceBarSliderFlag", &C::patienceBarSliderFlag);
+    f.field("creationTime", &C::creationTime);
+    f.field("isLeaving", &C::isLeaving);
+    f.field("requestBubble", &C::requestBubble);
+    f.field("money3dText", &C::money3dText);
+    f.field("startingPosition", &C::startingPosition);
+    f.field("productImage", &C::productImage);
+    f.field("helperIngredients", &C::helperIngredients);
+    f.field("sideReq", &C::sideReq);
+    f.field("speed", &C::speed);
+    f.field("timeVariance", &C::timeVariance);
+    f.field("distanceToDelivery", &C::distanceToDelivery);
+    f.field("frameDistanceToDelivery", &C::frameDistanceToDelivery);
+    f.field("distanceToCandy", &C::distanceToCandy);
+    f.field("deliveryCandy", &C::deliveryCandy);
+    f.field("distanceToSideRequest", &C::distanceToSideRequest);
+    f.field("frameDistanceToSideRequest", &C::frameDistanceToSideRequest);
+    f.field("deliverySideRequest", &C::deliverySideRequest);
+}
+
+// --- creation ------------------------------------------------------------------------------------
+
+void CustomerController::onCreate() {
+    need(requestBubble, "requestBubble").setActive(false);
+    need(patienceBarFG, "patienceBarFG").setActive(false);
+    need(patienceBarBG, "patienceBarBG").setActive(false);
+
+    isCloseEnoughToDelivery = isCloseEnoughToCandy = isCloseEnoughToSideRequest = false;
+    sideRequestIsFulfilled = mainOrderIsFulfilled = isOnlyAskingForDrink = false;
+    isOnSeat = isLeaving = false;
+    moodIndex = Calm;
+    customerSideReq = -1;
+    currentCustomerPatience = customerPatience;
+
+    creationTime = world().time().time();
+    startingPosition = object().position();
+    gameController = refOf(world().findWithTag("GameController"));
+    deliveryPlate = refOf(world().findWithTag("serverPlate"));
+
+    Init();
+    startTask(goToSeat(), "goToSeat");
+}
+
+host::Object& CustomerController::need(const host::ObjectRef& ref, const char* field) const {
+    if (!ref) throw std::runtime_error(std::string(field) + " is not set or its object is gone");
+    return *ref;
+}
+
+// --- order generation ----------------------------------------------------------------------------
+//
+// The order never reads outside its template arrays: where the template data (or, in a career
+// level, the stored product list) cannot supply what the draw asks for, the customer says so in
+// the log and falls back to what it can supply: the first product, no side request, no icon.
+
+void CustomerController::Init() {
+    host::World& w = world();
+    customerName = "Customer_" + std::to_string(w.random().range(100, 10000));
+    object().setName(customerName);
+
+    if (customerNeeds == 0) chooseProduct();
+    checkProductChoice();
+    chooseSideRequest();
+    if (!isOnlyAskingForDrink) logOrder();
+
+    buildProductPicture();
+    if (customerSideReq != -1) buildSidePicture();
+    if (isOnlyAskingForDrink) {
+        // The drink takes the product's place; the product still sets the price.
+        if (sideReq) sideReq->setPosition(need(positionDummy, "positionDummy").position());
+        if (productImage) productImage->setActive(false);
+    }
+    copyExpectedIngredients();
+    buildIngredientIcons();
+}
+
+void CustomerController::chooseProduct() {
+    host::World& w = world();
+    host::SettingsStore& settings = w.settings();
+    if (settings.getString(settings_keys::GameMode) != settings_keys::Career) {
+        customerNeeds = w.random().range(0, std::int32_t(availableProducts.size()));
+        return;
+    }
+    // The career map stores the level's products as numbers counted from 1.
+    std::int32_t listed = settings.getInt(settings_keys::AvailableProducts, 0);
+    std::int32_t k = w.random().range(0, listed);
+    std::int32_t number = settings.getInt(settings_keys::careerProduct(k), 0);
+    customerNeeds = number - 1;
+    if (customerNeeds < 0 || std::size_t(customerNeeds) >= availableProducts.size()) {
+        host::log::error(customerName + ": the stored career product " + settings_keys::careerProduct(k) + " = " +
+                         std::to_string(number) + " (of " + std::to_string(listed) +
+                         " listed) is not a product number from 1 to " + std::to_string(availableProducts.size()) +
+                         "; ordering product 1 instead");
+        customerNeeds = 0;
+    }
+}
+
+void CustomerController::checkProductChoice() {
+    if (availableProducts.empty()) {
+        host::log::error(customerName + ": availableProducts is empty; it orders no product");
+        return;
+    }
+    if (customerNeeds < 0 || std::size_t(customerNeeds) >= availableProducts.size()) {
+        host::log::error(customerName + ": customerNeeds " + std::to_string(customerNeeds) +
+                         " is not an index of availableProducts (" + std::to_string(availableProducts.size()) +
+                         " templates); ordering product 0 instead");
+        customerNeeds = 0;
+    }
+    if (!availableProducts[std::size_t(customerNeeds)])
+        host::log::error(customerName + ": availableProducts entry " + std::to_string(customerNeeds) +
+                         " is not set; it orders no product");
+    else if (!orderedProductManager())
+        host::log::error(customerName + ": product template '" + availableProducts[std::size_t(customerNeeds)]->name() +
+                         "' has no ProductManager; it has no ingredients and a price of 0");
+}
+
+const host::Object* CustomerController::orderedProduct() const {
+    if (customerNeeds < 0 || std::size_t(customerNeeds) >= availableProducts.size()) return nullptr;
+    return availableProducts[std::size_t(customerNeeds)].getOrNull();
+}
+
+const ProductManager* CustomerController::orderedProductManager() const {
+    const host::Object* product = orderedProduct();
+    return product ? product->get<ProductManager>() : nullptr;
+}
+
+// Draws: a side request with 70 %, then a drink-only order with 25 % whatever came before.
+void CustomerController::chooseSideRequest() {
+    host::Random& random = world().random();
+    auto sideCount = std::int32_t(availableSideReqs.size());
+    bool wantsSide = random.value() > 0.3f;
+    customerSideReq = wantsSide ? random.range(0, sideCount) : -1;
+    bool drinkOnly = random.value() > 0.75f;
+    if (drinkOnly) customerSideReq = random.range(0, sideCount);
+    if (customerSideReq != -1 && (customerSideReq >= sideCount || !availableSideReqs[std::size_t(customerSideReq)])) {
+        host::log::error(customerName + ": availableSideReqs has no template " + std::to_string(customerSideReq) + " (" +
+                         std::to_string(sideCount) + " listed); it orders no side request" +
+                         (drinkOnly ? " and its product instead of a drink only" : ""));
+        customerSideReq = -1;
+        return;
+    }
+    if (drinkOnly) {
+        mainOrderIsFulfilled = true;
+        isOnlyAskingForDrink = true;
+        host::log::debug(customerName + " only wants a drink! (no main order)");
+    }
+}
+
+void CustomerController::logOrder() const {
+    const host::Object* product = orderedProduct();
+    host::log::debug(customerName + " would like a " + (product ? product->name() : std::string("(no product)")) +
+                     " and can wait for " + host::formatFloat(customerPatience) + " seconds");
+    if (customerSideReq != -1)
+        host::log::debug(customerName + " also likes a " + availableSideReqs[std::size_t(customerSideReq)]->name());
+}
+
+void CustomerController::buildProductPicture() {
+    const host::Object* product = orderedProduct();
+    if (!product) return;
+    host::Object& dummy = need(positionDummy, "positionDummy");
+    host::Object& picture = world().instantiate(*product, dummy.position(), host::Quat::euler(90, 180, 0));
+    picture.setName("customerNeeds");
+    picture.setLocalScale({0.18f, 0.1f, 0.13f});
+    picture.setParent(&need(requestBubble, "requestBubble"), true);
+    productImage = picture.ref();
+}
+
+void CustomerController::buildSidePicture() {
+    host::Object& dummy = need(positionDummy, "positionDummy");
+    const host::Object& sideTemplate = *availableSideReqs[std::size_t(customerSideReq)];
+    host::Object& picture =
+        world().instantiate(sideTemplate, dummy.position() + host::Vec3{0, -0.65f, 0}, host::Quat::euler(0, 180, 0));
+    sideReq = picture.ref();
+    // Product above, drink below.
+    if (productImage) productImage->setPosition(productImage->position() + host::Vec3{0, 0.4f, 0});
+    picture.setLocalScale({0.7f, 0.7f, 0.001f});
+    picture.setParent(&need(requestBubble, "requestBubble"), true);
+    // An inert picture in the prepared look.
+    auto* mover = picture.get<SideRequestMover>();
+    if (!mover) {
+        host::log::error(customerName + ": side-request template '" + sideTemplate.name() +
+                         "' has no SideRequestMover; its picture keeps the template's look");
+        return;
+    }
+    if (mover->beforeAfterMat.size() >= 2) mover->setMaterial(mover->beforeAfterMat[1]);
+    mover->setEnabled(false);
+}
+
+void CustomerController::copyExpectedIngredients() {
+    const ProductManager* product = orderedProductManager();
+    std::int32_t total = product ? product->totalIngredients : 0;
+    if (total < 0) {
+        host::log::error(customerName + ": product '" + orderedProduct()->name() + "' has totalIngredients " +
+                         std::to_string(total) + "; it expects no ingredients");
+        total = 0;
+    }
+    if (product && std::size_t(total) > product->ingredientsIDs.size()) {
+        host::log::error(customerName + ": product '" + orderedProduct()->name() + "' has totalIngredients " +
+                         std::to_string(total) + " but lists only " + std::to_string(product->ingredientsIDs.size()) +
+                         " ingredientsIDs; it expects those");
+        total = std::int32_t(product->ingredientsIDs.size());
+    }
+    productIngredients = total;
+    productIngredientsIDs.clear();
+    if (product) productIngredientsIDs.assign(product->ingredientsIDs.begin(), product->ingredientsIDs.begin() + total);
+}
+
+// One icon per stack position, drawn unless showProductIngredientHelpers is off (then it
+// exists, invisible). Drink-only customers carry the icons of their hidden product too.
+void CustomerController::buildIngredientIcons() {
+    helperIngredients.assign(std::size_t(productIngredients), host::ObjectRef());
+    host::Object& bubble = need(requestBubble, "requestBubble");
+    for (std::size_t i = 0; i < helperIngredients.size(); ++i) {
+        std::int32_t id = productIngredientsIDs[i];
+        if (id < 1 || std::size_t(id) > availableIngredients.size() || !availableIngredients[std::size_t(id) - 1]) {
+            host::log::error(customerName + ": ingredient ID " + std::to_string(id) + " at position " + std::to_string(i) +
+                             " has no template in availableIngredients (" +
+                             std::to_string(availableIngredients.size()) + " listed); no icon for it");
+            continue;
+        }
+        if (i >= helperIngredientDummies.size() || !helperIngredientDummies[i]) {
+            host::log::error(customerName + ": helperIngredientDummies has no anchor " + std::to_string(i) + " (" +
+                             std::to_string(helperIngredientDummies.size()) + " listed); no icon for position " +
+                             std::to_string(i));
+            continue;
+        }
+        host::Object& icon = world().instantiate(*availableIngredients[std::size_t(id) - 1],
+                                                 helperIngredientDummies[i]->position(), host::Quat::euler(90, 180, 0));
+        icon.setTag("ingIcon");
+        icon.setName("helperIngredient #" + std::to_string(i));
+        if (auto* mover = icon.get<ProductMover>()) mover->setEnabled(false);  // an icon, not an item
+        icon.setParent(&bubble, true);
+        if (!showProductIngredientHelpers)
+            if (auto* r = icon.get<host::Renderer>()) r->enabled = false;
+        helperIngredients[i] = icon.ref();
+    }
+}
+
+// --- arrival, patience and mood ------------------------------------------------------------------
+
+// One step of walking right with a bob around a line 0.25 below the entrance height.
+void CustomerController::walkStep(float phase) {
+    host::Time& time = world().time();
+    host::Vec3 p = object().position();
+    p.x += time.deltaTime() * speed;
+    p.y = startingPosition.y - 0.25f + std::sin((time.time() + phase) * 10.0f) * 0.125f;
+    object().setPosition(p);
+}
+
+// Its first pass runs during creation, before the level has set `destination`; coming in at
+// x = -11 that pass never arrives.
+host::Task CustomerController::goToSeat() {
+    timeVariance = world().random().value();
+    while (!isOnSeat) {
+        walkStep(timeVariance);
+        if (object().position().x >= destination.x) {
+            isOnSeat = true;
+            patienceBarSliderFlag = true;
+            need(requestBubble, "requestBubble").setActive(true);
+            need(patienceBarFG, "patienceBarFG").setActive(true);
+            need(patienceBarBG, "patienceBarBG").setActive(true);
+            co_return;
+        }
+        co_await host::nextFrame();
+    }
+}
+
+void CustomerController::onUpdate() {
+    if (patienceBarSliderFlag) startTask(patienceBar(), "patienceBar");
+    updateCustomerMood();
+}
+
+// 0.02 units per frame at the target frame rate: one unit per second of game time at 50 fps.
+host::Task CustomerController::patienceBar() {
+    patienceBarSliderFlag = false;
+    for (;;) {
+        if (currentCustomerPatience <= 0) {
+            host::Object& fg = need(patienceBarFG, "patienceBarFG");
+            if (auto* r = fg.get<host::Renderer>()) r->enabled = false;
+            startTask(leave(), "leave");
+            co_return;
+        }
+        host::Time& time = world().time();
+        float frames = time.deltaTime() * float(time.targetFrameRate());
+        currentCustomerPatience -= 0.02f * frames;
+        host::Object& fg = need(patienceBarFG, "patienceBarFG");
+        host::Vec3 scale = fg.localScale();
+        scale.x -= (0.02f / customerPatience) * frames;
+        fg.setLocalScale(scale);
+        host::Vec3 p = fg.position();
+        p.y -= (0.021f / customerPatience) * frames;  // 1.05 units over a full drain
+        fg.setPosition(p);
+        co_await host::nextFrame();
+    }
+}
+
+void CustomerController::updateCustomerMood() {
+    if (!isLeaving) moodIndex = currentCustomerPatience <= 0.5f * customerPatience ? Impatient : Calm;
+    if (moodIndex < 0 || std::size_t(moodIndex) >= customerMoods.size())
+        throw std::runtime_error("customerMoods has no material for mood " + std::to_string(moodIndex) + " (" +
+                                 std::to_string(customerMoods.size()) + " listed)");
+    // Assigned anew each frame, which also drops last frame's closeness tint.
+    object().require<host::Renderer>().setSharedMaterial(customerMoods[std::size_t(moodIndex)]);
+}
+
+void CustomerController::fillCustomerPatience() {
+    currentCustomerPatience = customerPatience;
+    host::Object& fg = need(patienceBarFG, "patienceBarFG");
+    host::Vec3 scale = fg.localScale();
+    fg.setLocalScale({1, scale.y, scale.z});
+    host::Vec3 p = fg.localPosition();
+    fg.setLocalPosition({0, p.y, p.z});
+}
+
+// --- deliveries ----------------------------------------------------------------------------------
+
+// Measured late in the frame, after everything has moved; the dragged things read the flags
+// at their release in the next frame.
+void CustomerController::onLateUpdate() {
+    if (PlateController::canDeliverOrder) checkDistanceToDelivery();
+    if (CandyController::canDeliverCandy) checkDistanceToCandy();
+    if (SideRequestsController::canDeliverSideRequest && customerSideReq != -1) checkDistanceToSideRequest();
+    if (sideRequestIsFulfilled && mainOrderIsFulfilled && !isLeaving) settle();
+}
+
+void CustomerController::tintBody(float value) {
+    object().require<host::Renderer>().material().color = {value, value, value, 1};
+}
+
+void CustomerController::checkDistanceToDelivery() {
+    host::Object* plate = deliveryPlate.getOrNull();
+    if (!plate) return;
+    distanceToDelivery = host::Vec3::distance(object().position(), plate->position());
+    frameDistanceToDelivery = host::Vec3::distance(need(requestBubble, "requestBubble").position(), plate->position());
+    isCloseEnoughToDelivery = distanceToDelivery < kPlateReach || frameDistanceToDelivery < kPlateReach;
+    tintBody(isCloseEnoughToDelivery ? 0.5f : 1.0f);
+}
+
+void CustomerController::checkDistanceToCandy() {
+    if (missingOrDestroyed(deliveryCandy)) deliveryCandy = refOf(world().findWithTag("deliveryCandy"));
+    host::Object* candy = deliveryCandy.getOrNull();
+    if (!candy) return;
+    distanceToCandy = host::Vec3::distance(object().position(), candy->position());
+    isCloseEnoughToCandy = distanceToCandy < kCandyReach;
+    tintBody(isCloseEnoughToCandy ? 0.5f : 1.0f);
+}
+
+void CustomerController::checkDistanceToSideRequest() {
+    if (missingOrDestroyed(deliverySideRequest))
+        deliverySideRequest = refOf(world().findWithTag("deliverySideRequest"));
+    host::Object* item = deliverySideRequest.getOrNull();
+    if (!item) return;
+    distanceToSideRequest = host::Vec3::distance(object().position(), item->position());
+    frameDistanceToSideRequest = host::Vec3::distance(need(requestBubble, "requestBubble").position(), item->position());
+    isCloseEnoughToSideRequest = distanceToSideRequest < kSideRequestReach || frameDistanceToSideRequest < kSideRequestReach;
+    tintBody(isCloseEnoughToSideRequest ? 0.5f : 1.0f);
+}
+
+// Position by position: the stacking order matters.
+void CustomerController::receiveOrder(const std::vector<std::int32_t>& _getOrder) {
+    if (_getOrder != productIngredientsIDs)
+        OrderIsIncorrect();
+    else
+        orderIsCorrect();
+}
+
+void CustomerController::orderIsCorrect() {
+    host::log::debug("Order is correct.");
+    if (customerSideReq == -1) {
+        settle();
+        return;
+    }
+    if (auto* picture = productImage.getOrNull())
+        if (auto* r = picture->get<host::Renderer>()) r->enabled = false;
+    for (auto& icon : helperIngredients)
+        if (icon)
+            if (auto* r = icon->get<host::Renderer>()) r->enabled = false;
+    mainOrderIsFulfilled = true;
+    playSfx(receivedSomethingGoodSfx);
+}
+
+void CustomerController::OrderIsIncorrect() {
+    host::log::debug("Order is not correct.");
+    moodIndex = Angry;
+    playSfx(orderIsNotOkSfx);
+    startTask(leave(), "leave");  // already leaving: only the mood and the sound change
+}
+
+void CustomerController::receiveSideRequest(std::int32_t _ID) {
+    host::log::debug(object().name() + " received a side-request, ID: " + std::to_string(_ID - 1) +
+                     " - Original request ID was: " + std::to_string(customerSideReq));
+    if (_ID - 1 != customerSideReq) {
+        OrderIsIncorrect();
+        return;
+    }
+    if (auto* picture = sideReq.getOrNull())
+        if (auto* r = picture->get<host::Renderer>()) r->enabled = false;
+    playSfx(receivedSomethingGoodSfx);
+    sideRequestIsFulfilled = true;
+}
+
+void CustomerController::receiveCandy() {
+    host::log::debug(object().name() + " received a candy!");
+    playSfx(receivedSomethingGoodSfx);
+    fillCustomerPatience();
+}
+
+// --- paying and leaving --------------------------------------------------------------------------
+
+std::int32_t CustomerController::shopBonus() {
+    host::SettingsStore& settings = world().settings();
+    auto owned = [&](int item) { return settings.getInt(settings_keys::shopItem(item), 0) == 1; };
+    return (owned(1) ? 2 : 0) + (owned(2) ? 5 : 0) + (owned(3) ? 8 : 0);
+}
+
+// The time bonus counts from creation, so walking in costs bonus and candy does not raise it.
+void CustomerController::settle() {
+    moodIndex = Pleased;
+    float remaining = customerPatience - (world().time().time() - creationTime);
+    auto timeBonus = std::int32_t(std::nearbyint(remaining));  // ties to the even neighbour
+    const ProductManager* product = orderedProductManager();
+    std::int32_t payment = shopBonus() + timeBonus + (product ? product->price : 0);
+    MainGameController::totalMoneyMade += payment;
+    TextMeshController::show(world(), money3dText, object().position() + host::Vec3{0, 0, -0.8f},
+                             std::to_string(payment), customerName + ".money3dText");
+    host::log::debug("FinalMoney: " + std::to_string(payment));
+    playSfx(orderIsOkSfx);
+    startTask(leave(), "leave");  // its first step sets isLeaving at once
+}
+
+host::Task CustomerController::leave() {
+    if (isLeaving) co_return;
+    isLeaving = true;
+    startTask(animate(patienceBarBG, 0.7f, 0.8f), "animate");
+    co_await host::seconds(0.3);
+    startTask(animate(requestBubble, 0.75f, 0.95f), "animate");
+    co_await host::seconds(0.4);
+    while (object().position().x < kExitX) {
+        walkStep(0);
+        if (object().position().x >= kExitX) {
+            freeSeat();
+            world().destroy(object());
+            co_return;
+        }
+        co_await host::nextFrame();
+    }
+}
+
+void CustomerController::freeSeat() {
+    host::Object* controllerObject = gameController.getOrNull();
+    auto* level = controllerObject ? controllerObject->get<MainGameController>() : nullptr;
+    if (!level) {
+        host::log::error(customerName + ": no MainGameController (tag \"GameController\") to free seat " +
+                         std::to_string(mySeat) + " on");
+        return;
+    }
+    if (mySeat < 0 || std::size_t(mySeat) >= level->availableSeatForCustomers.size()) {
+        host::log::error(customerName + ": seat " + std::to_string(mySeat) + " is not one of the level's " +
+                         std::to_string(level->availableSeatForCustomers.size()) + " seats");
+        return;
+    }
+    level->availableSeatForCustomers[std::size_t(mySeat)] = true;
+}
+
+// A pop to `_out` in about 0.1 s, then a shrink to nothing in about 0.5 s; only local x scale.
+host::Task CustomerController::animate(host::ObjectRef _go, float _in, float _out) {
+    auto setScaleX = [&](float x) {
+        host::Vec3 s = _go->localScale();
+        _go->setLocalScale({x, s.y, s.z});
+    };
+    float t = 0;
+    do {
+        t += world().time().deltaTime() * 10.0f;
+        setScaleX(host::smoothStep(_in, _out, t));
+        co_await host::nextFrame();
+    } while (t <= 1);
+    if (_go->localScale().x < _out) co_return;
+    for (float r = 0; r <= 1;) {
+        r += world().time().deltaTime() * 2.0f;
+        setScaleX(host::smoothStep(_out, 0.01f, r));
+        if (_go->localScale().x <= 0.01f) _go->setActive(false);
+        co_await host::nextFrame();
+    }
+}
+
+// A customer without an audio source still pays and leaves; the missing source is reported.
+void CustomerController::playSfx(const host::AudioClipRef& _sfx) {
+    auto* source = object().get<host::AudioSource>();
+    if (!source) {
+        host::log::error(customerName + " has no AudioSource to play its sounds on");
+        return;
+    }
+    pointer_rules::playIfIdle(*source, _sfx);
+}

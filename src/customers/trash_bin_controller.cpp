@@ -1,0 +1,53 @@
+#include "customers/trash_bin_controller.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "customers/plate_controller.h"
+#include "kitchen/pointer_rules.h"
+
+namespace {
+constexpr float kPlateReach = 2.0f;
+}
+
+void TrashBinController::describe(host::Fields<TrashBinController>& f) {
+    f.field("deleteSfx", &TrashBinController::deleteSfx);
+    f.field("deliveryPlate", &TrashBinController::deliveryPlate);
+    f.field("state", &TrashBinController::state);
+    f.field("isCloseEnoughToTrashbin", &TrashBinController::isCloseEnoughToTrashbin);
+    f.field("myDistance", &TrashBinController::myDistance);
+}
+
+void TrashBinController::onCreate() {
+    host::Object* plate = world().findWithTag("serverPlate");
+    deliveryPlate = plate ? plate->ref() : host::ObjectRef();
+    isCloseEnoughToTrashbin = false;
+    showLid(0);
+}
+
+// While the plate rests for 0.25 s after a drop the watch stands still: flag and lid keep
+// their last values.
+void TrashBinController::onUpdate() {
+    if (PlateController::canDeliverOrder) checkDistanceToDelivery();
+}
+
+void TrashBinController::checkDistanceToDelivery() {
+    host::Object* plate = deliveryPlate.getOrNull();
+    if (!plate) return;
+    myDistance = host::Vec3::distance(object().position(), plate->position());
+    isCloseEnoughToTrashbin = myDistance < kPlateReach;
+    showLid(isCloseEnoughToTrashbin ? 1 : 0);
+}
+
+void TrashBinController::updateDoorState(std::int32_t _state) { showLid(_state == 1 ? 1 : 0); }
+
+void TrashBinController::playSfx(const host::AudioClipRef& _sfx) {
+    pointer_rules::playIfIdle(object().require<host::AudioSource>(), _sfx);
+}
+
+void TrashBinController::showLid(std::size_t entry) {
+    if (entry >= state.size())
+        throw std::runtime_error("state has no lid picture " + std::to_string(entry) + " (" +
+                                 std::to_string(state.size()) + " listed)");
+    object().require<host::Renderer>().material().mainTexture = state[entry];
+}

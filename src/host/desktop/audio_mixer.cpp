@@ -1,0 +1,98 @@
+#include "host/desktop/audio_mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace host {
+
+AudioMixer::AudioMixer(int outputRate, int outputChannels)
+    : rate_(std::max(1, outputRate)), channels_(std::clamp(outputChannels, 1, 2)) {}
+
+// isPlaying() turns false by the clock once the clip's length has passed, while the voice,
+// mixed a little ahead of the speaker, still has its tail to play: only a stop() before that
+// point cuts the voice short.
+bool AudioMixer::stoppedEarly(const AudioSource& source) {
+    if (source.isPlaying()) return false;
+    if (!source.clip) return true;
+    double since = source.world().time().realtimeSinceStartup() - source.startedAt();
+    return source.loop || since < source.clip->lengthSeconds;
+}
+
+void AudioMixer::follow(AudioSource& source, Seen& seen, float listener) {
+    seen.touched = true;
+    if (source.playCount() > seen.playCount) {
+        seen.playCount = source.playCount();
+        // Playing a source again restarts it, as one source has one voice.
+        std::erase_if(voices_, [&](const Voice& v) { return v.source.getOrNull() == &source; });
+        if (source.clip && !source.clip->samples.empty() && source.isPlaying())
+            voices_.push_back({refTo(source), source.clip, 0, 1, source.loop});
+    }
+    for (Voice& v : voices_)
+        if (v.source.getOrNull() == &source) v.gain = std::clamp(source.volume, 0.0f, 1.0f) * std::clamp(listener, 0.0f, 1.0f);
+}
+
+void AudioMixer::update(World& world) {
+    for (auto& [key, seen] : seen_) seen.touched = false;
+    float listener = world.listenerVolume();
+    for (Object* o : world.allObjects()) {
+        if (o->isDestroyed()) continue;
+        bool active = o->activeInHierarchy();
+        for (auto& c : o->components()) {
+            auto* source = dynamic_cast<AudioSource*>(c.get());
+            if (!source) continue;
+            auto it = seen_.find(source);
+            // An address seen before may now belong to a new source on a new object.
+            if (it != seen_.end() && it->second.life.lock() != o->life()) {
+                seen_.erase(it);
+                it = seen_.end();
+            }
+            if (it == seen_.end()) it = seen_.emplace(source, Seen{o->life(), 0, false}).first;
+            if (active) {
+                follow(*source, it->second, listener);
+            } else {  // an inactive object plays nothing, and owes nothing when it wakes up
+                it->second.playCount = source->playCount();
+                it->second.touched = true;
+            }
+        }
+    }
+    std::erase_if(voices_, [&](const Voice& v) {
+        AudioSource* s = v.source.getOrNull();
+        if (!s || s->object().isDestroyed() || !s->object().activeInHierarchy()) return true;
+        return stoppedEarly(*s) || s->clip != v.clip;
+    });
+    std::erase_if(seen_, [](const auto& entry) { return !entry.second.touched; });
+}
+
+void AudioMixer::mix(float* out, int frames) {
+    std::fill(out, out + std::size_t(frames) * std::size_t(channels_), 0.0f);
+    for (Voice& v : voices_) {
+        const AudioClip& clip = *v.clip;
+        int inChannels = std::max(1, clip.channels);
+        long clipFrames = long(clip.samples.size()) / inChannels;
+        if (clipFrames <= 0) continue;
+        double step = double(std::max(1, clip.sampleRate)) / double(rate_);
+        for (int f = 0; f < frames; ++f) {
+            if (v.position >= double(clipFrames)) {
+                if (!v.loop) break;
+                v.position = std::fmod(v.position, double(clipFrames));
+            }
+            long i = long(v.position);
+            float t = float(v.position - double(i));
+            long next = i + 1 < clipFrames ? i + 1 : (v.loop ? 0 : i);
+            for (int c = 0; c < channels_; ++c) {
+                int from = std::min(c, inChannels - 1);
+                float a = clip.samples[std::size_t(i * inChannels + from)];
+                float b = clip.samples[std::size_t(next * inChannels + from)];
+                out[std::size_t(f) * std::size_t(channels_) + std::size_t(c)] += (a + (b - a) * t) * v.gain;
+            }
+            v.position += step;
+        }
+    }
+    for (std::size_t i = 0; i < std::size_t(frames) * std::size_t(channels_); ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    std::erase_if(voices_, [](const Voice& v) {
+        long clipFrames = long(v.clip->samples.size()) / std::max(1, v.clip->channels);
+        return !v.loop && v.position >= double(clipFrames);
+    });
+}
+
+}  // namespace host

@@ -1,0 +1,161 @@
+#include "host/desktop/desktop_main.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "app/game_components.h"
+#include "host/desktop/gl_renderer.h"
+#include "host/desktop/sdl_audio_output.h"
+#include "host/desktop/sdl_input.h"
+#include "host/log.h"
+#include "host/scene_files.h"
+#include "host/world.h"
+
+namespace host {
+namespace {
+
+constexpr double kLongestFrame = 0.1;  // a stall (window dragged, debugger) is not game time
+
+// Draws and plays at "present"; the loop shows the picture after the frame.
+class DesktopPresenter : public Presenter {
+public:
+    DesktopPresenter(GlRenderer& renderer, SdlAudioOutput& audio) : renderer_(renderer), audio_(audio) {}
+    void present(World& world) override {
+        renderer_.draw(world, world.screen().width, world.screen().height);
+        audio_.update(world);
+    }
+
+private:
+    GlRenderer& renderer_;
+    SdlAudioOutput& audio_;
+};
+
+struct SdlSession {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    ~SdlSession() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
+WindowGeometry geometryOf(SDL_Window* window) {
+    WindowGeometry g;
+    SDL_GetWindowSize(window, &g.windowWidth, &g.windowHeight);
+    SDL_GL_GetDrawableSize(window, &g.drawableWidth, &g.drawableHeight);
+    return g;
+}
+
+void followSleepSetting(const Screen& screen, bool& screenSaverOff) {
+    bool wantOff = screen.sleepTimeout == Screen::Sleep::NeverSleep;
+    if (wantOff == screenSaverOff) return;
+    screenSaverOff = wantOff;
+    if (wantOff)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
+bool openWindow(SdlSession& sdl, const DesktopOptions& options) {
+    // Each finger is taken once: as a touch, never also as a mouse click, and a mouse click
+    // never as a touch.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log::error(std::string("cannot start the window system: ") + SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sdl.window = SDL_CreateWindow("Stack & Serve", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(64, options.windowWidth), std::max(64, options.windowHeight),
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!sdl.window) {
+        log::error(std::string("cannot open the window: ") + SDL_GetError());
+        return false;
+    }
+    sdl.context = SDL_GL_CreateContext(sdl.window);
+    if (!sdl.context) {
+        log::error(std::string("cannot create an OpenGL context: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<World> makeWorld(const DesktopOptions& options) {
+    WorldConfig config;
+    config.seed = options.seed;
+    config.app = {options.appVersion.empty() ? buildVersion() : options.appVersion, desktopDeviceModel()};
+    auto world = std::make_unique<World>(openSettingsStore(options.dataDir), config);
+    world->setSceneSource(std::make_shared<SceneFiles>(options.contentDir));
+    return world;
+}
+
+// Paces the loop to the world's target frame rate; without one the display's refresh does.
+void waitForNextFrame(World& world, Uint64 frameStart) {
+    int fps = world.time().targetFrameRate();
+    if (fps <= 0) return;
+    double elapsed = double(SDL_GetPerformanceCounter() - frameStart) / double(SDL_GetPerformanceFrequency());
+    double left = 1.0 / fps - elapsed;
+    if (left > 0.001) SDL_Delay(Uint32(left * 1000));
+}
+
+}  // namespace
+
+int runDesktop(const DesktopOptions& options) {
+    SdlSession sdl;
+    if (!openWindow(sdl, options)) return 1;
+
+    registerGameComponents();
+    std::unique_ptr<World> world;
+    std::unique_ptr<GlRenderer> renderer;
+    try {
+        world = makeWorld(options);
+        renderer = std::make_unique<GlRenderer>(options.contentDir);
+        WindowGeometry g = geometryOf(sdl.window);
+        world->screen().width = g.drawableWidth;
+        world->screen().height = g.drawableHeight;
+        world->loadSceneNow(options.sceneName);
+    } catch (const std::exception& e) {
+        log::error(std::string("cannot start the game: ") + e.what());
+        return 1;
+    }
+    SdlAudioOutput audio;
+    DesktopPresenter presenter(*renderer, audio);
+    world->setPresenter(&presenter);
+
+    InputCollector input;
+    bool screenSaverOff = false;
+    bool vsync = false;
+    Uint64 last = SDL_GetPerformanceCounter();
+    for (bool running = true; running;) {
+        Uint64 frameStart = SDL_GetPerformanceCounter();
+        WindowGeometry g = geometryOf(sdl.window);
+        for (SDL_Event e; SDL_PollEvent(&e);) running = feedEvent(input, e, g) && running;
+        if (!running) break;
+        world->screen().width = g.drawableWidth;
+        world->screen().height = g.drawableHeight;
+
+        bool wantVsync = world->time().targetFrameRate() <= 0;
+        if (wantVsync != vsync) vsync = SDL_GL_SetSwapInterval(wantVsync ? 1 : 0) == 0 && wantVsync;
+
+        double delta = std::min(kLongestFrame, double(frameStart - last) / double(SDL_GetPerformanceFrequency()));
+        last = frameStart;
+        world->setInput(input.beginFrame());
+        world->step(delta);
+        SDL_GL_SwapWindow(sdl.window);
+        followSleepSetting(world->screen(), screenSaverOff);
+        waitForNextFrame(*world, frameStart);
+    }
+    world->setPresenter(nullptr);
+    world.reset();
+    renderer.reset();
+    return 0;
+}
+
+}  // namespace host

@@ -1,0 +1,208 @@
+#include "host/desktop/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace host {
+namespace {
+
+// How world points land on the target: the orthographic view of the main camera.
+struct Projection {
+    Vec3 eye;
+    float halfWidth = 1, halfHeight = 1;
+    float pixelsPerUnit = 1;  // vertically
+
+    DrawVertex at(Vec3 w, float u, float v) const {
+        return {(w.x - eye.x) / halfWidth, (w.y - eye.y) / halfHeight, u, v};
+    }
+};
+
+// Unity-style texture coordinates (v = 0 at the bottom) moved by the material, then flipped
+// to the picture's row order.
+DrawVertex textured(const Projection& p, Vec3 world, Vec2 uv, const Material& m) {
+    float u = uv.x * m.mainTextureScale.x + m.mainTextureOffset.x;
+    float v = uv.y * m.mainTextureScale.y + m.mainTextureOffset.y;
+    return p.at(world, u, 1 - v);
+}
+
+bool leavesUnitSquare(const Material& m) {
+    auto outside = [](float a) { return a < -1e-4f || a > 1 + 1e-4f; };
+    return outside(m.mainTextureOffset.x) || outside(m.mainTextureOffset.y) ||
+           outside(m.mainTextureOffset.x + m.mainTextureScale.x) ||
+           outside(m.mainTextureOffset.y + m.mainTextureScale.y);
+}
+
+Color shaded(Color c, float light) { return {c.r * light, c.g * light, c.b * light, c.a}; }
+
+const std::array<Vec2, 4> kCornerUv = {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}};
+
+// One face of the unit box: its corners as seen from outside (bottom-left first, counter-
+// clockwise) and its outward direction.
+struct BoxFace {
+    std::array<Vec3, 4> corners;
+    Vec3 outward;
+};
+const std::array<BoxFace, 6> kBoxFaces = {{
+    {{Vec3{-.5f, -.5f, -.5f}, {.5f, -.5f, -.5f}, {.5f, .5f, -.5f}, {-.5f, .5f, -.5f}}, {0, 0, -1}},  // front
+    {{Vec3{-.5f, .5f, -.5f}, {.5f, .5f, -.5f}, {.5f, .5f, .5f}, {-.5f, .5f, .5f}}, {0, 1, 0}},      // top
+    {{Vec3{.5f, -.5f, .5f}, {-.5f, -.5f, .5f}, {-.5f, .5f, .5f}, {.5f, .5f, .5f}}, {0, 0, 1}},      // back
+    {{Vec3{-.5f, -.5f, .5f}, {.5f, -.5f, .5f}, {.5f, -.5f, -.5f}, {-.5f, -.5f, -.5f}}, {0, -1, 0}}, // bottom
+    {{Vec3{-.5f, -.5f, .5f}, {-.5f, -.5f, -.5f}, {-.5f, .5f, -.5f}, {-.5f, .5f, .5f}}, {-1, 0, 0}}, // left
+    {{Vec3{.5f, -.5f, -.5f}, {.5f, -.5f, .5f}, {.5f, .5f, .5f}, {.5f, .5f, -.5f}}, {1, 0, 0}},      // right
+}};
+
+class Builder {
+public:
+    Builder(const Projection& p, TextImages* text, DrawList& out) : p_(p), text_(text), out_(out) {}
+
+    void add(const Object& o, long sequence) {
+        const Renderer* renderer = o.get<Renderer>();
+        if (renderer && renderer->enabled) {
+            if (renderer->mesh == MeshKind::Box)
+                addBox(o, *renderer, sequence);
+            else
+                addQuad(o, *renderer, sequence);
+        }
+        // A text mesh is shown by its object's renderer when it has one.
+        const TextMesh* text = o.get<TextMesh>();
+        if (text && text_ && (!renderer || renderer->enabled))
+            addText(o, *text, renderer ? renderer->sortingOrder : 0, sequence);
+    }
+
+private:
+    DrawItem itemFor(const Object& o, const Renderer& r, long sequence, int part) const {
+        const Material& m = *r.sharedMaterial();
+        DrawItem item;
+        item.tint = m.color;
+        item.texture = m.mainTexture;
+        item.repeat = m.mainTexture && leavesUnitSquare(m);
+        item.depth = o.position().z;
+        item.sortingOrder = r.sortingOrder;
+        item.sequence = sequence;
+        item.part = part;
+        return item;
+    }
+
+    void addQuad(const Object& o, const Renderer& r, long sequence) {
+        const Material& m = *r.sharedMaterial();
+        DrawItem item = itemFor(o, r, sequence, 0);
+        for (int i = 0; i < 4; ++i) {
+            Vec3 local{kCornerUv[i].x - .5f, kCornerUv[i].y - .5f, 0};
+            item.corners[i] = textured(p_, o.transformPoint(local), kCornerUv[i], m);
+        }
+        out_.items.push_back(item);
+    }
+
+    // The faces turned towards the camera, lit from the front and above. A box seen straight
+    // on shows only its front, so it gets a thin darker top leaning back for a hint of depth.
+    void addBox(const Object& o, const Renderer& r, long sequence) {
+        const Material& m = *r.sharedMaterial();
+        Vec3 centre = o.transformPoint({});
+        struct Visible {
+            float depth;
+            DrawItem item;
+        };
+        std::vector<Visible> faces;
+        bool topShows = false;
+        for (const BoxFace& face : kBoxFaces) {
+            Vec3 out = o.transformPoint(face.outward * .5f) - centre;
+            float length = out.length();
+            if (length < 1e-6f || out.z / length > -1e-3f) continue;
+            if (out.y > 0) topShows = true;
+            DrawItem item = itemFor(o, r, sequence, 0);
+            float light = 0.55f + 0.45f * (-out.z / length) + 0.15f * (out.y / length);
+            item.tint = shaded(m.color, std::min(light, 1.0f));
+            for (int i = 0; i < 4; ++i) item.corners[i] = textured(p_, o.transformPoint(face.corners[i]), kCornerUv[i], m);
+            faces.push_back({centre.z + out.z, item});
+        }
+        std::stable_sort(faces.begin(), faces.end(), [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
+        int part = 0;
+        if (!topShows) addLeaningTop(o, r, sequence, part++);
+        for (auto& f : faces) {
+            f.item.part = part++;
+            out_.items.push_back(f.item);
+        }
+    }
+
+    void addLeaningTop(const Object& o, const Renderer& r, long sequence, int part) {
+        const Material& m = *r.sharedMaterial();
+        Vec3 frontLeft = o.transformPoint({-.5f, .5f, -.5f});
+        Vec3 frontRight = o.transformPoint({.5f, .5f, -.5f});
+        float depth = (o.transformPoint({0, 0, .5f}) - o.transformPoint({0, 0, -.5f})).length();
+        float height = (o.transformPoint({0, .5f, 0}) - o.transformPoint({0, -.5f, 0})).length();
+        float lean = std::min(0.25f * depth, 0.2f * height);
+        if (lean <= 0) return;
+        DrawItem item = itemFor(o, r, sequence, part);
+        item.tint = shaded(m.color, 0.72f);
+        Vec3 up{0, lean, 0};
+        // The top's picture is the front picture's upper rim, stretched back.
+        item.corners[0] = textured(p_, frontLeft, {0, 0.9f}, m);
+        item.corners[1] = textured(p_, frontRight, {1, 0.9f}, m);
+        item.corners[2] = textured(p_, frontRight + up, {1, 1}, m);
+        item.corners[3] = textured(p_, frontLeft + up, {0, 1}, m);
+        out_.items.push_back(item);
+    }
+
+    void addText(const Object& o, const TextMesh& t, int sortingOrder, long sequence) {
+        if (t.text.empty() || !t.font) return;
+        float lineWorld = t.characterSize * float(t.fontSize);  // unscaled local units
+        float scaleY = std::abs(o.lossyScale().y);
+        int pixels = int(std::lround(lineWorld * scaleY * p_.pixelsPerUnit));
+        if (pixels < 1) return;
+        const TextImage* image = text_->imageFor(*t.font, std::clamp(pixels, 6, 200), t.text, t.anchor);
+        if (!image || image->width <= 0 || image->height <= 0) return;
+        float perPixel = lineWorld / float(std::max(1, image->lineHeight));
+        float w = float(image->width) * perPixel, h = float(image->height) * perPixel;
+        int column = int(t.anchor) % 3, row = int(t.anchor) / 3;
+        float left = column == 0 ? 0 : column == 1 ? -w / 2 : -w;
+        float top = row == 0 ? 0 : row == 1 ? h / 2 : h;
+        DrawItem item;
+        item.tint = t.color;
+        item.textImage = image;
+        item.depth = o.position().z;
+        item.sortingOrder = sortingOrder;
+        item.sequence = sequence;
+        item.part = 100;
+        const std::array<Vec3, 4> corners = {Vec3{left, top - h, 0}, {left + w, top - h, 0}, {left + w, top, 0}, {left, top, 0}};
+        for (int i = 0; i < 4; ++i) item.corners[i] = p_.at(o.transformPoint(corners[i]), kCornerUv[i].x, 1 - kCornerUv[i].y);
+        out_.items.push_back(item);
+    }
+
+    const Projection& p_;
+    TextImages* text_;
+    DrawList& out_;
+};
+
+}  // namespace
+
+DrawList buildDrawList(const World& world, int width, int height, TextImages* text) {
+    DrawList list;
+    const Object* cameraObject = world.mainCamera();
+    if (!cameraObject || width <= 0 || height <= 0) return list;
+    const Camera& camera = *cameraObject->get<Camera>();
+    list.background = camera.background;
+    Projection p;
+    p.eye = cameraObject->position();
+    p.halfHeight = camera.orthographicSize > 0 ? camera.orthographicSize : 1;
+    p.halfWidth = p.halfHeight * float(width) / float(height);
+    p.pixelsPerUnit = float(height) / (2 * p.halfHeight);
+
+    Builder builder(p, text, list);
+    long sequence = 0;
+    for (const Object* o : world.allObjects()) {
+        ++sequence;
+        if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+        // Only what lies in front of the camera is seen.
+        if (o->position().z < p.eye.z) continue;
+        builder.add(*o, sequence);
+    }
+    std::stable_sort(list.items.begin(), list.items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        if (a.sequence != b.sequence) return a.sequence < b.sequence;
+        return a.part < b.part;
+    });
+    return list;
+}
+
+}  // namespace host

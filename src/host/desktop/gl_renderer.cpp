@@ -1,0 +1,186 @@
+#include "host/desktop/gl_renderer.h"
+
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "host/desktop/gl.h"
+
+namespace host {
+namespace {
+
+const char* kVertexShader = R"(
+attribute vec2 position;
+attribute vec2 uv;
+varying vec2 vUv;
+void main() {
+    vUv = uv;
+    gl_Position = vec4(position, 0.0, 1.0);
+}
+)";
+
+// Textures hold premultiplied alpha; the tint is premultiplied here.
+const char* kFragmentShader = R"(
+uniform sampler2D picture;
+uniform vec4 tint;
+varying vec2 vUv;
+void main() {
+    gl_FragColor = texture2D(picture, vUv) * vec4(tint.rgb * tint.a, tint.a);
+}
+)";
+
+std::string shaderHeader() {
+    const char* language = reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION));
+    if (language && std::strstr(language, "OpenGL ES")) return "#version 100\nprecision mediump float;\n";
+    return "#version 120\n";
+}
+
+GLuint compile(GLenum kind, const char* source) {
+    std::string text = shaderHeader() + source;
+    const char* parts[] = {text.c_str()};
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, parts, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[1024] = {};
+        glGetShaderInfoLog(shader, sizeof info, nullptr, info);
+        glDeleteShader(shader);
+        throw std::runtime_error(std::string("the scene shader does not compile: ") + info);
+    }
+    return shader;
+}
+
+std::vector<std::uint8_t> premultiplied(const Texture& t) {
+    std::vector<std::uint8_t> out(t.rgba.size());
+    for (std::size_t i = 0; i + 3 < t.rgba.size(); i += 4) {
+        unsigned a = t.rgba[i + 3];
+        for (int c = 0; c < 3; ++c) out[i + c] = std::uint8_t(t.rgba[i + c] * a / 255);
+        out[i + 3] = std::uint8_t(a);
+    }
+    return out;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(std::string contentDir) : text_(std::move(contentDir)) {
+    if (!glGetString(GL_VERSION)) throw std::runtime_error("no current OpenGL context");
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) throw std::runtime_error("the scene shader does not link");
+    positionAt_ = glGetAttribLocation(program_, "position");
+    uvAt_ = glGetAttribLocation(program_, "uv");
+    tintAt_ = glGetUniformLocation(program_, "tint");
+    samplerAt_ = glGetUniformLocation(program_, "picture");
+
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    buffer_ = buffer;
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    white_ = id;
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [key, t] : textures_) {
+        GLuint id = t.id;
+        glDeleteTextures(1, &id);
+    }
+    GLuint white = white_, buffer = buffer_;
+    glDeleteTextures(1, &white);
+    glDeleteBuffers(1, &buffer);
+    glDeleteProgram(program_);
+}
+
+unsigned GlRenderer::textureFor(const TextureRef& texture) {
+    if (!texture || texture->width <= 0 || texture->height <= 0 ||
+        texture->rgba.size() < std::size_t(texture->width) * std::size_t(texture->height) * 4)
+        return white_;
+    auto it = textures_.find(texture.get());
+    if (it != textures_.end() && it->second.asset.lock() == texture) return it->second.id;
+    if (it != textures_.end()) {
+        GLuint stale = it->second.id;
+        glDeleteTextures(1, &stale);
+        textures_.erase(it);
+    }
+    std::vector<std::uint8_t> pixels = premultiplied(*texture);
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    textures_[texture.get()] = {texture, id};
+    return id;
+}
+
+void GlRenderer::dropTexturesOfGoneAssets() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.asset.expired()) {
+            GLuint id = it->second.id;
+            glDeleteTextures(1, &id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlRenderer::draw(const World& world, int width, int height) {
+    DrawList list = buildDrawList(world, width, height, &text_);
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glClearColor(list.background.r, list.background.g, list.background.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glUniform1i(samplerAt_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glEnableVertexAttribArray(GLuint(positionAt_));
+    glEnableVertexAttribArray(GLuint(uvAt_));
+    glVertexAttribPointer(GLuint(positionAt_), 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), nullptr);
+    glVertexAttribPointer(GLuint(uvAt_), 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex),
+                          reinterpret_cast<const void*>(2 * sizeof(float)));
+
+    for (const DrawItem& item : list.items) {
+        GLuint id = item.textImage ? GLuint(item.textImage->handle) : textureFor(item.texture);
+        glBindTexture(GL_TEXTURE_2D, id);
+        GLint wrap = item.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        glUniform4f(tintAt_, item.tint.r, item.tint.g, item.tint.b, item.tint.a);
+        const DrawVertex strip[4] = {item.corners[0], item.corners[1], item.corners[3], item.corners[2]};
+        glBufferData(GL_ARRAY_BUFFER, sizeof strip, strip, GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
+
+    glDisableVertexAttribArray(GLuint(positionAt_));
+    glDisableVertexAttribArray(GLuint(uvAt_));
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(0);
+    text_.endFrame();
+    if (++frames_ % 256 == 0) dropTexturesOfGoneAssets();
+}
+
+}  // namespace host

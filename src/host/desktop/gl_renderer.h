@@ -1,0 +1,41 @@
+// Draws a World into the current OpenGL framebuffer: the draw list executed with one small
+// shader, textures uploaded once per Texture and kept while the asset lives. Works on a GL 2.1
+// (or later compatibility) context and on GLES 2. Create, use and destroy it with the same
+// context current.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "host/desktop/draw_list.h"
+#include "host/desktop/ttf_text_images.h"
+
+namespace host {
+
+class GlRenderer {
+public:
+    explicit GlRenderer(std::string contentDir);  // throws std::runtime_error if GL is unusable
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Clears to the camera's background and draws the scene on a width x height target.
+    void draw(const World& world, int width, int height);
+
+private:
+    struct Uploaded {
+        std::weak_ptr<Texture> asset;  // the pointer key may be reused once the asset is gone
+        unsigned id = 0;
+    };
+    unsigned textureFor(const TextureRef& texture);
+    void dropTexturesOfGoneAssets();
+
+    TtfTextImages text_;
+    unsigned program_ = 0, buffer_ = 0, white_ = 0;
+    int positionAt_ = -1, uvAt_ = -1, tintAt_ = -1, samplerAt_ = -1;
+    std::map<const Texture*, Uploaded> textures_;
+    long frames_ = 0;
+};
+
+}  // namespace host

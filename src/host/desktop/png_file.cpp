@@ -1,0 +1,45 @@
+#include "host/desktop/png_file.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "host/headless/picture_writer.h"
+
+namespace host {
+
+void writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() < std::size_t(width) * std::size_t(height) * 4)
+        throw PictureError("cannot write \"" + path + "\": the picture is empty");
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    if (!file) throw PictureError("cannot write \"" + path + "\": " + std::strerror(errno));
+
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        throw PictureError("cannot write \"" + path + "\": out of memory");
+    }
+    std::vector<std::uint8_t> row(std::size_t(width) * 3);
+    // libpng reports errors by longjmp; nothing with a destructor is created below this point.
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw PictureError("cannot write \"" + path + "\": the PNG encoder failed");
+    }
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* src = &rgba[std::size_t(y) * std::size_t(width) * 4];
+        for (int x = 0; x < width; ++x) std::memcpy(&row[std::size_t(x) * 3], src + x * 4, 3);
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    if (std::fflush(file.get()) != 0) throw PictureError("cannot write \"" + path + "\": " + std::strerror(errno));
+}
+
+}  // namespace host

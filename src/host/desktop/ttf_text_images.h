@@ -1,0 +1,42 @@
+// Text meshes rasterised with SDL_ttf into GL textures, white so that the renderer can tint
+// and fade them without rasterising again. Pictures not used for a while are let go, since
+// clocks and floating amounts make new texts all the time. Needs a current GL context.
+#pragma once
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "host/desktop/draw_list.h"
+
+struct _TTF_Font;
+
+namespace host {
+
+class TtfTextImages : public TextImages {
+public:
+    explicit TtfTextImages(std::string contentDir);
+    ~TtfTextImages() override;
+    TtfTextImages(const TtfTextImages&) = delete;
+    TtfTextImages& operator=(const TtfTextImages&) = delete;
+
+    const TextImage* imageFor(const Font& font, int pixelSize, const std::string& text, TextAnchor anchor) override;
+    // Frees the pictures not asked for during the last `keepFrames` calls of endFrame().
+    void endFrame(int keepFrames = 90);
+
+private:
+    struct Entry {
+        TextImage image;
+        long lastUsed = 0;
+    };
+    _TTF_Font* fontAt(const std::string& path, int pixelSize);
+    std::string resolve(const std::string& path) const;
+
+    std::string contentDir_;
+    long frame_ = 0;
+    bool ttfStarted_ = false;
+    std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
+    std::map<std::tuple<std::string, int, std::string, int>, Entry> images_;
+};
+
+}  // namespace host

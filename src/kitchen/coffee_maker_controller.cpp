@@ -1,0 +1,24 @@
+#include "kitchen/coffee_maker_controller.h"
+
+#include "kitchen/pointer_rules.h"
+
+void CoffeeMakerController::describe(host::Fields<CoffeeMakerController>& f) {
+    f.classWide("processTimer", &processTimer);
+    f.field("isOn", &CoffeeMakerController::isOn);
+    f.field("isEmpty", &CoffeeMakerController::isEmpty);
+    f.field("processSfx", &CoffeeMakerController::processSfx);
+    f.field("lightGO", &CoffeeMakerController::lightGO);
+    f.field("pourGO", &CoffeeMakerController::pourGO);
+    f.field("statusMat", &CoffeeMakerController::statusMat);
+}
+
+void CoffeeMakerController::onStart() { show(false); }
+
+void CoffeeMakerController::onUpdate() { show(isOn); }
+
+void CoffeeMakerController::show(bool processing) {
+    lightGO->require<host::Renderer>().setSharedMaterial(statusMat.at(processing ? 1 : 0));
+    pourGO->setActive(processing);
+}
+
+void CoffeeMakerController::playSfx() { pointer_rules::playIfIdle(object().require<host::AudioSource>(), processSfx); }

@@ -1,0 +1,43 @@
+// The grill (tag "grill", a renderer the tint rule greys, an audio source). It holds one item at
+// a time. The item on it drives the cooking and writes these flags; the grill only shows them on
+// its status light and plays its sounds.
+//
+//   state               isEmpty  isOn   isWarm  isOverburned  light
+//   empty               true     false  false   false         statusMat 0
+//   frying              false    true   false   false         statusMat 0
+//   cooked item waiting false    true   true    false         statusMat 1
+//   burnt item          false    true   false   true          statusMat 2
+#pragma once
+
+#include <vector>
+
+#include "host/host.h"
+
+class GrillController : public host::Behaviour {
+public:
+    static void describe(host::Fields<GrillController>& f);
+
+    static inline float grillTimer = 3.0f;          // cooking time, seconds
+    static inline float grillKeepWarmTimer = 5.0f;  // time a cooked item waits before it burns
+    bool isOn = false;          // from the start of cooking until the grill is emptied
+    bool isEmpty = true;        // a raw item is accepted only then
+    bool isWarm = false;        // a cooked item waits
+    bool isOverburned = false;  // a burnt item lies on the grill
+    host::AudioClipRef frySfx;
+    host::AudioClipRef readySfx;
+    host::AudioClipRef overburnSfx;
+    host::ObjectRef lightGO;                  // the status light (a renderer)
+    std::vector<host::MaterialRef> statusMat; // 0 idle or frying, 1 cooked waiting, 2 burnt
+
+    void onStart() override;
+    void onUpdate() override;  // the status light
+
+    void playSfx(const host::AudioClipRef& _sfx);
+
+    // The item on it has left (a cooked one for the plate, a burnt one for the bin): empty, cold
+    // and off. The burnt flag is the discard's to clear.
+    void markEmpty();
+
+private:
+    void showLight(std::size_t entry);
+};

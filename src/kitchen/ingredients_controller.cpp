@@ -1,0 +1,87 @@
+#include "kitchen/ingredients_controller.h"
+
+#include "kitchen/pointer_rules.h"
+#include "kitchen/template_pick.h"
+#include "kitchen/product_mover.h"
+#include "level/main_game_controller.h"
+
+void IngredientsController::describe(host::Fields<IngredientsController>& f) {
+    f.field("ingredientsArray", &IngredientsController::ingredientsArray);
+    f.field("factoryID", &IngredientsController::factoryID);
+    f.field("needsProcess", &IngredientsController::needsProcess);
+    f.field("processorTag", &IngredientsController::processorTag);
+    f.field("delayTime", &IngredientsController::delayTime);
+    f.field("canCreate", &IngredientsController::canCreate);
+    f.classWide("itemIsInHand", &itemIsInHand);
+    f.field("itemPick", &IngredientsController::itemPick);
+    f.field("hitInfo", &IngredientsController::hitInfo);
+    f.field("ray", &IngredientsController::ray);
+}
+
+void IngredientsController::onCreate() {
+    delayTime = 1.0f;
+    itemIsInHand = false;
+}
+
+void IngredientsController::onUpdate() {
+    managePlayerDrag();
+    // Every source clears the flag, so whichever runs first in the release frame does it.
+    if (pointer_rules::pointerReleased(world())) itemIsInHand = false;
+}
+
+void IngredientsController::managePlayerDrag() {
+    if (!pointer_rules::pressBelongsTo(world(), "ingredient", object().name(), ray, hitInfo)) return;
+    if (itemIsInHand) return;
+    if (needsProcess)
+        createRawIngredient();
+    else
+        createIngredient();
+}
+
+host::Object& IngredientsController::spawnFromTemplate() {
+    const host::Object& original = templateNumbered(ingredientsArray, factoryID, "ingredientsArray");
+    return world().instantiate(original, object().position() + spawnOffset, host::Quat::euler(spawnEuler));
+}
+
+void IngredientsController::createIngredient() {
+    if (!canCreate || MainGameController::gameIsFinished || MainGameController::deliveryQueueIsFull) return;
+    canCreate = false;
+    itemIsInHand = true;
+    host::Object& item = spawnFromTemplate();
+    item.setName(templateNumbered(ingredientsArray, factoryID, "ingredientsArray").name());
+    item.setTag("deliveryQueueItem");
+    // A ready item is never pressed again; raycasts must pass through it to what lies behind.
+    if (auto* collider = item.get<host::Collider>()) collider->enabled = false;
+    auto& mover = item.require<ProductMover>();
+    mover.factoryID = factoryID;
+    mover.needsProcess = false;
+    item.setLocalScale(spawnScale);
+    playSfx(itemPick);
+    startTask(reactivate(), "reactivate");
+}
+
+void IngredientsController::createRawIngredient() {
+    // The plate's full flag does not matter here: a raw item goes to the grill first.
+    if (!canCreate || MainGameController::gameIsFinished) return;
+    canCreate = false;
+    itemIsInHand = true;
+    host::Object& item = spawnFromTemplate();
+    item.setName(templateNumbered(ingredientsArray, factoryID, "ingredientsArray").name() + "-RAW");
+    item.setTag("rawIngredient");
+    auto& mover = item.require<ProductMover>();
+    mover.factoryID = factoryID;
+    mover.needsProcess = true;
+    mover.processorTag = processorTag;
+    item.setLocalScale(spawnScale);
+    playSfx(itemPick);
+    startTask(reactivate(), "reactivate");
+}
+
+host::Task IngredientsController::reactivate() {
+    co_await host::seconds(delayTime);
+    canCreate = true;
+}
+
+void IngredientsController::playSfx(const host::AudioClipRef& _sfx) {
+    pointer_rules::playIfIdle(object().require<host::AudioSource>(), _sfx);
+}

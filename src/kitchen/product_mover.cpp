@@ -1,0 +1,272 @@
+#include "kitchen/product_mover.h"
+
+#include <string>
+
+#include "customers/trash_bin_controller.h"
+#include "kitchen/grill_controller.h"
+#include "kitchen/ingredients_controller.h"
+#include "kitchen/pointer_rules.h"
+#include "kitchen/tint_rule.h"
+#include "level/main_game_controller.h"
+#include "screens/text_mesh_controller.h"
+
+using host::ObjectRef;
+
+void ProductMover::describe(host::Fields<ProductMover>& f) {
+    f.field("factoryID", &ProductMover::factoryID);
+    f.field("needsProcess", &ProductMover::needsProcess);
+    f.field("processFlag", &ProductMover::processFlag);
+    f.field("isProcessed", &ProductMover::isProcessed);
+    f.field("isOverburned", &ProductMover::isOverburned);
+    f.field("isProcessing", &ProductMover::isProcessing);
+    f.field("processorTag", &ProductMover::processorTag);
+    f.field("beforeAfterMat", &ProductMover::beforeAfterMat);
+    f.field("target", &ProductMover::target);
+    f.field("canGetDragged", &ProductMover::canGetDragged);
+    f.field("serverPlate", &ProductMover::serverPlate);
+    f.field("grill", &ProductMover::grill);
+    f.field("trashBin", &ProductMover::trashBin);
+    f.field("isFinished", &ProductMover::isFinished);
+    f.field("minDeliveryDistance", &ProductMover::minDeliveryDistance);
+    f.field("tmpPos", &ProductMover::tmpPos);
+    f.field("hitInfo", &ProductMover::hitInfo);
+    f.field("ray", &ProductMover::ray);
+    f.field("money3dText", &ProductMover::money3dText);
+    f.field("myDistance", &ProductMover::myDistance);
+    f.field("_Pos", &ProductMover::_Pos);
+}
+
+namespace {
+ObjectRef refOf(host::Object* o) { return o ? o->ref() : ObjectRef(); }
+}  // namespace
+
+// Runs after the source has handed over factoryID, needsProcess and processorTag.
+void ProductMover::onStart() {
+    processFlag = false;
+    isProcessed = false;
+    isOverburned = false;
+    isProcessing = false;
+    canGetDragged = true;
+    serverPlate = refOf(world().findWithTag("serverPlate"));
+    grill = refOf(world().findWithTag("grill"));
+    trashBin = refOf(world().findWithTag("trashbin"));
+    target = needsProcess ? grill : serverPlate;
+    isFinished = false;
+    minDeliveryDistance = 1.0f;
+}
+
+void ProductMover::onUpdate() {
+    const bool released = pointer_rules::pointerReleased(world());
+    if (pointer_rules::pointerHeld(world()) && canGetDragged) followInputPosition();
+    if (released && !isFinished && !needsProcess) {
+        canGetDragged = false;
+        checkCorrectPlacement();
+    }
+    if (released && !isFinished && needsProcess) {
+        canGetDragged = false;
+        checkCorrectPlacementOnProcessor();
+    }
+    if (needsProcess) {
+        const bool mayPickUp = !MainGameController::deliveryQueueIsFull && !IngredientsController::itemIsInHand;
+        if (isProcessed && !isOverburned && mayPickUp) manageSecondDrag();
+        if (isProcessed && isOverburned && mayPickUp) manageDiscard();
+    }
+    if (!processFlag || (isProcessed && target == serverPlate)) changeTargetsColor(target);
+}
+
+void ProductMover::followInputPosition() {
+    _Pos = pointer_rules::followPointer(world());
+    object().setPosition(_Pos);
+}
+
+float ProductMover::distanceTo(const ObjectRef& other) const {
+    return host::Vec3::distance(other->position(), object().position());
+}
+
+// --- the serving plate ------------------------------------------------------------------------
+
+void ProductMover::checkCorrectPlacement() {
+    // Strictly nearer than the reach: an item exactly at the reach is lost.
+    if (distanceTo(serverPlate) < minDeliveryDistance)
+        landOnServingPlate();
+    else
+        world().destroy(object());
+    isFinished = true;
+}
+
+// Each item stands 0.35 higher and 0.2 nearer the camera than the one below it.
+void ProductMover::landOnServingPlate() {
+    host::Object& plate = *serverPlate;
+    const int n = MainGameController::deliveryQueueItems;
+    const host::Vec3 p = plate.position();
+    object().setPosition({p.x, p.y + 0.35f * float(n), p.z - (0.2f * float(n) + 0.1f)});
+    object().setParent(&plate, true);
+    MainGameController::deliveryQueueItems += 1;
+    MainGameController::deliveryQueueItemsContent.push_back(factoryID);
+    tint_rule::setColour(plate, tint_rule::cleared);
+    // Stacked: it only moves with the plate from now on. A cooking task it runs goes on.
+    setEnabled(false);
+}
+
+void ProductMover::changeTargetsColor(const ObjectRef& _target) {
+    if (!IngredientsController::itemIsInHand) return;
+    myDistance = distanceTo(_target);
+    tint_rule::showReach(*_target, myDistance < minDeliveryDistance);
+}
+
+// --- the grill ----------------------------------------------------------------------------------
+
+void ProductMover::checkCorrectPlacementOnProcessor() {
+    GrillController& g = target->require<GrillController>();
+    if (!g.isEmpty) {
+        world().destroy(object());
+        tint_rule::setColour(*target, tint_rule::cleared);
+        return;
+    }
+    if (distanceTo(target) < minDeliveryDistance) {
+        object().setParent(&*target, true);
+        object().setPosition(target->position() + grillSpot);
+        tint_rule::setColour(*target, tint_rule::cleared);
+        startTask(processRawIngredient(), "processRawIngredient");
+    } else {
+        world().destroy(object());
+    }
+    isFinished = true;
+}
+
+void ProductMover::putBackOnGrill() {
+    target = grill;
+    object().setParent(&*grill, true);
+    object().setPosition(grill->position() + grillSpot);
+}
+
+void ProductMover::showMaterial(std::size_t entry) {
+    object().require<host::Renderer>().setSharedMaterial(beforeAfterMat.at(entry));
+}
+
+host::Task ProductMover::processRawIngredient() {
+    processFlag = true;
+    isProcessed = false;
+    isOverburned = false;
+    isProcessing = true;
+    const float p = GrillController::grillTimer;
+    const float w = GrillController::grillKeepWarmTimer;
+    {
+        GrillController& g = grill->require<GrillController>();
+        g.isOn = true;
+        g.isEmpty = false;
+        g.playSfx(g.frySfx);
+    }
+
+    // Cooking: scaled frame time, so it stands still while the game is paused.
+    float t = 0;
+    do {
+        t += world().time().deltaTime() * (1.0f / p);
+        co_await host::nextFrame();
+    } while (t < 1);
+
+    isProcessing = false;
+    isProcessed = true;
+    isOverburned = false;
+    {
+        GrillController& g = grill->require<GrillController>();
+        g.isWarm = true;
+        g.playSfx(g.readySfx);
+    }
+    object().setTag("ingredient");
+    // Back to the template's name, so that the press test of the second drag finds it.
+    std::string name = object().name();
+    object().setName(name.size() >= 4 ? name.substr(0, name.size() - 4) : std::string());
+    showMaterial(1);
+    target = serverPlate;
+
+    // Keep-warm: the countdown moves only in frames in which nothing at all is held.
+    float v = 0;
+    do {
+        if (!IngredientsController::itemIsInHand) v += world().time().deltaTime() * (1.0f / w);
+        host::log::debug("Time to OverBurn: " + host::formatFloat(1 - v));
+        co_await host::nextFrame();
+    } while (v < 1);
+
+    // Stacked on the plate, or meeting a held item in this one pass: it stays cooked for good.
+    if (object().compareTag("deliveryQueueItem") || IngredientsController::itemIsInHand) co_return;
+
+    isProcessing = false;
+    isProcessed = true;
+    isOverburned = true;
+    showMaterial(2);
+    GrillController& g = grill->require<GrillController>();
+    g.playSfx(g.overburnSfx);
+    g.isEmpty = false;
+    g.isWarm = false;
+    g.isOn = true;
+    g.isOverburned = true;
+    object().setTag("overburnedIngredient");
+    target = trashBin;
+}
+
+// --- the second drag of a cooked item -------------------------------------------------------------
+
+void ProductMover::manageSecondDrag() {
+    if (!pointer_rules::pressBelongsTo(world(), "ingredient", object().name(), ray, hitInfo)) return;
+    IngredientsController::itemIsInHand = true;
+    target = serverPlate;
+    startTask(followInputTimeIndependent(), "followInputTimeIndependent");
+}
+
+host::Task ProductMover::followInputTimeIndependent() {
+    while (IngredientsController::itemIsInHand || target == serverPlate) {
+        tmpPos = pointer_rules::followPointer(world());
+        object().setPosition(tmpPos);
+        if (pointer_rules::pointerReleased(world())) {
+            // Inclusive reach, unlike the first drop.
+            if (distanceTo(target) <= minDeliveryDistance) {
+                host::log::debug("Landed on Plate in: " + host::formatFloat(world().time().time()));
+                grill->require<GrillController>().markEmpty();
+                object().setTag("deliveryQueueItem");
+                if (auto* collider = object().get<host::Collider>()) collider->enabled = false;
+                landOnServingPlate();
+                co_return;
+            }
+            putBackOnGrill();
+        }
+        co_await host::nextFrame();
+    }
+}
+
+// --- the discard of a burnt item --------------------------------------------------------------------
+
+void ProductMover::manageDiscard() {
+    if (!pointer_rules::pressBelongsTo(world(), "overburnedIngredient", object().name(), ray, hitInfo)) return;
+    IngredientsController::itemIsInHand = true;
+    target = trashBin;
+    startTask(discardIngredient(), "discardIngredient");
+}
+
+host::Task ProductMover::discardIngredient() {
+    while (IngredientsController::itemIsInHand || target == trashBin) {
+        tmpPos = pointer_rules::followPointer(world());
+        object().setPosition(tmpPos);
+        const float d = distanceTo(target);
+        const bool withinReach = d <= minDeliveryDistance;  // inclusive
+        // The door shown is the one set here: this runs after the bin's own frame step.
+        TrashBinController& bin = trashBin->require<TrashBinController>();
+        bin.updateDoorState(withinReach ? 1 : 0);
+        if (pointer_rules::pointerReleased(world())) {
+            if (withinReach) {
+                bin.playSfx(bin.deleteSfx);
+                // Taken in full: the money made may fall below zero.
+                MainGameController::totalMoneyMade -= MainGameController::globalTrashLoss;
+                TextMeshController::show(world(), money3dText, trashBin->position() + host::Vec3{0, 0, -0.8f},
+                                         "- $" + std::to_string(MainGameController::globalTrashLoss));
+                GrillController& g = grill->require<GrillController>();
+                g.markEmpty();
+                g.isOverburned = false;
+                world().destroy(object());
+                co_return;
+            }
+            putBackOnGrill();
+        }
+        co_await host::nextFrame();
+    }
+}

@@ -1,0 +1,195 @@
+#include "kitchen/side_request_mover.h"
+
+#include "customers/customer_controller.h"
+#include "kitchen/coffee_maker_controller.h"
+#include "kitchen/ingredients_controller.h"
+#include "kitchen/pointer_rules.h"
+#include "kitchen/side_requests_controller.h"
+#include "kitchen/tint_rule.h"
+
+using host::ObjectRef;
+
+void SideRequestMover::describe(host::Fields<SideRequestMover>& f) {
+    f.field("sideReqID", &SideRequestMover::sideReqID);
+    f.field("needsProcess", &SideRequestMover::needsProcess);
+    f.field("processFlag", &SideRequestMover::processFlag);
+    f.field("isProcessed", &SideRequestMover::isProcessed);
+    f.field("isProcessing", &SideRequestMover::isProcessing);
+    f.field("isFinished", &SideRequestMover::isFinished);
+    f.field("processorTag", &SideRequestMover::processorTag);
+    f.field("beforeAfterMat", &SideRequestMover::beforeAfterMat);
+    f.field("processorMachine", &SideRequestMover::processorMachine);
+    f.field("target", &SideRequestMover::target);
+    f.field("canGetDragged", &SideRequestMover::canGetDragged);
+    f.field("minDeliveryDistance", &SideRequestMover::minDeliveryDistance);
+    f.field("hitInfo", &SideRequestMover::hitInfo);
+    f.field("ray", &SideRequestMover::ray);
+    f.field("tmpPos", &SideRequestMover::tmpPos);
+    f.field("myDistance", &SideRequestMover::myDistance);
+    f.field("_Pos", &SideRequestMover::_Pos);
+}
+
+namespace {
+// The customer that takes a side request: the last one, in the scene search's order, that
+// measured itself close to it late in the previous frame.
+CustomerController* lastCloseCustomer(const std::vector<host::Object*>& customers) {
+    CustomerController* chosen = nullptr;
+    for (host::Object* o : customers)
+        if (auto* c = o->get<CustomerController>(); c && c->isCloseEnoughToSideRequest) chosen = c;
+    return chosen;
+}
+}  // namespace
+
+// Runs inside the cloning call, before the source hands over its values.
+void SideRequestMover::onCreate() {
+    isFinished = false;
+    host::Object* machineObject = world().findWithTag("coffeeMaker");
+    processorMachine = machineObject ? machineObject->ref() : ObjectRef();
+    target = processorMachine;
+    canGetDragged = true;
+    minDeliveryDistance = 1.0f;
+}
+
+void SideRequestMover::onUpdate() {
+    const bool released = pointer_rules::pointerReleased(world());
+    if (pointer_rules::pointerHeld(world()) && canGetDragged) followInputPosition();
+    if (released && !needsProcess && !isFinished) {
+        canGetDragged = false;
+        SideRequestsController::canDeliverSideRequest = false;
+        checkCorrectPlacement();
+    }
+    if (released && needsProcess && !isFinished && !processFlag) {
+        canGetDragged = false;
+        checkCorrectPlacementOnProcessor();
+    }
+    if (!needsProcess) return;
+    if (isProcessed && !IngredientsController::itemIsInHand) manageSecondDrag();
+    if (target && (!processFlag || isProcessed)) changeTargetsColor(target);
+}
+
+void SideRequestMover::followInputPosition() {
+    _Pos = pointer_rules::followPointer(world());
+    object().setPosition(_Pos);
+}
+
+float SideRequestMover::distanceTo(const ObjectRef& other) const {
+    return host::Vec3::distance(other->position(), object().position());
+}
+
+CoffeeMakerController& SideRequestMover::machine() const {
+    return processorMachine->require<CoffeeMakerController>();
+}
+
+void SideRequestMover::changeTargetsColor(const ObjectRef& _target) {
+    if (!IngredientsController::itemIsInHand) return;
+    myDistance = distanceTo(_target);
+    tint_rule::showReach(*_target, myDistance < minDeliveryDistance);
+}
+
+void SideRequestMover::setMaterial(const host::MaterialRef& _mat) {
+    object().require<host::Renderer>().setSharedMaterial(_mat);
+}
+
+// --- a ready side request ------------------------------------------------------------------------
+
+void SideRequestMover::checkCorrectPlacement() {
+    if (CustomerController* customer = lastCloseCustomer(world().findAllWithTag("customer")))
+        customer->receiveSideRequest(sideReqID);
+    // Handed over or not, it is gone.
+    world().destroy(object());
+}
+
+// --- a raw side request and the coffee maker ---------------------------------------------------------
+
+void SideRequestMover::checkCorrectPlacementOnProcessor() {
+    CoffeeMakerController& m = target->require<CoffeeMakerController>();
+    if (!m.isEmpty) {
+        world().destroy(object());
+        tint_rule::setColour(*target, tint_rule::cleared);
+        return;
+    }
+    // Strictly nearer than the reach.
+    if (distanceTo(target) < minDeliveryDistance) {
+        object().setParent(&*target, true);
+        object().setPosition(target->position() + processingSpot);
+        tint_rule::setColour(*target, tint_rule::cleared);
+        object().setLocalScale(object().localScale() / 1.5f);
+        startTask(processRawSideReq(), "processRawSideReq");
+    } else {
+        world().destroy(object());
+    }
+    isFinished = true;
+}
+
+host::Task SideRequestMover::processRawSideReq() {
+    processFlag = true;
+    isProcessed = false;
+    isProcessing = true;
+    const float p = CoffeeMakerController::processTimer;
+    {
+        CoffeeMakerController& m = machine();
+        m.isOn = true;
+        m.isEmpty = false;
+        m.playSfx();
+    }
+
+    float t = 0;
+    do {
+        t += world().time().deltaTime() * (1.0f / p);
+        co_await host::nextFrame();
+    } while (t < 1);
+
+    isProcessed = true;
+    isProcessing = false;
+    // The name keeps its "-RAW": a press on a source can never pick up a prepared one.
+    object().setTag("sideRequest");
+    machine().isOn = false;
+    setMaterial(beforeAfterMat.at(1));
+    target = ObjectRef();
+}
+
+// --- the second drag of a prepared side request ----------------------------------------------------
+
+void SideRequestMover::manageSecondDrag() {
+    if (!pointer_rules::pressBelongsTo(world(), "sideRequest", object().name(), ray, hitInfo)) return;
+    IngredientsController::itemIsInHand = true;
+    target = ObjectRef();
+    startTask(followInputTimeIndependent(), "followInputTimeIndependent");
+}
+
+void SideRequestMover::freeMachine() {
+    machine().isEmpty = true;
+    tint_rule::setColour(*processorMachine, tint_rule::cleared);
+}
+
+host::Task SideRequestMover::followInputTimeIndependent() {
+    while (IngredientsController::itemIsInHand || !target) {
+        object().setTag("deliverySideRequest");
+        SideRequestsController::canDeliverSideRequest = true;
+        tmpPos = pointer_rules::followPointer(world());
+        object().setPosition(tmpPos);
+        if (pointer_rules::pointerReleased(world())) {
+            std::vector<host::Object*> customers = world().findAllWithTag("customer");
+            if (customers.empty()) {
+                freeMachine();
+                SideRequestsController::canDeliverSideRequest = false;
+                world().destroy(object());
+                co_return;
+            }
+            if (CustomerController* customer = lastCloseCustomer(customers)) {
+                customer->receiveSideRequest(sideReqID);
+                freeMachine();
+                SideRequestsController::canDeliverSideRequest = false;
+                world().destroy(object(), 0.05);
+                co_return;
+            }
+            // Nobody close: back onto the machine, still prepared (not where processing put it).
+            object().setTag("sideRequest");
+            SideRequestsController::canDeliverSideRequest = false;
+            target = processorMachine;
+            object().setParent(&*processorMachine, true);
+            object().setPosition(processorMachine->position() + returnSpot);
+        }
+        co_await host::nextFrame();
+    }
+}

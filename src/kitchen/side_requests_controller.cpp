@@ -1,0 +1,85 @@
+#include "kitchen/side_requests_controller.h"
+
+#include "kitchen/ingredients_controller.h"
+#include "kitchen/pointer_rules.h"
+#include "kitchen/template_pick.h"
+#include "kitchen/side_request_mover.h"
+#include "level/main_game_controller.h"
+
+void SideRequestsController::describe(host::Fields<SideRequestsController>& f) {
+    f.classWide("canDeliverSideRequest", &canDeliverSideRequest);
+    f.field("needsProcess", &SideRequestsController::needsProcess);
+    f.field("processorTag", &SideRequestsController::processorTag);
+    f.field("beforeAfterMat", &SideRequestsController::beforeAfterMat);
+    f.field("sideRequestsArray", &SideRequestsController::sideRequestsArray);
+    f.field("sideReqID", &SideRequestsController::sideReqID);
+    f.field("delayTime", &SideRequestsController::delayTime);
+    f.field("canCreate", &SideRequestsController::canCreate);
+    f.field("itemPick", &SideRequestsController::itemPick);
+    f.field("hitInfo", &SideRequestsController::hitInfo);
+    f.field("ray", &SideRequestsController::ray);
+}
+
+void SideRequestsController::onCreate() {
+    delayTime = 1.0f;
+    canDeliverSideRequest = false;
+    if (needsProcess) object().require<host::Renderer>().setSharedMaterial(beforeAfterMat.at(0));
+}
+
+void SideRequestsController::onUpdate() { startTask(managePlayerDrag(), "managePlayerDrag"); }
+
+host::Task SideRequestsController::managePlayerDrag() {
+    if (pointer_rules::pressBelongsTo(world(), "sideRequest", object().name(), ray, hitInfo) &&
+        !IngredientsController::itemIsInHand) {
+        if (needsProcess)
+            createRawSideRequest();
+        else
+            createSideRequest();
+    }
+    co_return;
+}
+
+host::Object& SideRequestsController::spawnFromTemplate() {
+    const host::Object& original = templateNumbered(sideRequestsArray, sideReqID, "sideRequestsArray");
+    // Side requests keep their template's scale.
+    return world().instantiate(original, object().position() + spawnOffset, host::Quat::euler(spawnEuler));
+}
+
+void SideRequestsController::createSideRequest() {
+    // Drinks never go on the plate, so its full flag does not matter.
+    if (!canCreate || MainGameController::gameIsFinished) return;
+    host::Object& item = spawnFromTemplate();
+    item.setName(templateNumbered(sideRequestsArray, sideReqID, "sideRequestsArray").name());
+    item.setTag("deliverySideRequest");
+    canDeliverSideRequest = true;
+    if (auto* collider = item.get<host::Collider>()) collider->enabled = false;
+    item.require<SideRequestMover>().sideReqID = sideReqID;
+    playSfx(itemPick);
+    canCreate = false;
+    IngredientsController::itemIsInHand = true;
+    startTask(reactivate(), "reactivate");
+}
+
+void SideRequestsController::createRawSideRequest() {
+    if (!canCreate || MainGameController::gameIsFinished) return;
+    host::Object& item = spawnFromTemplate();
+    item.setName(templateNumbered(sideRequestsArray, sideReqID, "sideRequestsArray").name() + "-RAW");
+    item.setTag("rawSideRequest");
+    auto& mover = item.require<SideRequestMover>();
+    mover.sideReqID = sideReqID;
+    mover.needsProcess = true;
+    mover.processorTag = processorTag;
+    playSfx(itemPick);
+    canCreate = false;
+    IngredientsController::itemIsInHand = true;
+    startTask(reactivate(), "reactivate");
+}
+
+host::Task SideRequestsController::reactivate() {
+    co_await host::seconds(delayTime);
+    canCreate = true;
+}
+
+void SideRequestsController::playSfx(const host::AudioClipRef& _sfx) {
+    pointer_rules::playIfIdle(object().require<host::AudioSource>(), _sfx);
+}

@@ -1,0 +1,246 @@
+#include "level/main_game_controller.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "customers/customer_controller.h"
+#include "level/settings_keys.h"
+
+void MainGameController::describe(host::Fields<MainGameController>& f) {
+    f.classWide("canUseCandy", &canUseCandy);
+    f.classWide("gameMode", &gameMode);
+    f.classWide("gameTime", &gameTime);
+    f.classWide("requiredBalance", &requiredBalance);
+    f.classWide("globalTrashLoss", &globalTrashLoss);
+    f.classWide("deliveryQueueIsFull", &deliveryQueueIsFull);
+    f.classWide("deliveryQueueItems", &deliveryQueueItems);
+    f.classWide("deliveryQueueItemsContent", &deliveryQueueItemsContent);
+    f.classWide("totalMoneyMade", &totalMoneyMade);
+    f.classWide("gameIsFinished", &gameIsFinished);
+    f.classWide("maxSlotState", &maxSlotState);
+
+    f.field("freeplayGoalBallance", &MainGameController::freeplayGoalBallance);
+    f.field("availableTime", &MainGameController::availableTime);
+    f.field("customers", &MainGameController::customers);
+    f.field("availableSeatForCustomers", &MainGameController::availableSeatForCustomers);
+    f.field("seatPositions", &MainGameController::seatPositions);
+    f.field("additionalItems", &MainGameController::additionalItems);
+    f.field("endGamePlane", &MainGameController::endGamePlane);
+    f.field("endGameStatus", &MainGameController::endGameStatus);
+    f.field("endGameTextures", &MainGameController::endGameTextures);
+    f.field("nextButton", &MainGameController::nextButton);
+    f.field("remainingTime", &MainGameController::remainingTime);
+    f.field("seconds", &MainGameController::seconds);
+    f.field("minutes", &MainGameController::minutes);
+    f.field("delay", &MainGameController::delay);
+    f.field("canCreateNewCustomer", &MainGameController::canCreateNewCustomer);
+    f.field("moneyText", &MainGameController::moneyText);
+    f.field("missionText", &MainGameController::missionText);
+    f.field("timeText", &MainGameController::timeText);
+    f.field("mMoneyBG", &MainGameController::mMoneyBG);
+    f.field("mMissionBG", &MainGameController::mMissionBG);
+    f.field("timeEndSfx", &MainGameController::timeEndSfx);
+    f.field("winSfx", &MainGameController::winSfx);
+    f.field("loseSfx", &MainGameController::loseSfx);
+    f.field("freeSeatIndex", &MainGameController::freeSeatIndex);
+}
+
+// --- set-up ----------------------------------------------------------------------------------
+
+void MainGameController::onCreate() {
+    world().time().setTargetFrameRate(50);
+    maxSlotState = 6;
+    deliveryQueueIsFull = false;
+    deliveryQueueItems = 0;
+    deliveryQueueItemsContent.clear();  // the same list for the whole run: others hold on to it
+    totalMoneyMade = 0;
+    gameIsFinished = false;
+    nextButton->setActive(false);
+    seconds = 0;
+    minutes = 0;
+    delay = 11;
+    canCreateNewCustomer = false;
+    availableSeatForCustomers.assign(availableSeatForCustomers.size(), true);
+    applyShopItems();
+    auto& settings = world().settings();
+    gameMode = settings.hasKey(settings_keys::GameMode) ? settings.getString(settings_keys::GameMode)
+                                                         : std::string(settings_keys::FreePlay);
+    applyModeParameters();
+    applyHudLayoutOfBuild();
+}
+
+// Bought kitchen equipment shows; "bought" is exactly 1.
+void MainGameController::applyShopItems() {
+    for (std::size_t i = 0; i < additionalItems.size(); ++i) {
+        bool bought = world().settings().getInt(settings_keys::shopItem(int(i) + 1), 0) == 1;
+        additionalItems[i]->setActive(bought);
+    }
+}
+
+// An unknown mode sets nothing: goal, time and candy keep what they held.
+void MainGameController::applyModeParameters() {
+    auto& settings = world().settings();
+    if (gameMode == settings_keys::FreePlay) {
+        requiredBalance = freeplayGoalBallance;
+        gameTime = 0;
+        canUseCandy = true;
+    } else if (gameMode == settings_keys::Career) {
+        // The clock sets gameTime before the first end check.
+        requiredBalance = settings.getInt(settings_keys::CareerGoalBallance, 0);
+        availableTime = settings.getInt(settings_keys::CareerAvailableTime, 0);
+        canUseCandy = settings.getInt(settings_keys::CanUseCandy, 0) == 1;
+    }
+}
+
+// Build 1.0.2 shipped with the HUD plates and texts in other places than the scene holds.
+void MainGameController::applyHudLayoutOfBuild() {
+    if (world().app().version != "1.0.2") return;
+    mMoneyBG->setLocalPosition({-0.9788503f, 1.542518f, 60.02323f});
+    mMissionBG->setLocalPosition({0.1599015f, 1.542555f, 60.0232f});
+    moneyText->object().setLocalPosition({4.931007f, 0.086f, 2.416922e-07f});
+    missionText->object().setLocalPosition({1.933002f, 0.085f, -4.517975e-08f});
+}
+
+// --- the level loop ------------------------------------------------------------------------------
+
+void MainGameController::onStart() { startTask(openingWait(), "openingWait"); }
+
+host::Task MainGameController::openingWait() {
+    co_await host::seconds(2);
+    canCreateNewCustomer = true;
+}
+
+void MainGameController::onUpdate() {
+    deliveryQueueIsFull = deliveryQueueItems >= maxSlotState;  // also after the level has ended
+    if (!gameIsFinished) {
+        manageClock();
+        manageGuiTexts();
+        startTask(checkGameWinState(), "checkGameWinState");  // may end the level right here
+    }
+    if (canCreateNewCustomer && !gameIsFinished && monitorAvailableSeats() != 0) {
+        int r = world().random().range(0, int(freeSeatIndex.size()));
+        createCustomer(freeSeatIndex[r]);
+    }
+}
+
+std::string MainGameController::formatClock(std::int32_t minutes, std::int32_t seconds) {
+    auto twoDigits = [](std::int32_t n) {
+        std::string digits = std::to_string(std::abs(static_cast<long long>(n)));
+        if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+        return (n < 0 ? "-" : "") + digits;
+    };
+    return twoDigits(minutes) + " : " + twoDigits(seconds);
+}
+
+// The clock shows whole seconds rounded up, gameTime holds them rounded towards zero: a career
+// level ends as soon as less than one second is left, with "00 : 01" still on show.
+void MainGameController::manageClock() {
+    if (gameIsFinished) return;
+    double t = world().time().timeSinceLevelLoad();
+    double v;
+    if (gameMode == settings_keys::FreePlay)
+        v = t;
+    else if (gameMode == settings_keys::Career)
+        v = availableTime - t;
+    else
+        return;
+    gameTime = std::int32_t(std::trunc(v));
+    auto c = std::int32_t(std::ceil(v));
+    seconds = c % 60;  // both truncate towards zero: -1 gives 0 minutes, -1 seconds
+    minutes = c / 60;
+    remainingTime = formatClock(minutes, seconds);
+    timeText->text = remainingTime;
+}
+
+void MainGameController::manageGuiTexts() {
+    moneyText->text = std::to_string(totalMoneyMade);
+    missionText->text = std::to_string(requiredBalance);
+}
+
+std::int32_t MainGameController::monitorAvailableSeats() {
+    freeSeatIndex.clear();
+    for (std::size_t i = 0; i < availableSeatForCustomers.size(); ++i)
+        if (availableSeatForCustomers[i]) freeSeatIndex.push_back(std::int32_t(i));
+    return freeSeatIndex.empty() ? 0 : -1;
+}
+
+void MainGameController::createCustomer(std::int32_t _seatIndex) {
+    canCreateNewCustomer = false;
+    startTask(reactiveCustomerCreation(), "reactiveCustomerCreation");
+    if (customers.empty()) throw std::runtime_error("no customer templates in 'customers'");
+    if (std::size_t(_seatIndex) >= seatPositions.size())
+        throw std::runtime_error("seat " + std::to_string(_seatIndex) + " has no entry in 'seatPositions'");
+    const host::ObjectRef& chosen = customers[world().random().range(0, int(customers.size()))];
+    availableSeatForCustomers[_seatIndex] = false;
+    // The customer's own creation steps run inside this call, before its seat is known.
+    host::Object& customer = world().instantiate(*chosen, entrance, host::Quat::euler(0, 180, 0));
+    auto& controller = customer.require<CustomerController>();
+    controller.mySeat = _seatIndex;
+    controller.destination = seatPositions[_seatIndex];
+}
+
+host::Task MainGameController::reactiveCustomerCreation() {
+    co_await host::seconds(delay);
+    canCreateNewCustomer = true;
+}
+
+// --- the end of the level ------------------------------------------------------------------------
+
+// Started every frame of a running level; its first step runs inside that frame's loop.
+host::Task MainGameController::checkGameWinState() {
+    if (gameIsFinished) co_return;
+    bool career = gameMode == settings_keys::Career;
+    bool goalMet = totalMoneyMade >= requiredBalance;
+    if (career && gameTime <= 0 && !goalMet) {
+        host::log::debug("Time is up! You have failed :(");
+        gameIsFinished = true;
+        showEndPanel(1);
+        playNormalSfx(timeEndSfx);
+        co_await host::seconds(2);
+        playNormalSfx(loseSfx);
+    } else if (career && goalMet) {
+        // With the goal met the level is won even when less than one second is left: the
+        // money came in before the clock ran out (it may be paid late in the frame in which the
+        // last second ends, or goal and time may both be 0), so the player did reach the goal.
+        winCareerLevel();
+    } else if (gameMode == settings_keys::FreePlay && goalMet) {
+        host::log::debug("Wow, You beat the goal in freeplay mode. But You can continue... :)");
+        playNormalSfx(winSfx);
+    }
+}
+
+void MainGameController::winCareerLevel() {
+    auto& settings = world().settings();
+    saveCareerProgress();
+    settings.setInt(settings_keys::PlayerMoney,
+                    settings.getInt(settings_keys::PlayerMoney, 0) + settings.getInt(settings_keys::CareerPrize, 0));
+    host::log::debug("Wow, You beat the level! :)");
+    gameIsFinished = true;
+    showEndPanel(0);
+    playNormalSfx(winSfx);
+    settings.setFloat(settings_keys::levelTime(settings.getInt(settings_keys::CareerLevelID, 0)),
+                      world().time().timeSinceLevelLoad());
+    nextButton->setActive(true);
+}
+
+void MainGameController::showEndPanel(int picture) {
+    endGamePlane->setActive(true);
+    if (std::size_t(picture) >= endGameTextures.size())
+        throw std::runtime_error("'endGameTextures' has no picture " + std::to_string(picture));
+    endGameStatus->material().mainTexture = endGameTextures[picture];
+}
+
+// Only the next level to win moves the career on; a level won before pays but opens nothing.
+void MainGameController::saveCareerProgress() {
+    auto& settings = world().settings();
+    std::int32_t level = settings.getInt(settings_keys::CareerLevelID, 0);
+    std::int32_t advance = settings.getInt(settings_keys::UserLevelAdvance, 0);
+    if (advance < level) settings.setInt(settings_keys::UserLevelAdvance, advance + 1);
+}
+
+void MainGameController::playNormalSfx(const host::AudioClipRef& _sfx) {
+    auto& source = object().require<host::AudioSource>();
+    source.clip = _sfx;
+    if (!source.isPlaying()) source.play();
+}

@@ -1,0 +1,90 @@
+// The controller of one restaurant level (scene "Game"), on the object tagged "GameController"
+// that also carries the audio source its sounds play on.
+//
+// The class-wide values are the level's shared state: customers, the serving plate, the
+// ingredient sources, the grill, the trash bin, candy and the pause menu read and write them
+// directly. They outlive the scene; the set-up of each level resets the ones that belong to it.
+//
+// One level, frame by frame: the set-up on creation, an opening wait of 2 s before the first
+// customer, then each frame the plate-full flag, the clock, the HUD texts and a fresh end check
+// (a stepped task), and at most one new customer for a free seat (at most one each `delay` s).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+
+class MainGameController : public host::Behaviour {
+public:
+    static void describe(host::Fields<MainGameController>& f);
+
+    // --- the level's shared state (class-wide) ------------------------------------------------
+    static inline bool canUseCandy = false;
+    static inline std::string gameMode;  // "FREEPLAY" or "CAREER"
+    // Free play: whole seconds since the level was loaded. Career: whole seconds left.
+    static inline std::int32_t gameTime = 0;
+    static inline std::int32_t requiredBalance = 0;
+    static inline std::int32_t globalTrashLoss = 15;  // the price of each discard
+    static inline bool deliveryQueueIsFull = false;
+    static inline std::int32_t deliveryQueueItems = 0;
+    static inline std::vector<std::int32_t> deliveryQueueItemsContent;  // ingredient IDs, landing order
+    static inline std::int32_t totalMoneyMade = 0;
+    static inline bool gameIsFinished = false;
+    static inline std::int32_t maxSlotState = 0;
+
+    // --- scene data and runtime state of this level --------------------------------------------
+    std::int32_t freeplayGoalBallance = 10000;
+    std::int32_t availableTime = 0;
+    std::vector<host::ObjectRef> customers;  // customer templates
+    std::vector<bool> availableSeatForCustomers;  // true = free
+    std::vector<host::Vec3> seatPositions;
+    std::vector<host::ObjectRef> additionalItems;  // entry i belongs to shop item i + 1
+    host::ObjectRef endGamePlane;
+    host::Ref<host::Renderer> endGameStatus;
+    std::vector<host::TextureRef> endGameTextures;  // 0: won, 1: lost
+    host::ObjectRef nextButton;
+    std::string remainingTime;
+    std::int32_t seconds = 0;
+    std::int32_t minutes = 0;
+    std::int32_t delay = 0;  // seconds between two customer creations
+    bool canCreateNewCustomer = false;
+    host::Ref<host::TextMesh> moneyText;
+    host::Ref<host::TextMesh> missionText;
+    host::Ref<host::TextMesh> timeText;
+    host::ObjectRef mMoneyBG;
+    host::ObjectRef mMissionBG;
+    host::AudioClipRef timeEndSfx;
+    host::AudioClipRef winSfx;
+    host::AudioClipRef loseSfx;
+    std::vector<std::int32_t> freeSeatIndex;
+
+    void onCreate() override;  // the level set-up
+    void onStart() override;   // starts the opening wait
+    void onUpdate() override;  // the level loop
+
+    void manageClock();
+    void manageGuiTexts();
+    // Rebuilds freeSeatIndex; -1 when at least one seat is free, else 0.
+    std::int32_t monitorAvailableSeats();
+    void createCustomer(std::int32_t _seatIndex);
+    host::Task reactiveCustomerCreation();
+    host::Task checkGameWinState();
+    void saveCareerProgress();
+    void playNormalSfx(const host::AudioClipRef& _sfx);
+
+    // "{0:00} : {1:00}": each part zero-padded to two digits, more when needed, minus sign first.
+    static std::string formatClock(std::int32_t minutes, std::int32_t seconds);
+
+    // Where customers come in, facing the kitchen.
+    static constexpr host::Vec3 entrance{-11.0f, 0.8f, 0.2f};
+
+private:
+    host::Task openingWait();
+    void applyShopItems();
+    void applyModeParameters();
+    void applyHudLayoutOfBuild();
+    void showEndPanel(int picture);
+    void winCareerLevel();
+};

@@ -1,0 +1,86 @@
+#include "level/pause_manager.h"
+
+#include "level/main_game_controller.h"
+
+void PauseManager::describe(host::Fields<PauseManager>& f) {
+    f.classWide("soundEnabled", &soundEnabled);
+    f.classWide("isPaused", &isPaused);
+    f.field("savedTimeScale", &PauseManager::savedTimeScale);
+    f.field("pausePlane", &PauseManager::pausePlane);
+    f.field("currentPage", &PauseManager::currentPage);
+}
+
+// Every load of the level starts running, whatever the last one left.
+void PauseManager::onCreate() {
+    soundEnabled = true;
+    isPaused = false;
+    world().time().setTimeScale(1);
+    if (pausePlane) pausePlane->setActive(false);
+}
+
+void PauseManager::onUpdate() {
+    touchManager();
+    const host::InputState& input = world().input();
+    // Unlike the pause button, the keys toggle also after the level has ended.
+    if (input.getKeyDown(host::Key::P) || input.getKeyUp(host::Key::Escape)) toggle();
+    if (input.getKeyDown(host::Key::R)) restartLevel();  // the new level's creation resets the time scale
+}
+
+// Leaving the scene in any way takes the banner down.
+void PauseManager::onDisable() {
+    // The ads facade is not wired in yet.
+}
+
+void PauseManager::toggle() {
+    if (currentPage == Page::PAUSE)
+        UnPauseGame();
+    else
+        PauseGame();
+}
+
+void PauseManager::restartLevel() { world().loadScene(world().activeSceneName()); }
+
+void PauseManager::PauseGame() {
+    host::log::debug("Game in Paused...");
+    isPaused = true;
+    savedTimeScale = world().time().timeScale();
+    world().time().setTimeScale(0);  // every wait in game time stands still
+    world().setListenerVolume(0);
+    if (pausePlane) pausePlane->setActive(true);
+    currentPage = Page::PAUSE;
+}
+
+void PauseManager::UnPauseGame() {
+    host::log::debug("Unpause");
+    isPaused = false;
+    world().time().setTimeScale(savedTimeScale);
+    world().setListenerVolume(1);
+    if (pausePlane) pausePlane->setActive(false);
+    currentPage = Page::PLAY;
+}
+
+// A finger lifted off the screen arrives as a release of mouse button 0 at its position.
+void PauseManager::touchManager() {
+    const host::InputState& input = world().input();
+    if (!input.getMouseButtonUp(0)) return;
+    host::RaycastHit hit = world().raycast(world().screenPointToRay(input.mousePosition));
+    if (!hit) return;
+    const std::string& name = hit.collider->object().name();
+    if (name == "PauseBtn") {
+        if (!MainGameController::gameIsFinished) toggle();
+    } else if (name == "Btn-Resume") {
+        toggle();
+    } else if (name == "Btn-Restart") {
+        UnPauseGame();
+        restartLevel();
+    } else if (name == "Btn-Menu") {
+        UnPauseGame();
+        world().loadScene("Menu");
+    } else if (name == "End-Restart") {
+        restartLevel();
+    } else if (name == "End-Next") {
+        world().loadScene("LevelSelection");
+    } else if (name == "End-Menu") {
+        world().loadScene("Menu");
+    }
+}

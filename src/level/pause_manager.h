@@ -1,0 +1,32 @@
+// The pause menu of the level and the one place where the level's buttons are recognised: the
+// pause button, the pause panel's three buttons and the end panel's three buttons, by the exact
+// name of the tapped object. Pausing stops game time (time scale 0) and mutes all audio; keys
+// P and Escape (the phone's back button) toggle the pause, R restarts the level.
+#pragma once
+
+#include "host/host.h"
+
+class PauseManager : public host::Behaviour {
+public:
+    enum class Page { PLAY = 0, PAUSE = 1 };
+
+    static void describe(host::Fields<PauseManager>& f);
+
+    static inline bool soundEnabled = false;
+    static inline bool isPaused = false;
+    float savedTimeScale = 0;
+    host::ObjectRef pausePlane;  // may be absent
+    Page currentPage = Page::PLAY;
+
+    void onCreate() override;
+    void onUpdate() override;
+    void onDisable() override;
+
+    void touchManager();
+    void PauseGame();
+    void UnPauseGame();
+
+private:
+    void toggle();
+    void restartLevel();
+};

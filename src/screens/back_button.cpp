@@ -1,0 +1,48 @@
+#include "screens/back_button.h"
+
+#include "screens/screen_taps.h"
+
+void BackButton::describe(host::Fields<BackButton>& f) {
+    f.field("backTo", &BackButton::backTo);
+    f.field("menuClickSfx", &BackButton::menuClickSfx);
+    f.field("hitInfo", &BackButton::hitInfo);
+    f.field("ray", &BackButton::ray);
+}
+
+// No blocking flag: every press starts its own task, and the first load leaves the scene.
+void BackButton::onUpdate() {
+    startTask(tapManager(), "tapManager");
+    // The phone's back key leaves at once, without sound or wait.
+    if (world().input().getKeyDown(host::Key::Escape)) world().loadScene(backTo);
+}
+
+// Reacts to the press itself, not to the release as the screens' own taps do.
+host::Task BackButton::tapManager() {
+    const host::InputState& input = world().input();
+    host::Vec2 screenPoint;
+    if (input.touchCount() > 0 && input.touch(0).phase == host::TouchPhase::Began)
+        screenPoint = input.touch(0).position;
+    else if (input.getMouseButtonDown(0))
+        screenPoint = input.mousePosition;
+    else
+        co_return;
+    ray = world().screenPointToRay(screenPoint);
+    hitInfo = world().raycast(ray);
+    if (!hitInfo || hitInfo.object->name() != "BackButton") co_return;
+
+    playSFX(menuClickSfx);
+    makeButtonBigger(*hitInfo.object);
+    co_await host::seconds(0.15);
+    world().loadScene(backTo);
+}
+
+void BackButton::playSFX(const host::AudioClipRef& _sfx) {
+    screen_taps::playSfx(object().require<host::AudioSource>(), _sfx);
+}
+
+// Grows in x, and in z away from zero; the scene is left before it could shrink back.
+void BackButton::makeButtonBigger(host::Object& _objectHit) {
+    host::Vec3 s = _objectHit.localScale();
+    float awayFromZero = s.z >= 0 ? 1.0f : -1.0f;
+    _objectHit.setLocalScale({s.x + 0.25f, s.y, s.z + 0.25f * awayFromZero});
+}

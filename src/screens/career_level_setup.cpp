@@ -1,0 +1,58 @@
+#include "screens/career_level_setup.h"
+
+#include <string>
+
+#include "level/settings_keys.h"
+#include "screens/career_map_manager.h"
+#include "screens/heart_beat_animation_effect.h"
+
+void CareerLevelSetup::describe(host::Fields<CareerLevelSetup>& f) {
+    f.field("label", &CareerLevelSetup::label);
+    f.field("levelID", &CareerLevelSetup::levelID);
+    f.field("levelPrize", &CareerLevelSetup::levelPrize);
+    f.field("careerGoalBallance", &CareerLevelSetup::careerGoalBallance);
+    f.field("careerAvailableTime", &CareerLevelSetup::careerAvailableTime);
+    f.field("canUseCandy", &CareerLevelSetup::canUseCandy);
+    f.field("availableProducts", &CareerLevelSetup::availableProducts);
+    f.field("levelStarsGo", &CareerLevelSetup::levelStarsGo);
+    f.field("starMats", &CareerLevelSetup::starMats);
+    f.field("levelSavedTime", &CareerLevelSetup::levelSavedTime);
+    f.field("timeDifference", &CareerLevelSetup::timeDifference);
+}
+
+void CareerLevelSetup::onStart() {
+    // Levels 1 to progress + 1 are playable.
+    if (CareerMapManager::userLevelAdvance < levelID - 1)
+        showLocked();
+    else
+        showUnlocked();
+}
+
+void CareerLevelSetup::showLocked() {
+    constexpr host::Color halfTransparent{1, 1, 1, 0.5f};
+    object().require<host::Collider>().enabled = false;  // taps pass through
+    label->text = "未解锁";
+    object().require<host::Renderer>().material().color = halfTransparent;
+    levelStarsGo->setSharedMaterial(starMats.at(0));
+    levelStarsGo->material().color = halfTransparent;
+    object().require<HeartBeatAnimationEffect>().setEnabled(false);
+}
+
+void CareerLevelSetup::showUnlocked() {
+    object().require<host::Collider>().enabled = true;
+    label->text = std::to_string(levelID);
+    object().require<host::Renderer>().material().color = {1, 1, 1, 1};
+    // A level never won reads back its full time: no seconds left, no star.
+    levelSavedTime = world().settings().getFloat(settings_keys::levelTime(levelID), float(careerAvailableTime));
+    timeDifference = float(careerAvailableTime) - levelSavedTime;
+    levelStarsGo->setSharedMaterial(starMats.at(std::size_t(starIndexFor(timeDifference))));
+    // Only the next level to play is switched on; other buttons keep the pulse they were placed with.
+    if (levelID == CareerMapManager::userLevelAdvance + 1) object().require<HeartBeatAnimationEffect>().setEnabled(true);
+}
+
+int CareerLevelSetup::starIndexFor(float secondsLeft) {
+    if (secondsLeft > 60) return 3;
+    if (secondsLeft > 30) return 2;
+    if (secondsLeft > 0) return 1;
+    return 0;
+}

@@ -1,0 +1,126 @@
+#include "screens/career_map_manager.h"
+
+#include <string>
+
+#include "level/settings_keys.h"
+#include "screens/career_level_setup.h"
+#include "screens/screen_taps.h"
+
+void CareerMapManager::describe(host::Fields<CareerMapManager>& f) {
+    f.field("currentHolderIndex", &CareerMapManager::currentHolderIndex);
+    f.field("totalButtonHolders", &CareerMapManager::totalButtonHolders);
+    f.field("masterHolder", &CareerMapManager::masterHolder);
+    f.field("masterHolderX", &CareerMapManager::masterHolderX);
+    f.field("transitionAmount", &CareerMapManager::transitionAmount);
+    f.classWide("userLevelAdvance", &CareerMapManager::userLevelAdvance);
+    f.field("menuTap", &CareerMapManager::menuTap);
+    f.field("canTap", &CareerMapManager::canTap);
+    f.field("buttonAnimationSpeed", &CareerMapManager::buttonAnimationSpeed);
+    f.field("hitInfo", &CareerMapManager::hitInfo);
+    f.field("ray", &CareerMapManager::ray);
+}
+
+// Runs before any level button sets itself up (those wait for the first frame), so every button
+// sees the fresh progress.
+void CareerMapManager::onCreate() {
+    canTap = true;
+    host::SettingsStore& settings = world().settings();
+    userLevelAdvance =
+        settings.hasKey(settings_keys::UserLevelAdvance) ? settings.getInt(settings_keys::UserLevelAdvance) : 0;
+}
+
+void CareerMapManager::onStart() {
+    world().screen().sleepTimeout = host::Screen::Sleep::NeverSleep;
+    // Pages hold levels 1-8, 9-16 and 17-24: bring the next level to play into view. With all
+    // 24 won the map opens on the first page again.
+    if (userLevelAdvance >= 8 && userLevelAdvance <= 15) {
+        currentHolderIndex = 2;
+        startTask(startHolderTransition(1, 10, transitionAmount), "startHolderTransition");
+    } else if (userLevelAdvance >= 16 && userLevelAdvance <= 23) {
+        currentHolderIndex = 3;
+        startTask(startHolderTransition(1, 10, 2 * transitionAmount), "startHolderTransition");
+    }
+}
+
+void CareerMapManager::onUpdate() {
+    if (canTap) startTask(tapManager(), "tapManager");
+}
+
+void CareerMapManager::onDisable() {}
+
+host::Task CareerMapManager::tapManager() {
+    host::Object* hit = screen_taps::tappedObject(world(), ray, hitInfo);
+    if (!hit) co_return;
+    host::log::debug(hit->name());
+    host::ObjectRef tapped = hit->ref();
+
+    if (hit->compareTag("levelSelectionItem")) {
+        canTap = false;  // for good: the level scene follows
+        playSfx(menuTap);
+        startTask(animateButton(*hit), "animateButton");
+        storeLevelChoice(hit->require<CareerLevelSetup>());
+        co_await host::seconds(0.25);
+        world().loadScene("Game");
+    }
+
+    const std::string& name = tapped->name();
+    if (name == "ArrowNext") {
+        turnPage(*tapped, 1);
+    } else if (name == "ArrowPrev") {
+        turnPage(*tapped, -1);
+    } else if (name == "BackButton") {
+        // Unlike a level, the back button leaves taps enabled during its wait.
+        playSfx(menuTap);
+        startTask(animateButton(*tapped), "animateButton");
+        co_await host::seconds(1);
+        world().loadScene("Menu");
+    }
+}
+
+void CareerMapManager::storeLevelChoice(const CareerLevelSetup& level) {
+    host::SettingsStore& settings = world().settings();
+    settings.setString(settings_keys::GameMode, settings_keys::Career);
+    settings.setInt(settings_keys::CareerLevelID, level.levelID);
+    settings.setInt(settings_keys::CareerPrize, level.levelPrize);
+    settings.setInt(settings_keys::CareerGoalBallance, level.careerGoalBallance);
+    settings.setInt(settings_keys::CareerAvailableTime, level.careerAvailableTime);
+    const int count = int(level.availableProducts.size());
+    settings.setInt(settings_keys::AvailableProducts, count);
+    // Product keys beyond this count, left from an earlier choice, stay: readers go by the count.
+    for (int i = 0; i < count; ++i) settings.setInt(settings_keys::careerProduct(i), level.availableProducts[i]);
+    settings.setInt(settings_keys::CanUseCandy, level.canUseCandy ? 1 : 0);
+}
+
+void CareerMapManager::turnPage(host::Object& arrow, int dir) {
+    const bool atEnd = dir > 0 ? currentHolderIndex >= totalButtonHolders : currentHolderIndex < 2;
+    if (atEnd) return;
+    playSfx(menuTap);
+    startTask(animateButton(arrow), "animateButton");
+    canTap = false;  // until the slide has ended
+    currentHolderIndex += dir;
+    startTask(startHolderTransition(dir, 2.5f, transitionAmount), "startHolderTransition");
+}
+
+host::Task CareerMapManager::startHolderTransition(int dir, float speed, float amount) {
+    // The rest position is read at every step: the start-page slide leaves taps on, so an arrow
+    // slide may overlap it, and each slide then carries on from where the other left the rest.
+    float t = 0;
+    do {
+        t += world().time().deltaTime() * speed;
+        host::Vec3 p = masterHolder->position();
+        float x = host::smoothStep(masterHolderX, masterHolderX - amount * float(dir), t);
+        masterHolder->setPosition({x, p.y, p.z});
+        co_await host::nextFrame();
+    } while (t < 1);
+    masterHolderX -= amount * float(dir);
+    canTap = true;
+}
+
+host::Task CareerMapManager::animateButton(host::Object& _btn) {
+    // The career map's taps are held off by the slides and the level choice, not by the press.
+    return screen_taps::animateButton(_btn.ref(), buttonAnimationSpeed, nullptr);
+}
+
+void CareerMapManager::playSfx(const host::AudioClipRef& _sfx) {
+    screen_taps::playSfx(object().require<host::AudioSource>(), _sfx);
+}

@@ -1,0 +1,43 @@
+// The career map (scene "LevelSelection"): the level buttons on three pages side by side on one
+// carrier, two arrows that slide it by a page, and the back button. A tapped level writes its
+// parameters into the settings and starts the level scene.
+#pragma once
+
+#include "host/host.h"
+
+class CareerLevelSetup;
+
+class CareerMapManager : public host::Behaviour {
+public:
+    static void describe(host::Fields<CareerMapManager>& f);
+
+    int currentHolderIndex = 1;  // page in view, from 1
+    int totalButtonHolders = 3;
+    host::ObjectRef masterHolder;  // carrier of all pages; only its world x is driven
+    float masterHolderX = 0;       // where the carrier rests
+    float transitionAmount = 20;   // width of one page in world units
+    // The stored career progress, read on creation; every level button reads it.
+    static inline int userLevelAdvance = 0;
+    host::AudioClipRef menuTap;
+    bool canTap = true;
+    float buttonAnimationSpeed = 9;
+    host::RaycastHit hitInfo;
+    host::Ray ray;
+
+    void onCreate() override;
+    void onStart() override;
+    void onUpdate() override;
+    void onDisable() override;
+
+    host::Task tapManager();
+    // Slides the carrier by amount * dir world units to the left.
+    host::Task startHolderTransition(int dir, float speed, float amount);
+    host::Task animateButton(host::Object& _btn);
+    void playSfx(const host::AudioClipRef& _sfx);
+
+private:
+    // Hands the chosen level over to the level scene through the settings.
+    void storeLevelChoice(const CareerLevelSetup& level);
+    // One page on (dir 1) or back (dir -1), unless the carrier is already at that end.
+    void turnPage(host::Object& arrow, int dir);
+};

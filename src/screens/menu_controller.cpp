@@ -1,0 +1,68 @@
+#include "screens/menu_controller.h"
+
+#include <string>
+
+#include "level/settings_keys.h"
+#include "screens/screen_taps.h"
+
+void MenuController::describe(host::Fields<MenuController>& f) {
+    f.field("buttonAnimationSpeed", &MenuController::buttonAnimationSpeed);
+    f.field("canTap", &MenuController::canTap);
+    f.field("tapSfx", &MenuController::tapSfx);
+    f.field("playerMoney", &MenuController::playerMoney);
+    f.field("mPlayerMoney", &MenuController::mPlayerMoney);
+    f.field("hitInfo", &MenuController::hitInfo);
+    f.field("ray", &MenuController::ray);
+}
+
+void MenuController::onCreate() {
+    world().time().setTimeScale(1);
+    showBalance();
+    // These two releases placed the balance elsewhere on the menu.
+    const std::string& version = world().app().version;
+    if (version == "1.0.1" || version == "1.0.2") mPlayerMoney->setPosition({6, 4, -0.2438908f});
+}
+
+void MenuController::onUpdate() {
+    if (canTap) startTask(tapManager(), "tapManager");
+}
+
+host::Task MenuController::tapManager() {
+    host::Object* hit = screen_taps::tappedObject(world(), ray, hitInfo);
+    if (!hit) co_return;
+    const std::string name = hit->name();
+    if (name != "Button-01" && name != "Button-02" && name != "Button-03" && name != "Button-04" &&
+        name != "PlayerMoney")
+        co_return;
+
+    playSfx(tapSfx);
+    // The mode is stored before the wait, so the level starts in it whatever was played last.
+    if (name == "Button-01") world().settings().setString(settings_keys::GameMode, settings_keys::FreePlay);
+    if (name == "Button-02") world().settings().setString(settings_keys::GameMode, settings_keys::Career);
+    startTask(animateButton(*hit), "animateButton");
+    co_await host::seconds(1);
+
+    if (name == "Button-01") world().loadScene("Game");
+    if (name == "Button-02") world().loadScene("LevelSelection");
+    if (name == "Button-03") world().loadScene("Shop");
+    if (name == "Button-04") world().loadScene("BuyCoinPack");
+}
+
+host::Task MenuController::animateButton(host::Object& _btn) {
+    return screen_taps::animateButton(_btn.ref(), buttonAnimationSpeed, &canTap);
+}
+
+void MenuController::playSfx(const host::AudioClipRef& _clip) {
+    screen_taps::playSfx(object().require<host::AudioSource>(), _clip);
+}
+
+void MenuController::rewardVideo(bool succeeded) {
+    if (!succeeded) return;
+    host::SettingsStore& settings = world().settings();
+    settings.setInt(settings_keys::PlayerMoney, settings.getInt(settings_keys::PlayerMoney, 0) + 20);
+    showBalance();
+}
+
+void MenuController::showBalance() {
+    playerMoney->text = std::to_string(world().settings().getInt(settings_keys::PlayerMoney, 0));
+}

@@ -1,0 +1,62 @@
+#include "screens/money_controller.h"
+
+#include <string>
+
+#include "level/settings_keys.h"
+#include "screens/screen_taps.h"
+
+void MoneyController::describe(host::Fields<MoneyController>& f) {
+    f.field("buttonAnimationSpeed", &MoneyController::buttonAnimationSpeed);
+    f.field("canTap", &MoneyController::canTap);
+    f.field("coinsCheckout", &MoneyController::coinsCheckout);
+    f.field("tapSfx", &MoneyController::tapSfx);
+    f.field("playerMoney", &MoneyController::playerMoney);
+    f.field("availableMoney", &MoneyController::availableMoney);
+    f.field("hitInfo", &MoneyController::hitInfo);
+    f.field("ray", &MoneyController::ray);
+}
+
+int MoneyController::coinsOfPack(std::string_view packName) {
+    if (packName == "coinPack-1") return 250;
+    if (packName == "coinPack-2") return 600;
+    if (packName == "coinPack-3") return 1500;
+    return 0;
+}
+
+void MoneyController::onCreate() {
+    availableMoney = world().settings().getInt(settings_keys::PlayerMoney, 0);
+    playerMoney->text = "Coins: " + std::to_string(availableMoney);
+}
+
+void MoneyController::onUpdate() {
+    if (canTap) startTask(tapManager(), "tapManager");
+}
+
+host::Task MoneyController::tapManager() {
+    host::Object* hit = screen_taps::tappedObject(world(), ray, hitInfo);
+    if (!hit) co_return;
+    const std::string name = hit->name();
+    host::log::debug(name);
+    if (int coins = coinsOfPack(name); coins > 0) {
+        startTask(animateButton(*hit), "animateButton");
+        availableMoney += coins;
+        world().settings().setInt(settings_keys::PlayerMoney, availableMoney);
+        playSfx(coinsCheckout);
+        co_await host::seconds(1.5);
+        // The screen afresh shows the new balance.
+        world().loadScene(world().activeSceneName());
+    } else if (name == "BackButton") {
+        playSfx(tapSfx);
+        startTask(animateButton(*hit), "animateButton");
+        co_await host::seconds(1);
+        world().loadScene("Menu");
+    }
+}
+
+host::Task MoneyController::animateButton(host::Object& _btn) {
+    return screen_taps::animateButton(_btn.ref(), buttonAnimationSpeed, &canTap);
+}
+
+void MoneyController::playSfx(const host::AudioClipRef& _clip) {
+    screen_taps::playSfx(object().require<host::AudioSource>(), _clip);
+}

@@ -1,0 +1,25 @@
+// What every front-end screen shares: finding the object a tap landed on, the press animation
+// of a tapped button and the tap sound. The main menu, the career map, the shop and the coin
+// packs use these; they differ only in whether the press animation holds off further taps.
+#pragma once
+
+#include "host/host.h"
+
+namespace screen_taps {
+
+// A tap is the end of a touch: the first touch in its ended phase taps at its position;
+// otherwise mouse button 0 going up in this frame taps at the mouse position. The ray from the
+// main camera through that point and the first collider it hits are written to `ray` and
+// `hitInfo`. Returns the tapped object, or null when nothing was tapped or nothing was hit.
+host::Object* tappedObject(host::World& world, host::Ray& ray, host::RaycastHit& hitInfo);
+
+// The press animation: the button grows to 1.1 times its x and y scale and shrinks back, each
+// half lasting 1 / speed seconds; z is never touched. When `canTap` is given, it is cleared as
+// the animation starts and set again once the shrink half has run to its end, so the screen
+// ignores taps while a button animates; the career map passes none.
+host::Task animateButton(host::ObjectRef button, float speed, bool* canTap);
+
+// The tap sound: the clip is always set, but a sound that is still playing is not restarted.
+void playSfx(host::AudioSource& source, const host::AudioClipRef& clip);
+
+}  // namespace screen_taps

@@ -1,0 +1,91 @@
+#include "screens/shop_controller.h"
+
+#include "level/settings_keys.h"
+#include "screens/screen_taps.h"
+#include "screens/shop_item_properties.h"
+
+void ShopController::describe(host::Fields<ShopController>& f) {
+    f.field("buttonAnimationSpeed", &ShopController::buttonAnimationSpeed);
+    f.field("canTap", &ShopController::canTap);
+    f.field("coinsCheckout", &ShopController::coinsCheckout);
+    f.field("tapSfx", &ShopController::tapSfx);
+    f.field("playerMoney", &ShopController::playerMoney);
+    f.field("availableMoney", &ShopController::availableMoney);
+    f.field("totalItemsForSale", &ShopController::totalItemsForSale);
+    f.field("hitInfo", &ShopController::hitInfo);
+    f.field("ray", &ShopController::ray);
+    f.field("saveName", &ShopController::saveName);
+}
+
+void ShopController::onCreate() {
+    availableMoney = world().settings().getInt(settings_keys::PlayerMoney, 0);
+    showBalance();
+    for (const host::ObjectRef& item : totalItemsForSale) {
+        int index = item->require<ShopItemProperties>().itemIndex;
+        if (world().settings().getInt(settings_keys::shopItem(index), 0) != 1) continue;
+        item->require<host::Renderer>().material().color = {0, 1, 0, 1};
+        item->require<host::Collider>().enabled = false;  // bought: no longer tappable
+    }
+}
+
+void ShopController::onUpdate() {
+    if (canTap) startTask(tapManager(), "tapManager");
+}
+
+void ShopController::onDisable() {}
+
+host::Task ShopController::tapManager() {
+    host::Object* hit = screen_taps::tappedObject(world(), ray, hitInfo);
+    if (!hit) co_return;
+    const std::string name = hit->name();
+    if (name == "shopItem-1" || name == "shopItem-2" || name == "shopItem-3") {
+        if (!buy(*hit)) co_return;
+        co_await host::seconds(1);
+        // The shop afresh shows the new balance and the item as bought.
+        world().loadScene(world().activeSceneName());
+    } else if (name == "BackButton") {
+        playSfx(tapSfx);
+        startTask(animateButton(*hit), "animateButton");
+        co_await host::seconds(1);
+        world().loadScene("Menu");
+    } else if (name == "PlayerMoney") {
+        playSfx(tapSfx);
+        startTask(animateButton(*hit), "animateButton");
+        co_await host::seconds(1);
+    }
+}
+
+bool ShopController::buy(host::Object& item) {
+    const ShopItemProperties& properties = item.require<ShopItemProperties>();
+    host::SettingsStore& settings = world().settings();
+    const std::string key = settings_keys::shopItem(properties.itemIndex);
+    // Until the reload one second after a purchase the item can still be hit; it is owned by
+    // then and must not be charged again.
+    if (settings.getInt(key, 0) == 1) return false;
+    if (availableMoney < properties.itemPrice) return false;  // refused silently
+    startTask(animateButton(item), "animateButton");
+    availableMoney -= properties.itemPrice;
+    settings.setInt(settings_keys::PlayerMoney, availableMoney);
+    saveName = key;
+    settings.setInt(saveName, 1);
+    playSfx(coinsCheckout);
+    return true;
+}
+
+host::Task ShopController::animateButton(host::Object& _btn) {
+    return screen_taps::animateButton(_btn.ref(), buttonAnimationSpeed, &canTap);
+}
+
+void ShopController::playSfx(const host::AudioClipRef& _clip) {
+    screen_taps::playSfx(object().require<host::AudioSource>(), _clip);
+}
+
+void ShopController::rewardVideo(bool succeeded) {
+    if (!succeeded) return;
+    host::SettingsStore& settings = world().settings();
+    settings.setInt(settings_keys::PlayerMoney, settings.getInt(settings_keys::PlayerMoney, 0) + 20);
+    availableMoney = settings.getInt(settings_keys::PlayerMoney, 0);
+    showBalance();
+}
+
+void ShopController::showBalance() { playerMoney->text = std::to_string(availableMoney); }

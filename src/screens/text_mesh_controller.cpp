@@ -1,0 +1,49 @@
+#include "screens/text_mesh_controller.h"
+
+void TextMeshController::describe(host::Fields<TextMeshController>& f) {
+    f.field("startingSize", &TextMeshController::startingSize);
+    f.field("myText", &TextMeshController::myText);
+}
+
+void TextMeshController::onStart() {
+    startingSize = object().localScale();
+    startTask(scaleUp(), "scaleUp");
+}
+
+// Growth and rise are fixed steps per frame (their speed follows the frame rate, and they go
+// on while the game is paused); only the final hold counts game time.
+host::Task TextMeshController::scaleUp() {
+    object().require<host::TextMesh>().text = myText;
+    while (object().localScale().x < 2) {
+        host::Vec3 s = object().localScale();
+        object().setLocalScale({s.x + 0.045f, s.y + 0.045f, s.z});
+        object().setPosition(object().position() + host::Vec3{0, 0.025f, 0});
+        co_await host::nextFrame();
+    }
+    for (float t = 2;;) {
+        t -= world().time().deltaTime();
+        object().setPosition(object().position() + host::Vec3{0, 0.01f, 0});
+        if (t <= 0) {
+            world().destroy(object());
+            co_return;
+        }
+        co_await host::nextFrame();
+    }
+}
+
+void TextMeshController::show(host::World& world, const host::ObjectRef& floatingText, host::Vec3 position,
+                              const std::string& text, std::string_view owner) {
+    host::Object* original = floatingText.getOrNull();
+    if (!original) {
+        host::log::error(std::string(owner) + " is not set: no floating text for \"" + text + "\"");
+        return;
+    }
+    host::Object& clone = world.instantiate(*original, position, host::Quat::identity());
+    auto* controller = clone.get<TextMeshController>();
+    if (!controller) {
+        host::log::error(std::string(owner) + " '" + original->name() + "' has no TextMeshController: no floating text for \"" +
+                         text + "\"");
+        return;
+    }
+    controller->myText = text;
+}

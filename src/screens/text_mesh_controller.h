@@ -1,0 +1,24 @@
+// A floating 3D text (the money amounts of the level): it grows and rises by fixed amounts per
+// frame until its local x scale reaches 2, then rises slowly for 2 s of game time and removes
+// itself. The creator clones a template and sets `myText` before the clone's first frame.
+#pragma once
+
+#include <string>
+
+#include "host/host.h"
+
+class TextMeshController : public host::Behaviour {
+public:
+    static void describe(host::Fields<TextMeshController>& f);
+
+    host::Vec3 startingSize;  // local scale before the first frame
+    std::string myText;       // set by the creator
+
+    void onStart() override;  // takes startingSize, starts scaleUp
+    host::Task scaleUp();
+
+    // Clones a floating-text template at a position, unrotated, showing `text`. A missing
+    // template is an error in the log naming `owner` (who wanted the text), and nothing else.
+    static void show(host::World& world, const host::ObjectRef& floatingText, host::Vec3 position,
+                     const std::string& text, std::string_view owner = "the floating-text template");
+};

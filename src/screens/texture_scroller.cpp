@@ -1,0 +1,11 @@
+#include "screens/texture_scroller.h"
+
+void TextureScroller::describe(host::Fields<TextureScroller>& f) {
+    f.field("offset", &TextureScroller::offset);
+    f.field("damper", &TextureScroller::damper);
+}
+
+void TextureScroller::onLateUpdate() {
+    offset += damper * world().time().deltaTime();
+    object().require<host::Renderer>().material().mainTextureOffset = {0, offset};
+}

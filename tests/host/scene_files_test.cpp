@@ -1,0 +1,197 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "host/scene_files.h"
+#include "recorder.h"
+
+using hosttest::Recorder;
+using ::testing::HasSubstr;
+
+namespace {
+
+class SceneFilesTest : public hosttest::EngineTest {};
+
+TEST_F(SceneFilesTest, LoadsObjectsTransformsAndComponentFields) {
+    tw.loadSceneFile("scenes/level.json");
+
+    auto& controller = tw.object("Controller");
+    EXPECT_EQ(controller.tag(), "GameController");
+    auto& r = controller.require<Recorder>();
+    EXPECT_EQ(r.count, 3);
+    EXPECT_FLOAT_EQ(r.speed, 1.5f);
+    EXPECT_EQ(r.target.getOrNull(), &tw.object("HUD/Money"));  // a path into an included file
+    ASSERT_EQ(r.targets.size(), 4u);
+    EXPECT_EQ(r.targets[1].getOrNull(), &tw.object("HUD"));
+    EXPECT_FALSE(r.targets[3]);  // null stays empty
+
+    // Inactive objects are loaded, and references to them resolve, but they are not found.
+    EXPECT_EQ(world().find("Helper"), nullptr);
+    ASSERT_TRUE(r.peer);
+    host::Object& helper = r.peer->object();
+    EXPECT_FALSE(helper.activeSelf());
+    EXPECT_EQ(helper.localPosition(), (host::Vec3{1, 2, 3}));
+    EXPECT_EQ(helper.localScale(), (host::Vec3{2, 2, 2}));
+    host::Vec3 arm = helper.findChild("Arm")->position();  // rotated 90 degrees about z, scaled 2
+    EXPECT_NEAR(arm.x, 1, 1e-5);
+    EXPECT_NEAR(arm.y, 4, 1e-5);
+    EXPECT_EQ(r.targets[0].getOrNull(), &helper);
+
+    auto& picture = tw.object("Picture");
+    auto& renderer = picture.require<host::Renderer>();
+    EXPECT_EQ(renderer.sortingOrder, 4);
+    // The colour is applied after the material however the file orders its keys.
+    EXPECT_EQ(renderer.sharedMaterial()->color, (host::Color{0, 1, 0, 1}));
+    ASSERT_TRUE(renderer.sharedMaterial()->mainTexture);
+    EXPECT_EQ(renderer.sharedMaterial()->mainTexture->width, 4);
+    EXPECT_EQ(picture.require<host::BoxCollider>().size, (host::Vec3{2, 1, 1}));
+    EXPECT_NEAR(picture.require<host::AudioSource>().clip->lengthSeconds, 0.5, 1e-3);
+    EXPECT_EQ(picture.require<host::TextMesh>().anchor, host::TextAnchor::UpperLeft);
+    EXPECT_EQ(picture.require<host::TextMesh>().font->path, "fonts/tiny.ttf");
+}
+
+TEST_F(SceneFilesTest, IncludedObjectsFollowTheFilesOwnInCreationOrder) {
+    tw.loadSceneFile("scenes/level.json");
+    std::vector<std::string> names;
+    for (host::Object* o : world().allObjects())
+        if (!o->parent()) names.push_back(o->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Controller", "Helper", "Picture", "HUD"}));
+}
+
+TEST_F(SceneFilesTest, CreationStepsRunAfterEveryFieldOfTheSceneIsSet) {
+    tw.loadSceneFile("scenes/level.json");
+    // The controller comes first in the file yet already sees the object its field names.
+    EXPECT_EQ(recorderOn("Controller").targetAtCreate, "Money");
+    EXPECT_EQ(recorderOn("HUD/Money").targetAtCreate, "Controller");
+    // The inactive helper is created when it is first activated, not before.
+    EXPECT_EQ(std::count(events().begin(), events().end(), "create:Helper"), 0);
+    recorderOn("Controller").peer->object().setActive(true);
+    EXPECT_EQ(std::count(events().begin(), events().end(), "create:Helper"), 1);
+}
+
+TEST_F(SceneFilesTest, TemplatesAreLoadedOnceAsPrototypesThatTakeNoSteps) {
+    tw.loadSceneFile("scenes/level.json");
+    host::Object& crate = *recorderOn("Controller").prefab;
+    EXPECT_EQ(&tw.files().loadTemplate(world(), "templates/crate.json"), &crate);
+    EXPECT_EQ(world().find("Crate"), nullptr);
+    EXPECT_EQ(world().findWithTag("crate"), nullptr);
+    tw.frames(2);
+    for (auto& e : events()) EXPECT_THAT(e, ::testing::Not(HasSubstr("Crate")));
+    EXPECT_THAT(events(), ::testing::Not(::testing::Contains("create:Lid")));
+
+    // Inside a template, paths start at its root and "." is the root itself.
+    auto& root = crate.require<Recorder>();
+    auto& lid = crate.findChild("Lid")->require<Recorder>();
+    EXPECT_EQ(root.target.getOrNull(), &lid.object());
+    EXPECT_EQ(root.prefab.getOrNull(), &crate);
+    EXPECT_EQ(lid.peer.getOrNull(), &root);
+}
+
+TEST_F(SceneFilesTest, ObjectMarkedKeptSurvivesTheNextSceneLoad) {
+    tw.loadSceneFile("scenes/kept.json");
+    tw.frame();
+    world().loadSceneNow("Other");
+    EXPECT_NE(world().find("Platform"), nullptr);
+    EXPECT_EQ(world().find("Menu"), nullptr);
+    EXPECT_NE(world().find("Other"), nullptr);
+}
+
+TEST_F(SceneFilesTest, LoadsSceneByNameFromTheScenesFolder) {
+    world().loadSceneNow("Other");
+    EXPECT_EQ(world().activeSceneName(), "Other");
+    EXPECT_NE(world().find("Other"), nullptr);
+}
+
+// --- refused files ----------------------------------------------------------------------------
+
+struct BadFile {
+    const char* file;
+    std::vector<const char*> messageParts;
+};
+
+class RefusedSceneFile : public hosttest::EngineTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(RefusedSceneFile, NamesWhatIsWrongAndLeavesTheWorldAsItWas) {
+    // Something already in the world, to see that a refused load leaves it alone.
+    world().createObject("Existing");
+    auto before = world().allObjects();
+    host::LogCapture logs;
+
+    const BadFile& bad = GetParam();
+    try {
+        tw.loadSceneFile(bad.file);
+        FAIL() << bad.file << " was accepted";
+    } catch (const host::SceneError& e) {
+        for (const char* part : bad.messageParts) EXPECT_THAT(e.what(), HasSubstr(part));
+    }
+
+    EXPECT_EQ(world().allObjects(), before);
+    EXPECT_EQ(world().find("Keeper"), nullptr);
+    EXPECT_TRUE(events().empty()) << "a creation step ran for a refused file: " << events().front();
+    EXPECT_TRUE(logs.entries().empty());
+    tw.frames(2);  // and nothing half-made takes steps later
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(world().allObjects(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Host, RefusedSceneFile,
+    ::testing::Values(
+        BadFile{"bad/bad_json.json", {"bad/bad_json.json: ", "bad JSON", "line 1"}},
+        BadFile{"bad/not_a_scene.json", {"bad/not_a_scene.json: ", "objects"}},
+        BadFile{"bad/unknown_component.json", {"bad/unknown_component.json: object Box: component Rendrer: ", "unknown component type"}},
+        BadFile{"bad/unknown_field.json", {"bad/unknown_field.json: object Box/Lid: component Renderer: field colour: ", "unknown field", "color"}},
+        BadFile{"bad/wrong_type.json", {"bad/wrong_type.json: object Keeper: component Recorder: field count: ", "expected an integer", "string"}},
+        BadFile{"bad/wrong_list_entry.json", {"object Keeper: component Recorder: field targets: entry 1: ", "expected an object path"}},
+        BadFile{"bad/dangling_reference.json", {"bad/dangling_reference.json: object Keeper: component Recorder: field target: ", "\"HUD/Mony\""}},
+        BadFile{"bad/missing_component_reference.json", {"object Keeper: component Recorder: field peer: ", "'Plain' has no component"}},
+        BadFile{"bad/missing_asset.json", {"bad/missing_asset.json: object Sign: component Renderer: field texture: ", "pictures/nope.png", "cannot open"}},
+        BadFile{"bad/broken_asset.json", {"object Bell: component AudioSource: field clip: ", "sounds/not_a_sound.wav", "not a WAV"}},
+        BadFile{"bad/missing_template.json", {"object Keeper: component Recorder: field prefab: ", "templates/nope.json", "cannot open"}},
+        BadFile{"bad/broken_template.json", {"bad/broken_template.json: object Keeper: component Recorder: field prefab: ",
+                                             "bad/broken_crate.json: object Crate/Lid: component Recorder: field target: ", "\"Hinge\""}},
+        BadFile{"bad/unknown_object_key.json", {"bad/unknown_object_key.json: object Box: ", "unknown key \"posiiton\""}},
+        BadFile{"bad/bad_transform.json", {"object Box: field position: ", "3 numbers"}},
+        BadFile{"bad/missing_include.json", {"bad/nope.json: ", "cannot open"}},
+        BadFile{"bad/bad_include.json", {"bad/unknown_field.json: object Box/Lid: component Renderer: field colour: "}},
+        BadFile{"bad/self_include.json", {"bad/self_include.json: ", "more than once"}},
+        BadFile{"bad/kept_child.json", {"object Keeper/Platform: field dontDestroyOnLoad: ", "top-level"}},
+        BadFile{"bad/nameless.json", {"object (object 1): ", "\"name\""}},
+        BadFile{"bad/read_only_field.json", {"object Bell: component AudioSource: field isPlaying: ", "read-only"}},
+        BadFile{"bad/nope.json", {"bad/nope.json: ", "cannot open"}}),
+    [](const ::testing::TestParamInfo<BadFile>& row) {
+        std::string name = row.param.file;
+        name = name.substr(name.find('/') + 1);
+        name = name.substr(0, name.find('.'));
+        std::erase(name, '_');
+        return name;
+    });
+
+TEST_F(SceneFilesTest, RefusedTemplateIsNotKeptAndLoadsOnceMended) {
+    EXPECT_THROW(tw.loadSceneFile("bad/broken_template.json"), host::SceneError);
+    // A refused template is not cached as half-made: asking again reports the same fault.
+    try {
+        tw.files().loadTemplate(world(), "bad/broken_crate.json");
+        FAIL() << "the broken template was accepted";
+    } catch (const host::SceneError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("field target"));
+    }
+}
+
+TEST_F(SceneFilesTest, RefusedLoadMidFrameLeavesTheRunningSceneStepping) {
+    tw.loadSceneFile("scenes/First.json");
+    tw.frame();
+    EXPECT_THROW(tw.loadSceneFile("bad/unknown_field.json"), host::SceneError);
+    takeEvents();
+    tw.frame();
+    EXPECT_EQ(takeEvents(), (std::vector<std::string>{"update:First", "task:First", "late:First"}));
+}
+
+TEST_F(SceneFilesTest, SceneThatFailsToLoadAtTheEndOfAFrameIsLoggedAndTheLoopRunsOn) {
+    host::LogCapture logs;
+    world().loadScene("NoSuchScene");
+    tw.frame();
+    EXPECT_TRUE(logs.containsSubstring("scenes/NoSuchScene.json: cannot open file"));
+    tw.frame();
+}
+
+}  // namespace

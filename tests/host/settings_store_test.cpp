@@ -1,0 +1,412 @@
+// The SQLite settings store: values come back as they were set, across reopening and across a
+// killed process; a damaged file is reported, kept aside and replaced by a fresh store.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <limits>
+#include <regex>
+
+#include "host/log.h"
+#include "host/settings_store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of its own for each test, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "settings-test-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+    std::string db() const { return (path_ / "settings.db").string(); }
+
+private:
+    fs::path path_;
+};
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The files that were moved aside in a data folder.
+std::vector<fs::path> damagedFiles(const TempDir& dir) {
+    static const std::regex name(R"(settings\.db\.damaged-\d{8}-\d{6}(-\d+)?)");
+    std::vector<fs::path> out;
+    for (auto& e : fs::directory_iterator(dir.path()))
+        if (std::regex_match(e.path().filename().string(), name)) out.push_back(e.path());
+    return out;
+}
+
+void runSql(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+}  // namespace
+
+// --- values ----------------------------------------------------------------------------------
+
+TEST(SettingsStore, ValuesOfEveryTypeComeBackAfterReopening) {
+    struct IntCase {
+        const char* key;
+        std::int32_t value;
+    };
+    struct FloatCase {
+        const char* key;
+        float value;
+    };
+    struct StringCase {
+        const char* key;
+        std::string value;
+    };
+    const IntCase ints[] = {{"PlayerMoney", 120}, {"zero", 0}, {"negative", -15},
+                            {"min", std::numeric_limits<std::int32_t>::min()},
+                            {"max", std::numeric_limits<std::int32_t>::max()}};
+    const FloatCase floats[] = {{"Level-1", 37.52f}, {"tiny", 1e-30f}, {"negative", -0.35f}, {"huge", 3.0e38f}};
+    const StringCase strings[] = {{"gameMode", "CAREER"}, {"empty", ""}, {"unicode", "汉字 and ümlauts"},
+                                  {"nul", std::string("a\0b", 3)}, {"long", std::string(100000, 'x')}};
+    TempDir dir;
+    {
+        auto store = host::openSettingsStore(dir.str());
+        for (auto& c : ints) store->setInt(std::string("i.") + c.key, c.value);
+        for (auto& c : floats) store->setFloat(std::string("f.") + c.key, c.value);
+        for (auto& c : strings) store->setString(std::string("s.") + c.key, c.value);
+    }
+    host::LogCapture logs;
+    auto store = host::openSettingsStore(dir.str());
+    for (auto& c : ints) EXPECT_EQ(store->getInt(std::string("i.") + c.key, 7), c.value) << c.key;
+    for (auto& c : floats) EXPECT_EQ(store->getFloat(std::string("f.") + c.key, 7), c.value) << c.key;
+    for (auto& c : strings) EXPECT_EQ(store->getString(std::string("s.") + c.key, "?"), c.value) << c.key;
+    EXPECT_TRUE(logs.entries().empty());
+}
+
+TEST(SettingsStore, SettingAgainReplacesTheValue) {
+    TempDir dir;
+    auto store = host::openSettingsStore(dir.str());
+    store->setInt("PlayerMoney", 10);
+    store->setInt("PlayerMoney", 30);
+    store->setString("gameMode", "FREEPLAY");
+    store->setString("gameMode", "CAREER");
+    EXPECT_EQ(store->getInt("PlayerMoney"), 30);
+    EXPECT_EQ(store->getString("gameMode"), "CAREER");
+}
+
+TEST(SettingsStore, AbsentKeysGiveTheDefault) {
+    TempDir dir;
+    auto store = host::openSettingsStore(dir.str());
+    EXPECT_FALSE(store->hasKey("userLevelAdvance"));
+    EXPECT_EQ(store->getInt("userLevelAdvance"), 0);
+    EXPECT_EQ(store->getInt("userLevelAdvance", 4), 4);
+    EXPECT_EQ(store->getFloat("Level-3"), 0.0f);
+    EXPECT_EQ(store->getFloat("Level-3", 90.5f), 90.5f);
+    EXPECT_EQ(store->getString("gameMode"), "");
+    EXPECT_EQ(store->getString("gameMode", "FREEPLAY"), "FREEPLAY");
+}
+
+TEST(SettingsStore, HasKeyOnceSetWhateverTheType) {
+    TempDir dir;
+    auto store = host::openSettingsStore(dir.str());
+    store->setInt("a", 0);
+    store->setFloat("b", 0);
+    store->setString("c", "");
+    EXPECT_TRUE(store->hasKey("a"));
+    EXPECT_TRUE(store->hasKey("b"));
+    EXPECT_TRUE(store->hasKey("c"));
+    EXPECT_FALSE(store->hasKey("A"));  // keys are case-sensitive
+}
+
+TEST(SettingsStore, ReadingWithAnotherTypeGivesTheDefaultAndAWarning) {
+    TempDir dir;
+    auto store = host::openSettingsStore(dir.str());
+    store->setInt("anInt", 5);
+    store->setFloat("aFloat", 2.5f);
+    store->setString("aString", "text");
+
+    host::LogCapture logs;
+    EXPECT_EQ(store->getFloat("anInt", -1), -1);
+    EXPECT_EQ(store->getString("anInt", "fallback"), "fallback");
+    EXPECT_EQ(store->getInt("aFloat", -1), -1);
+    EXPECT_EQ(store->getString("aFloat"), "");
+    EXPECT_EQ(store->getInt("aString"), 0);
+    EXPECT_EQ(store->getFloat("aString", 9), 9);
+    ASSERT_EQ(logs.entries().size(), 6u);
+    for (auto& e : logs.entries()) EXPECT_EQ(e.level, host::LogLevel::Warning);
+    EXPECT_TRUE(logs.contains("settings key 'anInt' read as float but holds int"));
+    EXPECT_TRUE(logs.contains("settings key 'aString' read as int but holds string"));
+    EXPECT_EQ(store->getInt("anInt"), 5);  // the value itself is untouched
+}
+
+TEST(SettingsStore, KeysThatLookLikeSqlAreJustKeys) {
+    const std::string keys[] = {"'; DROP TABLE settings; --", "Robert'); DELETE FROM settings; --", "a\"b",
+                                "%", "_", "key = ?1", "", std::string("nul\0key", 7)};
+    TempDir dir;
+    {
+        auto store = host::openSettingsStore(dir.str());
+        int n = 0;
+        for (auto& k : keys) store->setInt(k, ++n);
+        EXPECT_FALSE(store->hasKey("anything"));  // '%' and '_' are not patterns
+    }
+    auto store = host::openSettingsStore(dir.str());
+    int n = 0;
+    for (auto& k : keys) EXPECT_EQ(store->getInt(k, -1), ++n) << k;
+    EXPECT_FALSE(store->hasKey("nul"));
+}
+
+// --- durability ------------------------------------------------------------------------------
+
+TEST(SettingsStore, AValueSurvivesAKillRightAfterItsSetReturns) {
+    TempDir dir;
+    {
+        auto store = host::openSettingsStore(dir.str());
+        store->setInt("PlayerMoney", 1);
+    }
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // No clean-up of any kind may run: the kill comes the instant the set has returned.
+        auto store = host::openSettingsStore(dir.str());
+        store->setInt("PlayerMoney", 500);
+        store->setFloat("Level-2", 41.25f);
+        store->setString("gameMode", "CAREER");
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended with status " << status;
+
+    host::LogCapture logs;
+    auto store = host::openSettingsStore(dir.str());
+    EXPECT_EQ(store->getInt("PlayerMoney"), 500);
+    EXPECT_EQ(store->getFloat("Level-2"), 41.25f);
+    EXPECT_EQ(store->getString("gameMode"), "CAREER");
+    EXPECT_TRUE(logs.entries().empty());
+    EXPECT_TRUE(damagedFiles(dir).empty());
+}
+
+// --- damaged files -----------------------------------------------------------------------------
+
+namespace {
+
+// A store file with enough rows to span many pages, closed cleanly.
+void makeBigStore(const TempDir& dir) {
+    auto store = host::openSettingsStore(dir.str());
+    for (int i = 0; i < 400; ++i) store->setString("key-" + std::to_string(i), std::string(200, char('a' + i % 26)));
+}
+
+struct Damage {
+    const char* name;
+    std::function<void(const TempDir&)> apply;
+    const char* reason;  // part of the logged message
+};
+
+const Damage kDamages[] = {
+    {"garbage bytes", [](const TempDir& d) { writeFile(d.db(), std::string(5000, '\x5a') + "not a database"); },
+     "file is not a database"},
+    {"truncated to a partial header", [](const TempDir& d) {
+         makeBigStore(d);
+         fs::resize_file(d.db(), 60);
+     }, "malformed"},
+    {"truncated in the middle", [](const TempDir& d) {
+         makeBigStore(d);
+         fs::resize_file(d.db(), fs::file_size(d.db()) / 2);
+     }, ""},
+    {"pages overwritten", [](const TempDir& d) {
+         makeBigStore(d);
+         std::fstream f(d.db(), std::ios::binary | std::ios::in | std::ios::out);
+         f.seekp(4096 * 3);
+         f << std::string(4096 * 4, '\x7f');
+     }, ""},
+    {"another program's database", [](const TempDir& d) { runSql(d.db(), "CREATE TABLE scores (name, points);"); },
+     "unknown schema version 0"},
+    {"wrong columns", [](const TempDir& d) {
+         runSql(d.db(), "CREATE TABLE settings (key TEXT PRIMARY KEY, value); PRAGMA user_version = 1;");
+     }, "expected columns"},
+    {"a value that does not match its type", [](const TempDir& d) {
+         { auto store = host::openSettingsStore(d.str()); store->setInt("PlayerMoney", 5); }
+         runSql(d.db(), "UPDATE settings SET value = 'lots' WHERE key = 'PlayerMoney';");
+     }, "rows whose value does not match their type"},
+    {"an int beyond 32 bits", [](const TempDir& d) {
+         { auto store = host::openSettingsStore(d.str()); store->setInt("PlayerMoney", 5); }
+         runSql(d.db(), "UPDATE settings SET value = 9000000000 WHERE key = 'PlayerMoney';");
+     }, "rows whose value does not match their type"},
+    {"a folder where the file should be", [](const TempDir& d) { fs::create_directory(d.db()); }, ""},
+};
+
+class DamagedStore : public testing::TestWithParam<Damage> {};
+
+}  // namespace
+
+TEST_P(DamagedStore, IsReportedMovedAsideAndReplacedByAFreshStore) {
+    TempDir dir;
+    GetParam().apply(dir);
+    std::string before = fs::is_regular_file(dir.db()) ? readFile(dir.db()) : std::string();
+
+    host::LogCapture logs;
+    auto store = host::openSettingsStore(dir.str());
+    ASSERT_NE(store, nullptr);
+
+    // Reported once, as an error naming the file and where it went.
+    ASSERT_EQ(logs.entries().size(), 1u) << testing::PrintToString(logs.messages());
+    const host::LogEntry& report = logs.entries()[0];
+    EXPECT_EQ(report.level, host::LogLevel::Error);
+    EXPECT_NE(report.message.find(dir.db() + " is damaged"), std::string::npos) << report.message;
+    EXPECT_NE(report.message.find(GetParam().reason), std::string::npos) << report.message;
+    auto aside = damagedFiles(dir);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_NE(report.message.find(aside[0].string()), std::string::npos) << report.message;
+    if (!before.empty()) {
+        EXPECT_TRUE(readFile(aside[0]) == before);  // kept byte for byte
+    }
+
+    // Nothing of the old file was read; the fresh store works and lasts.
+    EXPECT_FALSE(store->hasKey("key-1"));
+    EXPECT_FALSE(store->hasKey("PlayerMoney"));
+    store->setInt("PlayerMoney", 25);
+    EXPECT_EQ(store->getInt("PlayerMoney"), 25);
+    store.reset();
+    logs.clear();
+    store = host::openSettingsStore(dir.str());
+    EXPECT_EQ(store->getInt("PlayerMoney"), 25);
+    EXPECT_TRUE(logs.entries().empty()) << testing::PrintToString(logs.messages());
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedStore, testing::ValuesIn(kDamages),
+                         [](const testing::TestParamInfo<Damage>& param) {
+                             std::string n = param.param.name;
+                             for (char& c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
+
+TEST(SettingsStore, ALeftoverWalOfADamagedFileGoesAsideWithIt) {
+    TempDir dir;
+    makeBigStore(dir);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {  // leaves a live -wal and -shm behind
+        auto store = host::openSettingsStore(dir.str());
+        store->setInt("PlayerMoney", 77);
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(fs::exists(dir.db() + "-wal"));
+    {  // ruin pages of the main file that the WAL does not cover
+        std::fstream f(dir.db(), std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(4096 * 4);
+        f << std::string(4096 * 4, '\x7f');
+    }
+
+    host::LogCapture logs;
+    auto store = host::openSettingsStore(dir.str());
+    EXPECT_TRUE(logs.containsSubstring("is damaged"));
+    auto aside = damagedFiles(dir);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(fs::exists(aside[0].string() + "-wal"));
+    EXPECT_FALSE(store->hasKey("PlayerMoney"));  // the fresh store did not replay the old WAL
+}
+
+TEST(SettingsStore, TwoDamagedFilesInOneSecondAreBothKept) {
+    TempDir dir;
+    for (int i = 0; i < 2; ++i) {
+        writeFile(dir.db(), "garbage " + std::to_string(i) + std::string(4000, '!'));
+        host::LogCapture logs;
+        host::openSettingsStore(dir.str());
+    }
+    auto aside = damagedFiles(dir);
+    ASSERT_EQ(aside.size(), 2u);
+    EXPECT_TRUE(readFile(aside[0]) != readFile(aside[1]));
+}
+
+TEST(SettingsStore, AnUnusableDataFolderFallsBackToMemoryWithAnError) {
+    TempDir dir;
+    std::string notAFolder = (dir.path() / "plain-file").string();
+    writeFile(notAFolder, "x");
+    host::LogCapture logs;
+    auto store = host::openSettingsStore(notAFolder);
+    ASSERT_NE(store, nullptr);
+    store->setInt("PlayerMoney", 3);
+    EXPECT_EQ(store->getInt("PlayerMoney"), 3);
+    ASSERT_EQ(logs.entries().size(), 1u);
+    EXPECT_EQ(logs.entries()[0].level, host::LogLevel::Error);
+    EXPECT_TRUE(logs.containsSubstring(notAFolder + "/settings.db"));
+    EXPECT_TRUE(logs.containsSubstring("will not be saved"));
+}
+
+TEST(SettingsStore, OpeningMakesTheDataFolder) {
+    TempDir dir;
+    std::string nested = (dir.path() / "a" / "b").string();
+    host::openSettingsStore(nested)->setInt("x", 1);
+    EXPECT_EQ(host::openSettingsStore(nested)->getInt("x"), 1);
+}
+
+// --- where the store lives -------------------------------------------------------------------------
+
+namespace {
+// Sets (or, with nullptr, clears) an environment variable for the scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+}  // namespace
+
+TEST(SettingsStore, DataFolderComesFromTheEnvironmentInOrder) {
+    TempDir dir;
+    std::string own = (dir.path() / "own").string(), xdg = (dir.path() / "xdg").string(),
+                home = (dir.path() / "home").string();
+    struct Case {
+        const char* ownDir;
+        const char* xdgHome;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {own.c_str(), xdg.c_str(), own},
+        {nullptr, xdg.c_str(), xdg + "/stackserve"},
+        {"", xdg.c_str(), xdg + "/stackserve"},
+        {nullptr, nullptr, home + "/.local/share/stackserve"},
+        {nullptr, "", home + "/.local/share/stackserve"},
+    };
+    ScopedEnv homeEnv("HOME", home.c_str());
+    for (auto& c : cases) {
+        ScopedEnv a("STACKSERVE_DATA_DIR", c.ownDir), b("XDG_DATA_HOME", c.xdgHome);
+        EXPECT_EQ(host::defaultDataDir(), c.expected);
+        EXPECT_TRUE(fs::is_directory(c.expected)) << c.expected;
+    }
+}

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "level_world.h"
+
+using leveltest::CareerLevel;
+using leveltest::Level;
+
+namespace {
+
+struct ClockCase {
+    const char* what;
+    bool career;
+    int availableTime;
+    double sinceLoad;
+    int gameTime;
+    const char* shown;
+};
+
+// Jumps close to the moment in one long frame (everything waiting in game time catches up),
+// then plays the last half second in ordinary frames.
+void reach(Level& level, double sinceLoad) {
+    if (sinceLoad > 1) level.tw->step(sinceLoad - 0.5);
+    level.playUntil(sinceLoad);
+}
+
+}  // namespace
+
+TEST(LevelClock, ShowsWholeSecondsRoundedUpWhileGameTimeRoundsTowardsZero) {
+    const ClockCase cases[] = {
+        {"career, first frame", true, 300, 0.02, 299, "05 : 00"},
+        {"career, 65 s left", true, 300, 235, 65, "01 : 05"},
+        {"career, half a second left", true, 300, 299.5, 0, "00 : 01"},
+        {"free play, after a minute", false, 0, 61.2, 61, "01 : 02"},
+        {"free play, past 100 minutes", false, 0, 6000.02, 6000, "100 : 01"},
+    };
+    for (const ClockCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Level level;
+        if (c.career)
+            level.chooseCareer({.id = 1, .seconds = c.availableTime, .goal = 100000});
+        else
+            level.chooseFreePlay();
+        level.open();
+        reach(level, c.sinceLoad);
+        EXPECT_EQ(MainGameController::gameTime, c.gameTime);
+        EXPECT_EQ(level.text("HUD/TimeText"), c.shown);
+        EXPECT_EQ(level.controller().remainingTime, c.shown);
+    }
+}
+
+TEST(LevelClock, CareerClockFreezesAtOneSecondWhenTheTimeRunsOut) {
+    Level level;
+    level.chooseCareer({.id = 1, .seconds = 3, .goal = 100});
+    level.open();
+    level.playUntilEnded(5);
+    level.tw.waitSeconds(4);
+    EXPECT_EQ(level.text("HUD/TimeText"), "00 : 01");
+    EXPECT_EQ(MainGameController::gameTime, 0);
+}
+
+TEST(LevelClock, FormatsEachPartWithAtLeastTwoDigitsAndALeadingMinus) {
+    struct Case {
+        int minutes, seconds;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 0, "00 : 00"}, {3, 5, "03 : 05"},     {59, 59, "59 : 59"},   {100, 1, "100 : 01"},
+        {0, -1, "00 : -01"}, {-1, -5, "-01 : -05"}, {-12, -30, "-12 : -30"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MainGameController::formatClock(c.minutes, c.seconds), c.text) << c.minutes << ", " << c.seconds;
+}
+
+TEST(LevelHud, ShowsMoneyMadeAndGoalAsPlainNumbers) {
+    Level level;
+    level.chooseCareer({.id = 1, .seconds = 60, .goal = 2500});
+    level.open();
+    level.tw.frame();
+    EXPECT_EQ(level.text("HUD/MoneyBG/MoneyText"), "0");
+    EXPECT_EQ(level.text("HUD/MissionBG/MissionText"), "2500");
+    MainGameController::totalMoneyMade = -30;  // two discards
+    level.tw.frame();
+    EXPECT_EQ(level.text("HUD/MoneyBG/MoneyText"), "-30");
+}

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "level_world.h"
+
+using leveltest::Level;
+
+namespace {
+
+void expectRunning(Level& level, float timeScale) {
+    EXPECT_EQ(level.tw->time().timeScale(), timeScale);
+    EXPECT_EQ(level.tw->listenerVolume(), 1.0f);
+    EXPECT_FALSE(PauseManager::isPaused);
+    EXPECT_FALSE(level.shown("PausePanel"));
+}
+
+void expectPaused(Level& level) {
+    EXPECT_EQ(level.tw->time().timeScale(), 0.0f);
+    EXPECT_EQ(level.tw->listenerVolume(), 0.0f);
+    EXPECT_TRUE(PauseManager::isPaused);
+    EXPECT_TRUE(level.shown("PausePanel"));
+    EXPECT_EQ(level.pauseManager().currentPage, PauseManager::Page::PAUSE);
+}
+
+// A level that has ended with a loss: the end panel is up.
+void loseCareerLevel(Level& level) {
+    level.chooseCareer({.id = 1, .seconds = 3, .goal = 100});
+    level.open();
+    level.playUntilEnded(5);
+}
+
+}  // namespace
+
+TEST(PauseMenu, OpensRunningWithThePanelHidden) {
+    Level level;
+    level.tw->time().setTimeScale(0);  // as a level left paused would hand it over
+    level.tw->setListenerVolume(0);
+    level.open();
+    level.tw.frame();
+    expectRunning(level, 1.0f);
+    EXPECT_TRUE(PauseManager::soundEnabled);
+    EXPECT_EQ(level.pauseManager().currentPage, PauseManager::Page::PLAY);
+}
+
+TEST(PauseMenu, PauseButtonFreezesEveryWaitUntilResumed) {
+    Level level;
+    level.chooseFreePlay();
+    level.open();
+    level.playUntil(1.0);
+    host::LogCapture logs;
+    level.tw.tapOn("PauseBtn");
+    expectPaused(level);
+    EXPECT_TRUE(logs.contains("Game in Paused..."));
+
+    double frozenAt = level.sinceLoad();
+    std::string clock = level.text("HUD/TimeText");
+    level.tw.frames(1000);  // twenty seconds of real time
+    EXPECT_EQ(level.sinceLoad(), frozenAt);
+    EXPECT_EQ(level.text("HUD/TimeText"), clock);
+    EXPECT_FALSE(level.controller().canCreateNewCustomer);
+    EXPECT_EQ(level.customerCount(), 0);
+
+    level.tw.tapOn("PausePanel/Btn-Resume");
+    expectRunning(level, 1.0f);
+    EXPECT_TRUE(logs.contains("Unpause"));
+    // The opening wait goes on where it stood: the first customer still comes at 2 s.
+    while (level.customerCount() == 0 && level.sinceLoad() < 5) level.tw.frame();
+    EXPECT_GT(level.sinceLoad(), 2.0);
+    EXPECT_LT(level.sinceLoad(), 2.1);
+}
+
+TEST(PauseMenu, CoolDownBetweenCustomersStandsStillWhilePaused) {
+    Level level;
+    level.chooseFreePlay();
+    level.open();
+    while (level.customerCount() == 0) level.tw.frame();
+    level.playUntil(5);
+    level.tw.key(host::Key::P);
+    level.tw.frames(1000);
+    level.tw.key(host::Key::P);
+    level.playUntil(12.9);
+    EXPECT_EQ(level.customerCount(), 1);
+    level.playUntil(13.2);
+    EXPECT_EQ(level.customerCount(), 2);
+}
+
+TEST(PauseMenu, ResumeRestoresTheTimeScaleInForceBeforeThePause) {
+    Level level;
+    level.open();
+    level.tw.frame();
+    level.tw->time().setTimeScale(0.5f);
+    level.tw.key(host::Key::P);
+    expectPaused(level);
+    EXPECT_EQ(level.pauseManager().savedTimeScale, 0.5f);
+    level.tw.key(host::Key::P);
+    expectRunning(level, 0.5f);
+}
+
+TEST(PauseMenu, PKeyGoingDownAndEscapeGoingUpToggle) {
+    for (host::Key k : {host::Key::P, host::Key::Escape}) {
+        SCOPED_TRACE(k == host::Key::P ? "P" : "Escape");
+        Level level;
+        level.open();
+        level.tw.frame();
+        level.tw.key(k);
+        expectPaused(level);
+        level.tw.key(k);
+        expectRunning(level, 1.0f);
+    }
+}
+
+TEST(PauseMenu, PauseButtonIsIgnoredAfterTheLevelEndsButTheKeysStillPause) {
+    Level level;
+    loseCareerLevel(level);
+    level.tw.tapOn("PauseBtn");
+    expectRunning(level, 1.0f);
+    level.tw.key(host::Key::Escape);
+    expectPaused(level);
+}
+
+TEST(PauseMenu, RestartAndMenuButtonsResumeBeforeLeaving) {
+    struct Case {
+        const char* button;
+        const char* scene;
+    };
+    for (const Case& c : {Case{"PausePanel/Btn-Restart", "Game"}, Case{"PausePanel/Btn-Menu", "Menu"}}) {
+        SCOPED_TRACE(c.button);
+        Level level;
+        level.open();
+        level.tw.frame();
+        long before = level.tw.object("GameController").id();
+        level.tw->time().setTimeScale(0.75f);
+        level.tw.tapOn("PauseBtn");
+        host::LogCapture logs;
+        level.tw.tapOn(c.button);
+        EXPECT_TRUE(logs.contains("Unpause"));
+        EXPECT_EQ(level.tw->activeSceneName(), c.scene);
+        EXPECT_EQ(level.tw->listenerVolume(), 1.0f);
+        if (std::string(c.scene) == "Game") {
+            EXPECT_NE(level.tw.object("GameController").id(), before);
+            EXPECT_EQ(level.tw->time().timeScale(), 1.0f);  // the new level starts at full speed
+        } else {
+            EXPECT_EQ(level.tw->find("GameController"), nullptr);
+            EXPECT_EQ(level.tw->time().timeScale(), 0.75f);  // what was in force before the pause
+        }
+    }
+}
+
+TEST(PauseMenu, RKeyWhilePausedReloadsTheLevelAtFullSpeedWithSound) {
+    Level level;
+    level.chooseFreePlay();
+    level.open();
+    level.playUntil(1);
+    long before = level.tw.object("GameController").id();
+    level.tw.tapOn("PauseBtn");
+    level.tw.key(host::Key::R);
+    EXPECT_EQ(level.tw->activeSceneName(), "Game");
+    EXPECT_NE(level.tw.object("GameController").id(), before);
+    expectRunning(level, 1.0f);
+    EXPECT_LT(level.sinceLoad(), 0.1);
+}
+
+TEST(PauseMenu, EndPanelButtonsLeadToTheirScenes) {
+    struct Case {
+        const char* button;
+        const char* scene;
+    };
+    for (const Case& c : {Case{"EndPanel/End-Restart", "Game"}, Case{"EndPanel/End-Next", "LevelSelection"},
+                          Case{"EndPanel/End-Menu", "Menu"}}) {
+        SCOPED_TRACE(c.button);
+        Level level;
+        level.chooseCareer({.id = 2, .seconds = 60, .goal = 0});  // won in the first frame
+        level.open();
+        level.tw.frame();
+        ASSERT_TRUE(level.shown("EndPanel/End-Next"));
+        long before = level.tw.object("GameController").id();
+        level.tw.tapOn(c.button);
+        EXPECT_EQ(level.tw->activeSceneName(), c.scene);
+        if (std::string(c.scene) == "Game")
+            EXPECT_NE(level.tw.object("GameController").id(), before);
+        else
+            EXPECT_EQ(level.tw->find("GameController"), nullptr);
+    }
+}
+
+TEST(PauseMenu, TapsElsewhereDoNothing) {
+    Level level;
+    level.open();
+    level.tw.frame();
+    level.tw.press(level.tw.screenPointOfWorld({0, 2.5f, 0}));  // empty floor: nothing is hit
+    level.tw.release();
+    level.tw.tapOn("HUD/TimeText");  // no collider
+    level.tw.press(level.tw.screenPointOf("PauseBtn"));  // a press alone is not a tap
+    expectRunning(level, 1.0f);
+    level.tw.release();
+    expectPaused(level);
+}
