@@ -4,9 +4,12 @@
 //   settings_bench [--benchmark_repetitions=5]      (the store lives under $TMPDIR)
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "host/log.h"
 #include "host/settings_store.h"
@@ -74,23 +77,24 @@ void BM_GetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_GetInt);
 
-// The worst single set in a long run: the WAL is folded back into the file now and then, and
-// that set pays for it. Reported as the "worst_us" counter.
-void BM_SetIntWorstOfMany(benchmark::State& state) {
-    BenchStore b;
+// The worst single set over a long session, paced like a game (sets a millisecond apart, far
+// more often than play ever writes). Every ~1000 sets the WAL is folded back into the file;
+// that work must not land on the set that crosses the line. Reported as "worst_us".
+void BM_SetIntWorstOfPacedRun(benchmark::State& state) {
     double worst = 0;
-    std::int32_t v = 0;
     for (auto _ : state) {
-        for (int i = 0; i < 5000; ++i) {
+        BenchStore b;
+        for (std::int32_t i = 0; i < 3000; ++i) {
             auto start = std::chrono::steady_clock::now();
-            b.store->setInt("PlayerMoney", ++v);
-            double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-            if (us > worst) worst = us;
+            b.store->setInt("PlayerMoney", i);
+            auto took = std::chrono::steady_clock::now() - start;
+            worst = std::max(worst, std::chrono::duration<double, std::micro>(took).count());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
     state.counters["worst_us"] = worst;
 }
-BENCHMARK(BM_SetIntWorstOfMany)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetIntWorstOfPacedRun)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

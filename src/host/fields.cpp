@@ -26,20 +26,30 @@ std::vector<float> numbers(const Json& j, std::size_t minCount, std::size_t maxC
     for (auto& e : j) out.push_back(e.get<float>());
     return out;
 }
+
+// "(x, y, z)". Built by appending: GCC 12 warns falsely (-Wrestrict) about "(" + std::string.
+std::string tuple(std::initializer_list<float> values) {
+    std::string s = "(";
+    for (float v : values) {
+        if (s.size() > 1) s += ", ";
+        s += formatFloat(v);
+    }
+    return s += ")";
+}
 }  // namespace
 
 void FieldCodec<Vec2>::load(Vec2& out, const Json& j, LoadContext&) {
     auto n = numbers(j, 2, 2, "a list of 2 numbers [x, y]");
     out = {n[0], n[1]};
 }
-std::string FieldCodec<Vec2>::print(const Vec2& v) { return "(" + formatFloat(v.x) + ", " + formatFloat(v.y) + ")"; }
+std::string FieldCodec<Vec2>::print(const Vec2& v) { return tuple({v.x, v.y}); }
 
 void FieldCodec<Vec3>::load(Vec3& out, const Json& j, LoadContext&) {
     auto n = numbers(j, 3, 3, "a list of 3 numbers [x, y, z]");
     out = {n[0], n[1], n[2]};
 }
 std::string FieldCodec<Vec3>::print(const Vec3& v) {
-    return "(" + formatFloat(v.x) + ", " + formatFloat(v.y) + ", " + formatFloat(v.z) + ")";
+    return tuple({v.x, v.y, v.z});
 }
 
 void FieldCodec<Color>::load(Color& out, const Json& j, LoadContext&) {
@@ -47,7 +57,7 @@ void FieldCodec<Color>::load(Color& out, const Json& j, LoadContext&) {
     out = {n[0], n[1], n[2], n.size() > 3 ? n[3] : 1.0f};
 }
 std::string FieldCodec<Color>::print(const Color& v) {
-    return "(" + formatFloat(v.r) + ", " + formatFloat(v.g) + ", " + formatFloat(v.b) + ", " + formatFloat(v.a) + ")";
+    return tuple({v.r, v.g, v.b, v.a});
 }
 
 void FieldCodec<ObjectRef>::load(ObjectRef& out, const Json& j, LoadContext& ctx) {

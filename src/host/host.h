@@ -12,6 +12,7 @@
 //   Ray, RaycastHit  physics.h     camera rays and raycasts (World::screenPointToRay, raycast)
 //   SettingsStore    settings_store.h  the persistent ints, floats and strings
 //   log              log.h         debug lines, warnings, errors
+//   JavaRuntime      java_bridge.h the Java side (Android) by static calls; null without a Java VM
 //
 // Game code must not reach past these headers: no SDL, OpenGL, SQLite, JNI or clock calls.
 #pragma once
@@ -22,6 +23,7 @@
 #include "host/components.h"
 #include "host/fields.h"
 #include "host/input.h"
+#include "host/java_bridge.h"
 #include "host/log.h"
 #include "host/math.h"
 #include "host/object.h"

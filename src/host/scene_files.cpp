@@ -161,7 +161,8 @@ private:
     }
 
     MadeComponent makeComponent(Object& o, const Json& spec, const std::string& file, const std::string& path, std::size_t index) {
-        std::string label = "#" + std::to_string(index);
+        std::string label = "#";  // appended: GCC 12 warns falsely (-Wrestrict) about "#" + std::string
+        label += std::to_string(index);
         if (!spec.is_object()) fail(file, path, label, "", std::string("expected {\"type\": ...}, got ") + spec.type_name());
         auto typeIt = spec.find("type");
         if (typeIt == spec.end() || !typeIt->is_string()) fail(file, path, label, "", "needs a \"type\" string naming its class");

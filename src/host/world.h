@@ -157,7 +157,8 @@ public:
     SceneSource* sceneSource() const { return sceneSource_.get(); }
     // Takes effect at the end of the frame; the statements after the call still run.
     void loadScene(std::string name);
-    // Loads at once (start-up and tests); throws SceneError.
+    // Loads at once (start-up and tests): the current scene is unloaded first, as at the end of a
+    // frame. Refused inside a frame's steps or another load (use loadScene). Throws SceneError.
     void loadSceneNow(const std::string& name);
     const std::string& activeSceneName() const { return activeScene_; }
 

@@ -258,7 +258,8 @@ host::Task ProductMover::discardIngredient() {
                 // Taken in full: the money made may fall below zero.
                 MainGameController::totalMoneyMade -= MainGameController::globalTrashLoss;
                 TextMeshController::show(world(), money3dText, trashBin->position() + host::Vec3{0, 0, -0.8f},
-                                         "- $" + std::to_string(MainGameController::globalTrashLoss));
+                                         "- $" + std::to_string(MainGameController::globalTrashLoss),
+                                         object().name() + ".money3dText");
                 GrillController& g = grill->require<GrillController>();
                 g.markEmpty();
                 g.isOverburned = false;

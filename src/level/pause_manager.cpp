@@ -1,6 +1,7 @@
 #include "level/pause_manager.h"
 
 #include "level/main_game_controller.h"
+#include "platform_bridge/platform_component.h"
 
 void PauseManager::describe(host::Fields<PauseManager>& f) {
     f.classWide("soundEnabled", &soundEnabled);
@@ -10,12 +11,16 @@ void PauseManager::describe(host::Fields<PauseManager>& f) {
     f.field("currentPage", &PauseManager::currentPage);
 }
 
-// Every load of the level starts running, whatever the last one left.
+// Every load of the level starts running with sound, whatever the last one left: a restart
+// by the R key while paused would otherwise play the new level muted.
 void PauseManager::onCreate() {
     soundEnabled = true;
     isPaused = false;
     world().time().setTimeScale(1);
+    world().setListenerVolume(1);
     if (pausePlane) pausePlane->setActive(false);
+    // The ads facade is made now, not first while the scene is being taken down.
+    PlatformComponent::Instance(world());
 }
 
 void PauseManager::onUpdate() {
@@ -27,9 +32,7 @@ void PauseManager::onUpdate() {
 }
 
 // Leaving the scene in any way takes the banner down.
-void PauseManager::onDisable() {
-    // The ads facade is not wired in yet.
-}
+void PauseManager::onDisable() { PlatformComponent::Instance(world()).CloseAd(AdsType::AT_Banner_Bottom); }
 
 void PauseManager::toggle() {
     if (currentPage == Page::PAUSE)
@@ -47,6 +50,7 @@ void PauseManager::PauseGame() {
     world().time().setTimeScale(0);  // every wait in game time stands still
     world().setListenerVolume(0);
     if (pausePlane) pausePlane->setActive(true);
+    PlatformComponent::Instance(world()).ShowBanner();
     currentPage = Page::PAUSE;
 }
 
@@ -56,6 +60,7 @@ void PauseManager::UnPauseGame() {
     world().time().setTimeScale(savedTimeScale);
     world().setListenerVolume(1);
     if (pausePlane) pausePlane->setActive(false);
+    PlatformComponent::Instance(world()).CloseAd(AdsType::AT_Banner_Bottom);
     currentPage = Page::PLAY;
 }
 
@@ -76,6 +81,7 @@ void PauseManager::touchManager() {
     } else if (name == "Btn-Menu") {
         UnPauseGame();
         world().loadScene("Menu");
+        PlatformComponent::Instance(world()).ShowInterstitial();
     } else if (name == "End-Restart") {
         restartLevel();
     } else if (name == "End-Next") {

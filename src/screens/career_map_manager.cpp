@@ -3,6 +3,7 @@
 #include <string>
 
 #include "level/settings_keys.h"
+#include "platform_bridge/platform_component.h"
 #include "screens/career_level_setup.h"
 #include "screens/screen_taps.h"
 
@@ -27,6 +28,7 @@ void CareerMapManager::onCreate() {
     host::SettingsStore& settings = world().settings();
     userLevelAdvance =
         settings.hasKey(settings_keys::UserLevelAdvance) ? settings.getInt(settings_keys::UserLevelAdvance) : 0;
+    PlatformComponent::Instance(world()).ShowBanner();
 }
 
 void CareerMapManager::onStart() {
@@ -46,7 +48,9 @@ void CareerMapManager::onUpdate() {
     if (canTap) startTask(tapManager(), "tapManager");
 }
 
-void CareerMapManager::onDisable() {}
+void CareerMapManager::onDisable() {
+    PlatformComponent::Instance(world()).CloseAd(AdsType::AT_Banner_Bottom);
+}
 
 host::Task CareerMapManager::tapManager() {
     host::Object* hit = screen_taps::tappedObject(world(), ray, hitInfo);
@@ -73,7 +77,8 @@ host::Task CareerMapManager::tapManager() {
         playSfx(menuTap);
         startTask(animateButton(*tapped), "animateButton");
         co_await host::seconds(1);
-        world().loadScene("Menu");
+        world().loadScene("Menu");  // leaves at the end of this frame, after the ad request below
+        PlatformComponent::Instance(world()).ShowInterstitial();
     }
 }
 

@@ -8,6 +8,10 @@ void HeartBeatAnimationEffect::describe(host::Fields<HeartBeatAnimationEffect>& 
     f.field("startScaleY", &HeartBeatAnimationEffect::startScaleY);
     f.field("endScaleX", &HeartBeatAnimationEffect::endScaleX);
     f.field("endScaleY", &HeartBeatAnimationEffect::endScaleY);
+    // Level buttons are placed with the pulse off; the career map switches on the one it wants.
+    f.property<bool>(
+        "enabled", [](const HeartBeatAnimationEffect& e) { return e.enabled(); },
+        [](HeartBeatAnimationEffect& e, bool on) { e.setEnabled(on); });
 }
 
 void HeartBeatAnimationEffect::onStart() {

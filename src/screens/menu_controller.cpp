@@ -3,7 +3,9 @@
 #include <string>
 
 #include "level/settings_keys.h"
+#include "platform_bridge/platform_component.h"
 #include "screens/screen_taps.h"
+#include "screens/video_reward.h"
 
 void MenuController::describe(host::Fields<MenuController>& f) {
     f.field("buttonAnimationSpeed", &MenuController::buttonAnimationSpeed);
@@ -16,6 +18,7 @@ void MenuController::describe(host::Fields<MenuController>& f) {
 }
 
 void MenuController::onCreate() {
+    PlatformComponent::Instance(world());  // the ads facade lives from the first screen on
     world().time().setTimeScale(1);
     showBalance();
     // These two releases placed the balance elsewhere on the menu.
@@ -46,6 +49,7 @@ host::Task MenuController::tapManager() {
     if (name == "Button-02") world().loadScene("LevelSelection");
     if (name == "Button-03") world().loadScene("Shop");
     if (name == "Button-04") world().loadScene("BuyCoinPack");
+    if (name == "PlayerMoney") PlatformComponent::Instance(world()).ShowVideo(video_reward::forScreen(*this));
 }
 
 host::Task MenuController::animateButton(host::Object& _btn) {
@@ -54,13 +58,6 @@ host::Task MenuController::animateButton(host::Object& _btn) {
 
 void MenuController::playSfx(const host::AudioClipRef& _clip) {
     screen_taps::playSfx(object().require<host::AudioSource>(), _clip);
-}
-
-void MenuController::rewardVideo(bool succeeded) {
-    if (!succeeded) return;
-    host::SettingsStore& settings = world().settings();
-    settings.setInt(settings_keys::PlayerMoney, settings.getInt(settings_keys::PlayerMoney, 0) + 20);
-    showBalance();
 }
 
 void MenuController::showBalance() {

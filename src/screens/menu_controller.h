@@ -23,9 +23,6 @@ public:
     host::Task tapManager();
     host::Task animateButton(host::Object& _btn);
     void playSfx(const host::AudioClipRef& _clip);
-    // The outcome of a rewarded video: a success adds 20 coins to the balance.
-    void rewardVideo(bool succeeded);
-
-private:
+    // Shows the stored balance (also after a rewarded video has added to it).
     void showBalance();
 };

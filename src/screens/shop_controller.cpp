@@ -1,8 +1,10 @@
 #include "screens/shop_controller.h"
 
 #include "level/settings_keys.h"
+#include "platform_bridge/platform_component.h"
 #include "screens/screen_taps.h"
 #include "screens/shop_item_properties.h"
+#include "screens/video_reward.h"
 
 void ShopController::describe(host::Fields<ShopController>& f) {
     f.field("buttonAnimationSpeed", &ShopController::buttonAnimationSpeed);
@@ -18,7 +20,6 @@ void ShopController::describe(host::Fields<ShopController>& f) {
 }
 
 void ShopController::onCreate() {
-    availableMoney = world().settings().getInt(settings_keys::PlayerMoney, 0);
     showBalance();
     for (const host::ObjectRef& item : totalItemsForSale) {
         int index = item->require<ShopItemProperties>().itemIndex;
@@ -26,13 +27,14 @@ void ShopController::onCreate() {
         item->require<host::Renderer>().material().color = {0, 1, 0, 1};
         item->require<host::Collider>().enabled = false;  // bought: no longer tappable
     }
+    PlatformComponent::Instance(world()).ShowBanner();
 }
 
 void ShopController::onUpdate() {
     if (canTap) startTask(tapManager(), "tapManager");
 }
 
-void ShopController::onDisable() {}
+void ShopController::onDisable() { PlatformComponent::Instance(world()).CloseAd(AdsType::AT_Banner_Bottom); }
 
 host::Task ShopController::tapManager() {
     host::Object* hit = screen_taps::tappedObject(world(), ray, hitInfo);
@@ -48,10 +50,12 @@ host::Task ShopController::tapManager() {
         startTask(animateButton(*hit), "animateButton");
         co_await host::seconds(1);
         world().loadScene("Menu");
+        PlatformComponent::Instance(world()).ShowInterstitial();
     } else if (name == "PlayerMoney") {
         playSfx(tapSfx);
         startTask(animateButton(*hit), "animateButton");
         co_await host::seconds(1);
+        PlatformComponent::Instance(world()).ShowVideo(video_reward::forScreen(*this));
     }
 }
 
@@ -80,12 +84,7 @@ void ShopController::playSfx(const host::AudioClipRef& _clip) {
     screen_taps::playSfx(object().require<host::AudioSource>(), _clip);
 }
 
-void ShopController::rewardVideo(bool succeeded) {
-    if (!succeeded) return;
-    host::SettingsStore& settings = world().settings();
-    settings.setInt(settings_keys::PlayerMoney, settings.getInt(settings_keys::PlayerMoney, 0) + 20);
-    availableMoney = settings.getInt(settings_keys::PlayerMoney, 0);
-    showBalance();
+void ShopController::showBalance() {
+    availableMoney = world().settings().getInt(settings_keys::PlayerMoney, 0);
+    playerMoney->text = std::to_string(availableMoney);
 }
-
-void ShopController::showBalance() { playerMoney->text = std::to_string(availableMoney); }

@@ -29,11 +29,10 @@ public:
     host::Task tapManager();
     host::Task animateButton(host::Object& _btn);
     void playSfx(const host::AudioClipRef& _clip);
-    // The outcome of a rewarded video: a success adds 20 coins to the balance.
-    void rewardVideo(bool succeeded);
+    // Takes the stored balance as the screen's own and shows it (also after a rewarded video).
+    void showBalance();
 
 private:
     // Charges the item and marks it bought; false when it is owned already or too dear.
     bool buy(host::Object& item);
-    void showBalance();
 };

@@ -203,3 +203,20 @@ TEST(DrawList, TextFollowsItsObjectsRendererAndIsDrawnOverIt) {
     button.get<Renderer>()->enabled = false;
     EXPECT_TRUE(buildDrawList(*world, 1280, 720, &images).items.empty());
 }
+
+TEST(DrawList, TheMeshSizeScalesTheShapeBeforeTheObjectsScale) {
+    auto world = desktop_test::emptyWorld();
+    addCamera(*world);
+    Object& quad = addQuad(*world, "Icon", {0, 0, 0}, {0.5f, 0.5f, 1}, kRed);
+    quad.get<Renderer>()->meshSize = {4, 2, 1};
+    Object& box = addQuad(*world, "Crate", {0, 0, 1}, {1, 1, 1}, kGreen, MeshKind::Box);
+    box.get<Renderer>()->meshSize = {2, 2, 2};
+    DrawList list = buildDrawList(*world, 1280, 720, nullptr);
+    ASSERT_EQ(list.items.size(), 3u);  // box top, box front, quad
+    const float halfWidth = 5.0f * 16 / 9;
+    const auto& q = list.items[2].corners;
+    EXPECT_NEAR((q[2].x - q[0].x) * halfWidth, 2, 1e-4);
+    EXPECT_NEAR((q[2].y - q[0].y) * 5, 1, 1e-4);
+    const auto& front = list.items[1].corners;
+    EXPECT_NEAR((front[2].x - front[0].x) * halfWidth, 2, 1e-4);
+}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,31 @@ public:
     }
 };
 
-inline void registerRecorder() { host::ComponentRegistry::global().add<Recorder>("Recorder"); }
+// A behaviour whose steps a test writes in place, for the one rule it shows.
+class Scripted : public host::Behaviour {
+public:
+    static void describe(host::Fields<Scripted>&) {}
+    std::function<void(Scripted&)> start, update, late, disable;
+    void onStart() override { run(start); }
+    void onUpdate() override { run(update); }
+    void onLateUpdate() override { run(late); }
+    void onDisable() override { run(disable); }
+
+private:
+    void run(const std::function<void(Scripted&)>& fn) {
+        if (fn) fn(*this);
+    }
+};
+
+// Records "present" where the backend would draw.
+struct PresentRecorder : host::Presenter {
+    void present(host::World&) override { Recorder::events.push_back("present"); }
+};
+
+inline void registerRecorder() {
+    host::ComponentRegistry::global().add<Recorder>("Recorder");
+    host::ComponentRegistry::global().add<Scripted>("Scripted");
+}
 
 // Every engine test starts from an empty record and the host fixture content.
 class EngineTest : public ::testing::Test {
@@ -112,6 +137,16 @@ protected:
         r.mode = mode;
         o.setActive(true);
         return r;
+    }
+
+    Scripted& makeScripted(const std::string& name) { return world().createObject(name).add<Scripted>(); }
+    // Recorded entries that begin with one of these steps, in order.
+    std::vector<std::string> only(std::initializer_list<std::string> steps) const {
+        std::vector<std::string> out;
+        for (auto& e : Recorder::events)
+            for (auto& s : steps)
+                if (e.rfind(s + ":", 0) == 0) out.push_back(e);
+        return out;
     }
 
     testkit::TestWorld tw;

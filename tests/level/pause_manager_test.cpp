@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "level_world.h"
+#include "platform_bridge/platform_component.h"
 
 using leveltest::Level;
 
@@ -96,14 +97,27 @@ TEST(PauseMenu, ResumeRestoresTheTimeScaleInForceBeforeThePause) {
 }
 
 TEST(PauseMenu, PKeyGoingDownAndEscapeGoingUpToggle) {
-    for (host::Key k : {host::Key::P, host::Key::Escape}) {
-        SCOPED_TRACE(k == host::Key::P ? "P" : "Escape");
+    struct Case {
+        const char* name;
+        host::Key key;
+        bool onDown;  // toggles in the frame the key goes down, else in the frame it goes up
+    };
+    for (const Case& c : {Case{"P", host::Key::P, true}, Case{"Escape", host::Key::Escape, false}}) {
+        SCOPED_TRACE(c.name);
         Level level;
         level.open();
         level.tw.frame();
-        level.tw.key(k);
+        host::InputState down;
+        down.keyDown[int(c.key)] = true;
+        level.tw->setInput(down);
+        level.tw->step();
+        EXPECT_EQ(PauseManager::isPaused, c.onDown);
+        host::InputState up;
+        up.keyUp[int(c.key)] = true;
+        level.tw->setInput(up);
+        level.tw->step();
         expectPaused(level);
-        level.tw.key(k);
+        level.tw.key(c.key);
         expectRunning(level, 1.0f);
     }
 }
@@ -193,4 +207,31 @@ TEST(PauseMenu, TapsElsewhereDoNothing) {
     expectRunning(level, 1.0f);
     level.tw.release();
     expectPaused(level);
+}
+
+TEST(PauseMenu, PausingAsksForTheBannerAndResumingOrLeavingTakesItDown) {
+    Level level;
+    level.open();
+    level.tw.frame();
+    auto& ads = PlatformComponent::Instance(level.tw.world());
+    host::LogCapture logs;
+    level.tw.key(host::Key::P);
+    EXPECT_EQ(ads.TestPlaceId, "Banner");
+    EXPECT_EQ(logs.count("关闭banner"), 0);
+    level.tw.key(host::Key::P);
+    EXPECT_EQ(logs.count("关闭banner"), 1);
+
+    level.tw->loadScene("LevelSelection");  // leaving in any way
+    level.tw.frame();
+    EXPECT_EQ(logs.count("关闭banner"), 2);
+}
+
+TEST(PauseMenu, MenuButtonAsksForAnInterstitialOnTheWayOut) {
+    Level level;
+    level.open();
+    level.tw.frame();
+    level.tw.tapOn("PauseBtn");
+    level.tw.tapOn("PausePanel/Btn-Menu");
+    EXPECT_EQ(level.tw->activeSceneName(), "Menu");
+    EXPECT_EQ(PlatformComponent::Instance(level.tw.world()).TestPlaceId, "Interstitial");
 }

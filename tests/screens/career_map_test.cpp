@@ -61,6 +61,7 @@ TEST(CareerMap, StartsOnThePageOfTheNextLevelToPlay) {
         EXPECT_EQ(w.map().currentHolderIndex, c.page);
         w.waitSeconds(0.1);  // the start slide takes 0.1 s
         EXPECT_NEAR(w.carrierX(), c.carrierX, 1e-4);
+        w.frames(2);  // the slide notices its end in the frame after its last step
         EXPECT_NEAR(w.map().masterHolderX, c.carrierX, 1e-4);
         EXPECT_TRUE(w.map().canTap);
     }

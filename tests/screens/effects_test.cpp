@@ -65,7 +65,7 @@ TEST(HeartBeatAnimationEffect, BeatsUpToItsIntensityAndBackToRestOverAndOver) {
     int beats = 0;
     bool wasGrowing = false;
     float lastX = pulse.localScale().x;
-    for (int frame = 0; frame < 100; ++frame) {  // 2 s
+    for (int frame = 0; frame < 120; ++frame) {  // 2.4 s
         w.frame();
         host::Vec3 s = pulse.localScale();
         widest = std::max(widest, s.x);
@@ -78,7 +78,8 @@ TEST(HeartBeatAnimationEffect, BeatsUpToItsIntensityAndBackToRestOverAndOver) {
     }
     EXPECT_NEAR(widest, 2.2f, 1e-4);
     EXPECT_NEAR(tallest, 3.3f, 1e-4);
-    // A beat: 0.1 s pause, about 0.18 s up, 0.5 s down, 0.1 s pause.
+    // A beat of about 0.95 s: 0.1 s pause, about 0.18 s up, 0.5 s down, 0.1 s pause. Beats
+    // start growing at about 0.1, 1.05 and 2.0 s.
     EXPECT_EQ(beats, 3);
 }
 
@@ -95,13 +96,11 @@ TEST(HeartBeatAnimationEffect, AtIntensityOneItKeepsBeatingWithoutVisibleChange)
 }
 
 TEST(TextureScroller, ScrollsTenUnitsInTwoSecondsAtTheDefaultSpeed) {
-    Effects w;
+    Effects w;  // loaded at game time 0
+    w.waitSeconds(2 - w->time().timeExact());
+    ASSERT_NEAR(w->time().timeExact(), 2.0, 1e-9);
     auto& scroller = w.component<TextureScroller>("Scroller");
-    double start = w->time().timeExact();
-    float offsetAtStart = scroller.offset;
-    w.waitSeconds(2);
-    ASSERT_NEAR(w->time().timeExact() - start, 2.0, 1e-6);
-    EXPECT_NEAR(scroller.offset - offsetAtStart, 10, 1e-3);
+    EXPECT_NEAR(scroller.offset, 10, 1e-3);
     host::Vec2 shown = w.component<host::Renderer>("Scroller").sharedMaterial()->mainTextureOffset;
     EXPECT_EQ(shown.x, 0);
     EXPECT_EQ(shown.y, scroller.offset);

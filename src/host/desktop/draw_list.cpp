@@ -87,7 +87,7 @@ private:
         const Material& m = *r.sharedMaterial();
         DrawItem item = itemFor(o, r, sequence, 0);
         for (int i = 0; i < 4; ++i) {
-            Vec3 local{kCornerUv[i].x - .5f, kCornerUv[i].y - .5f, 0};
+            Vec3 local{(kCornerUv[i].x - .5f) * r.meshSize.x, (kCornerUv[i].y - .5f) * r.meshSize.y, 0};
             item.corners[i] = textured(p_, o.transformPoint(local), kCornerUv[i], m);
         }
         out_.items.push_back(item);
@@ -97,6 +97,8 @@ private:
     // on shows only its front, so it gets a thin darker top leaning back for a hint of depth.
     void addBox(const Object& o, const Renderer& r, long sequence) {
         const Material& m = *r.sharedMaterial();
+        const Vec3 size = r.meshSize;
+        auto at = [&](Vec3 unit) { return o.transformPoint(Vec3::scale(unit, size)); };
         Vec3 centre = o.transformPoint({});
         struct Visible {
             float depth;
@@ -105,14 +107,14 @@ private:
         std::vector<Visible> faces;
         bool topShows = false;
         for (const BoxFace& face : kBoxFaces) {
-            Vec3 out = o.transformPoint(face.outward * .5f) - centre;
+            Vec3 out = at(face.outward * .5f) - centre;
             float length = out.length();
             if (length < 1e-6f || out.z / length > -1e-3f) continue;
             if (out.y > 0) topShows = true;
             DrawItem item = itemFor(o, r, sequence, 0);
             float light = 0.55f + 0.45f * (-out.z / length) + 0.15f * (out.y / length);
             item.tint = shaded(m.color, std::min(light, 1.0f));
-            for (int i = 0; i < 4; ++i) item.corners[i] = textured(p_, o.transformPoint(face.corners[i]), kCornerUv[i], m);
+            for (int i = 0; i < 4; ++i) item.corners[i] = textured(p_, at(face.corners[i]), kCornerUv[i], m);
             faces.push_back({centre.z + out.z, item});
         }
         std::stable_sort(faces.begin(), faces.end(), [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
@@ -126,10 +128,11 @@ private:
 
     void addLeaningTop(const Object& o, const Renderer& r, long sequence, int part) {
         const Material& m = *r.sharedMaterial();
-        Vec3 frontLeft = o.transformPoint({-.5f, .5f, -.5f});
-        Vec3 frontRight = o.transformPoint({.5f, .5f, -.5f});
-        float depth = (o.transformPoint({0, 0, .5f}) - o.transformPoint({0, 0, -.5f})).length();
-        float height = (o.transformPoint({0, .5f, 0}) - o.transformPoint({0, -.5f, 0})).length();
+        auto at = [&](Vec3 unit) { return o.transformPoint(Vec3::scale(unit, r.meshSize)); };
+        Vec3 frontLeft = at({-.5f, .5f, -.5f});
+        Vec3 frontRight = at({.5f, .5f, -.5f});
+        float depth = (at({0, 0, .5f}) - at({0, 0, -.5f})).length();
+        float height = (at({0, .5f, 0}) - at({0, -.5f, 0})).length();
         float lean = std::min(0.25f * depth, 0.2f * height);
         if (lean <= 0) return;
         DrawItem item = itemFor(o, r, sequence, part);
@@ -144,12 +147,15 @@ private:
     }
 
     void addText(const Object& o, const TextMesh& t, int sortingOrder, long sequence) {
-        if (t.text.empty() || !t.font) return;
+        // Like an engine's built-in font, a text mesh without one is still readable.
+        static const Font kDefaultFont{"fonts/DejaVuSans.ttf"};
+        const Font& font = t.font ? *t.font : kDefaultFont;
+        if (t.text.empty()) return;
         float lineWorld = t.characterSize * float(t.fontSize);  // unscaled local units
         float scaleY = std::abs(o.lossyScale().y);
         int pixels = int(std::lround(lineWorld * scaleY * p_.pixelsPerUnit));
         if (pixels < 1) return;
-        const TextImage* image = text_->imageFor(*t.font, std::clamp(pixels, 6, 200), t.text, t.anchor);
+        const TextImage* image = text_->imageFor(font, std::clamp(pixels, 6, 200), t.text, t.anchor);
         if (!image || image->width <= 0 || image->height <= 0) return;
         float perPixel = lineWorld / float(std::max(1, image->lineHeight));
         float w = float(image->width) * perPixel, h = float(image->height) * perPixel;

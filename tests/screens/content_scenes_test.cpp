@@ -1,0 +1,117 @@
+// The screens as shipped in content/scenes: they load, carry the objects the screen code looks
+// for by name, keep them on the 1280 x 720 screen, and the career map's level table is sound.
+#include <gtest/gtest.h>
+
+#include "level/settings_keys.h"
+#include "screens/career_level_setup.h"
+#include "screens/heart_beat_animation_effect.h"
+#include "testkit/test_world.h"
+
+namespace {
+
+struct Content : testkit::TestWorld {
+    explicit Content(const std::string& scene) : TestWorld(STACKSERVE_CONTENT_DIR) {
+        loadScene(scene);
+        frame();
+    }
+    // True when the object's collider lies wholly on the screen.
+    bool onScreen(const std::string& name) {
+        auto [lo, hi] = world().colliderBounds(object(name).require<host::Collider>());
+        return lo.x >= -8.89f && hi.x <= 8.89f && lo.y >= -5 && hi.y <= 5;
+    }
+};
+
+}  // namespace
+
+TEST(ScreenContent, EveryScreenHasItsCameraAndTappableObjectsOnScreen) {
+    struct Case {
+        const char* scene;
+        std::vector<std::string> tappable;
+    };
+    for (const Case& c : {Case{"Menu", {"Button-01", "Button-02", "Button-03", "Button-04", "PlayerMoney"}},
+                          Case{"LevelSelection", {"ArrowNext", "ArrowPrev", "BackButton"}},
+                          Case{"Shop", {"shopItem-1", "shopItem-2", "shopItem-3", "PlayerMoney", "BackButton"}},
+                          Case{"BuyCoinPack", {"coinPack-1", "coinPack-2", "coinPack-3", "BackButton"}}}) {
+        SCOPED_TRACE(c.scene);
+        Content w(c.scene);
+        host::Object* camera = w->mainCamera();
+        ASSERT_NE(camera, nullptr);
+        EXPECT_EQ(camera->position(), (host::Vec3{0, 0, -10}));
+        EXPECT_EQ(camera->require<host::Camera>().orthographicSize, 5);
+        for (const std::string& name : c.tappable) {
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(w.onScreen(name));
+            // What the tap lands on is the object itself, not a part of it.
+            EXPECT_EQ(w->raycast(w->screenPointToRay(w.screenPointOf(name))).object, &w.object(name));
+        }
+    }
+}
+
+TEST(ScreenContent, TheMenuShowsTheBalanceWhereverTheVersionPutsIt) {
+    for (const char* version : {"1.0.2", "1.1.0"}) {
+        SCOPED_TRACE(version);
+        testkit::TestWorld w(STACKSERVE_CONTENT_DIR, {.app = {version, "Test Device"}});
+        w.settings().setInt(settings_keys::PlayerMoney, 4321);
+        w.loadScene("Menu");
+        EXPECT_EQ(w.object("PlayerMoney/Amount").require<host::TextMesh>().text, "4321");
+        auto [lo, hi] = w->colliderBounds(w.object("PlayerMoney").require<host::Collider>());
+        EXPECT_GE(lo.x, -8.89f);
+        EXPECT_LE(hi.x, 8.89f);
+        EXPECT_GE(lo.y, -5);
+        EXPECT_LE(hi.y, 5);
+    }
+}
+
+TEST(ScreenContent, TheCareerMapHoldsTwentyFourLevelsOnThreePagesOfEight) {
+    Content w("LevelSelection");
+    std::vector<host::Object*> buttons = w->findAllWithTag("levelSelectionItem");
+    ASSERT_EQ(buttons.size(), 24u);
+    for (host::Object* button : buttons) {
+        const CareerLevelSetup& level = button->require<CareerLevelSetup>();
+        SCOPED_TRACE(level.levelID);
+        int page = (level.levelID - 1) / 8 + 1;
+        EXPECT_EQ(button->parent()->name(), "Page-" + std::to_string(page));
+        // Page k lies 20 (k - 1) to the right; on its page every button is on the screen.
+        float x = button->position().x - 20.0f * float(page - 1);
+        EXPECT_GT(x - 1.2f, -7.6f);
+        EXPECT_LT(x + 1.2f, 7.6f);
+        EXPECT_EQ(level.starMats.size(), 4u);
+        EXPECT_NE(button->get<HeartBeatAnimationEffect>(), nullptr);
+        EXPECT_NE(button->get<host::Collider>(), nullptr);
+        EXPECT_EQ(level.label->font->path, "fonts/DroidSansFallbackFull.ttf");  // shows "未解锁"
+    }
+}
+
+TEST(ScreenContent, TheLevelTableRisesWithTheLevel) {
+    Content w("LevelSelection");
+    std::vector<const CareerLevelSetup*> levels(25, nullptr);
+    for (host::Object* button : w->findAllWithTag("levelSelectionItem")) {
+        const CareerLevelSetup& level = button->require<CareerLevelSetup>();
+        ASSERT_GE(level.levelID, 1);
+        ASSERT_LE(level.levelID, 24);
+        EXPECT_EQ(levels[level.levelID], nullptr) << "level " << level.levelID << " twice";
+        levels[level.levelID] = &level;
+    }
+    for (int id = 1; id <= 24; ++id) {
+        SCOPED_TRACE(id);
+        ASSERT_NE(levels[id], nullptr);
+        const CareerLevelSetup& level = *levels[id];
+        EXPECT_FALSE(level.availableProducts.empty());
+        for (int product : level.availableProducts) EXPECT_GE(product, 1);
+        if (id == 1) continue;
+        const CareerLevelSetup& before = *levels[id - 1];
+        EXPECT_GT(level.careerGoalBallance, before.careerGoalBallance);
+        EXPECT_GE(level.careerAvailableTime, before.careerAvailableTime);
+        EXPECT_GT(level.levelPrize, before.levelPrize);
+        EXPECT_GE(level.availableProducts.size(), before.availableProducts.size());
+        EXPECT_TRUE(level.canUseCandy || !before.canUseCandy) << "candy allowed, then forbidden again";
+    }
+}
+
+TEST(ScreenContent, FreshInstallOnTheShippedMapPulsesLevelOneOnly) {
+    Content w("LevelSelection");
+    for (host::Object* button : w->findAllWithTag("levelSelectionItem")) {
+        int id = button->require<CareerLevelSetup>().levelID;
+        EXPECT_EQ(button->require<HeartBeatAnimationEffect>().enabled(), id == 1) << "level " << id;
+    }
+}
