@@ -7,12 +7,45 @@
 
 namespace host {
 
+Renderer::Renderer(const Renderer& other)
+    : Component(other),
+      enabled(other.enabled),
+      mesh(other.mesh),
+      sortingOrder(other.sortingOrder),
+      material_(other.material_),
+      ownsMaterial_(false) {}
+
+Renderer& Renderer::operator=(const Renderer& other) {
+    Component::operator=(other);
+    enabled = other.enabled;
+    mesh = other.mesh;
+    sortingOrder = other.sortingOrder;
+    material_ = other.material_;
+    ownsMaterial_ = false;
+    return *this;
+}
+
 Material& Renderer::material() {
     if (!ownsMaterial_) {
         material_ = std::make_shared<Material>(material_ ? *material_ : Material{});
         ownsMaterial_ = true;
     }
     return *material_;
+}
+
+AudioSource::AudioSource(const AudioSource& other)
+    : Component(other), clip(other.clip), volume(other.volume), loop(other.loop), playOnAwake(other.playOnAwake) {}
+
+AudioSource& AudioSource::operator=(const AudioSource& other) {
+    Component::operator=(other);
+    clip = other.clip;
+    volume = other.volume;
+    loop = other.loop;
+    playOnAwake = other.playOnAwake;
+    startedAt_ = -1;
+    playing_ = false;
+    playCount_ = 0;
+    return *this;
 }
 
 void AudioSource::play() {

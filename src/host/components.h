@@ -17,6 +17,10 @@ enum class MeshKind { Quad, Box };  // quad: 1 x 1 in the local xy plane; box: 1
 class Renderer : public Component {
 public:
     static void describe(Fields<Renderer>& f);
+    Renderer() = default;
+    // A copy (a clone's renderer) shares the original's material until it tints its own.
+    Renderer(const Renderer& other);
+    Renderer& operator=(const Renderer& other);
     bool enabled = true;
     MeshKind mesh = MeshKind::Quad;
     int sortingOrder = 0;  // ties between equal depths are drawn in this order
@@ -64,6 +68,10 @@ struct MeshCollider : Collider {
 class AudioSource : public Component {
 public:
     static void describe(Fields<AudioSource>& f);
+    AudioSource() = default;
+    // A copy (a clone's source) takes the settings but has played nothing yet.
+    AudioSource(const AudioSource& other);
+    AudioSource& operator=(const AudioSource& other);
     AudioClipRef clip;
     float volume = 1;
     bool loop = false;

@@ -90,13 +90,16 @@ RaycastHit World::raycast(const Ray& ray, float maxDistance) const {
     float bestDistance = std::numeric_limits<float>::max();
     for (auto& o : objects_) {
         if (!o->life_->alive || !o->activeInHierarchy()) continue;
-        auto* c = o->get<Collider>();
-        if (!c || !c->enabled) continue;
-        auto [lo, hi] = colliderBounds(*c);
-        float t = intersect(ray, lo, hi, maxDistance);
-        if (t < 0 || t >= bestDistance) continue;
-        bestDistance = t;
-        best = {o.get(), c, ray.point(t), t};
+        // Every collider of the object counts: a disabled one must not hide an enabled one.
+        for (auto& component : o->components_) {
+            auto* c = dynamic_cast<Collider*>(component.get());
+            if (!c || !c->enabled) continue;
+            auto [lo, hi] = colliderBounds(*c);
+            float t = intersect(ray, lo, hi, maxDistance);
+            if (t < 0 || t >= bestDistance) continue;
+            bestDistance = t;
+            best = {o.get(), c, ray.point(t), t};
+        }
     }
     return best;
 }

@@ -177,12 +177,20 @@ private:
 
     void fillComponent(const Made& m, const MadeComponent& c) {
         const std::string& type = c.cls->name;
-        for (auto& [key, value] : c.spec->items())
+        // Every behaviour may start disabled: "enabled": false.
+        bool behaviourEnabledKey = c.cls->isBehaviour && !c.cls->field("enabled");
+        for (auto& [key, value] : c.spec->items()) {
+            if (key == "enabled" && behaviourEnabledKey) {
+                if (!value.is_boolean()) fail(m.file, m.path, type, key, "expected true or false");
+                static_cast<Behaviour*>(c.component)->setEnabled(value.get<bool>());
+                continue;
+            }
             if (key != "type" && !c.cls->field(key)) {
                 std::vector<std::string> known;
                 for (auto& f : c.cls->fields) known.push_back(f.name);
                 fail(m.file, m.path, type, key, "unknown field (" + type + " has: " + (known.empty() ? "no fields" : joinNames(known)) + ")");
             }
+        }
         for (auto& f : c.cls->fields) {
             auto it = c.spec->find(f.name);
             if (it == c.spec->end()) continue;

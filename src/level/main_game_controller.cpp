@@ -93,7 +93,7 @@ void MainGameController::applyModeParameters() {
     }
 }
 
-// Build 1.0.2 shipped with the HUD plates and texts in other places than the scene holds.
+// The 1.0.2 build lays the HUD plates and texts out differently from the scene.
 void MainGameController::applyHudLayoutOfBuild() {
     if (world().app().version != "1.0.2") return;
     mMoneyBG->setLocalPosition({-0.9788503f, 1.542518f, 60.02323f});
@@ -124,13 +124,13 @@ void MainGameController::onUpdate() {
     }
 }
 
-std::string MainGameController::formatClock(std::int32_t minutes, std::int32_t seconds) {
+std::string MainGameController::formatClock(std::int32_t mins, std::int32_t secs) {
     auto twoDigits = [](std::int32_t n) {
         std::string digits = std::to_string(std::abs(static_cast<long long>(n)));
         if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
         return (n < 0 ? "-" : "") + digits;
     };
-    return twoDigits(minutes) + " : " + twoDigits(seconds);
+    return twoDigits(mins) + " : " + twoDigits(secs);
 }
 
 // The clock shows whole seconds rounded up, gameTime holds them rounded towards zero: a career

@@ -75,7 +75,7 @@ public:
     void playNormalSfx(const host::AudioClipRef& _sfx);
 
     // "{0:00} : {1:00}": each part zero-padded to two digits, more when needed, minus sign first.
-    static std::string formatClock(std::int32_t minutes, std::int32_t seconds);
+    static std::string formatClock(std::int32_t mins, std::int32_t secs);
 
     // Where customers come in, facing the kitchen.
     static constexpr host::Vec3 entrance{-11.0f, 0.8f, 0.2f};

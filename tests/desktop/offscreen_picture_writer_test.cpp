@@ -116,3 +116,28 @@ TEST(OffscreenPictures, AnUnwritablePathIsAPictureErrorNamingIt) {
         EXPECT_NE(std::string(e.what()).find("/nonexistent-folder/frame.png"), std::string::npos) << e.what();
     }
 }
+
+TEST(OffscreenPictures, CharactersMissingFromTheTextsFontComeFromTheBundledFonts) {
+    // The CJK font has no Latin digits. Drawn from its own glyphs "1" would be an empty box
+    // (hollow in the middle); borrowed from the Latin font its stem runs through the middle.
+    auto world = desktop_test::emptyWorld();
+    addCamera(*world, {0, 0, 0, 1});
+    auto& text = world->createObject("Label").add<TextMesh>();
+    text.text = "1";
+    text.font = std::make_shared<Font>(Font{"fonts/DroidSansFallbackFull.ttf"});
+    text.characterSize = 0.1f;
+    text.fontSize = 40;
+    OffscreenPictureWriter writer(STACKSERVE_CONTENT_DIR);
+    auto rgba = writer.render(*world, 320, 180);
+    int left = 320, right = -1, top = 180, bottom = -1;
+    for (int y = 0; y < 180; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (at(rgba, 320, x, y).g > 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, left);
+    EXPECT_GT(at(rgba, 320, (left + right) / 2, (top + bottom) / 2).g, 128);
+}

@@ -195,3 +195,16 @@ TEST_F(SceneFilesTest, SceneThatFailsToLoadAtTheEndOfAFrameIsLoggedAndTheLoopRun
 }
 
 }  // namespace
+
+TEST_F(SceneFilesTest, BehaviourMarkedDisabledIsCreatedButTakesNoFrameSteps) {
+    tw.loadSceneFile("scenes/disabled.json");
+    tw.frame();
+    EXPECT_FALSE(recorderOn("Sleeper").enabled());
+    std::vector<std::string> sleeperSteps;
+    for (auto& e : only({"create", "enable", "start", "update"}))
+        if (e.ends_with(":Sleeper")) sleeperSteps.push_back(e);
+    EXPECT_EQ(sleeperSteps, (std::vector<std::string>{"create:Sleeper"}));
+    recorderOn("Sleeper").setEnabled(true);
+    tw.frame();
+    EXPECT_EQ(std::count(events().begin(), events().end(), "start:Sleeper"), 1);
+}

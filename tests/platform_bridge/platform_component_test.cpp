@@ -234,6 +234,11 @@ struct MalformedReport {
     const char* fault;
 };
 
+void PrintTo(const MalformedReport& c, std::ostream* out) {
+    std::string shown = c.data.size() > 24 ? c.data.substr(0, 24) + "... (" + std::to_string(c.data.size()) + " bytes)" : c.data;
+    *out << c.entryPoint << "(\"" << shown << "\")";
+}
+
 class RejectedReport : public testing::TestWithParam<MalformedReport> {};
 
 TEST_P(RejectedReport, IsLoggedAsAnErrorAndChangesNothing) {

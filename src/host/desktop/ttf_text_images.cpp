@@ -3,13 +3,94 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <vector>
 
 #include "host/desktop/gl.h"
 #include "host/log.h"
 
 namespace host {
+
+namespace {
+
+const char* const kFallbackFonts[] = {"fonts/DejaVuSans.ttf", "fonts/DroidSansFallbackFull.ttf"};
+
+// Code points of UTF-8 text; a malformed byte becomes U+FFFD.
+std::u32string decodeUtf8(const std::string& s) {
+    std::u32string out;
+    for (std::size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + std::size_t(extra) >= s.size() + (extra == 0 ? 1 : 0)) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            unsigned char d = static_cast<unsigned char>(s[i + std::size_t(k)]);
+            if ((d >> 6) != 2) ok = false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        out.push_back(ok ? cp : 0xFFFD);
+        i += ok ? std::size_t(extra) + 1 : 1;
+    }
+    return out;
+}
+
+std::string encodeUtf8(const std::u32string& s) {
+    std::string out;
+    for (char32_t c : s) {
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Straight alpha to premultiplied, so that filtering never darkens the glyph edges.
+std::vector<std::uint8_t> premultipliedRgba(SDL_Surface* s) {
+    std::vector<std::uint8_t> out(std::size_t(s->w) * std::size_t(s->h) * 4);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + std::ptrdiff_t(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            const std::uint8_t* px = row + x * 4;
+            std::uint8_t* o = &out[(std::size_t(y) * std::size_t(s->w) + std::size_t(x)) * 4];
+            unsigned a = px[3];
+            for (int c = 0; c < 3; ++c) o[c] = std::uint8_t(px[c] * a / 255);
+            o[3] = std::uint8_t(a);
+        }
+    }
+    return out;
+}
+
+SDL_Surface* newRgbaSurface(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_RGBA32);
+    if (s) SDL_FillRect(s, nullptr, 0);
+    return s;
+}
+
+// Copies src onto dst at (x, y), replacing pixels: the runs of a line never overlap.
+void place(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+    SDL_Rect at{x, y, src->w, src->h};
+    SDL_BlitSurface(src, nullptr, dst, &at);
+}
+
+}  // namespace
 
 TtfTextImages::TtfTextImages(std::string contentDir) : contentDir_(std::move(contentDir)) {
     ttfStarted_ = TTF_Init() == 0;
@@ -41,64 +122,115 @@ TTF_Font* TtfTextImages::fontAt(const std::string& path, int pixelSize) {
     return font;
 }
 
-namespace {
-int wrappedAlign(TextAnchor anchor) {
-    switch (int(anchor) % 3) {
-        case 0: return TTF_WRAPPED_ALIGN_LEFT;
-        case 1: return TTF_WRAPPED_ALIGN_CENTER;
-        default: return TTF_WRAPPED_ALIGN_RIGHT;
+std::vector<TTF_Font*> TtfTextImages::fontsFor(const std::string& path, int pixelSize) {
+    std::vector<TTF_Font*> fonts;
+    if (TTF_Font* own = fontAt(path, pixelSize)) fonts.push_back(own);
+    for (const char* fallback : kFallbackFonts) {
+        if (path == fallback || !std::filesystem::exists(resolve(fallback))) continue;
+        if (TTF_Font* f = fontAt(fallback, pixelSize)) fonts.push_back(f);
     }
+    return fonts;
 }
 
-// Straight alpha to premultiplied, so that filtering never darkens the glyph edges.
-std::vector<std::uint8_t> premultipliedRgba(SDL_Surface* s) {
-    std::vector<std::uint8_t> out(std::size_t(s->w) * std::size_t(s->h) * 4);
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + std::ptrdiff_t(y) * s->pitch;
-        for (int x = 0; x < s->w; ++x) {
-            const std::uint8_t* px = row + x * 4;
-            std::uint8_t* o = &out[(std::size_t(y) * std::size_t(s->w) + std::size_t(x)) * 4];
-            unsigned a = px[3];
-            for (int c = 0; c < 3; ++c) o[c] = std::uint8_t(px[c] * a / 255);
-            o[3] = std::uint8_t(a);
-        }
+// One line as runs of characters, each run in the first font that has all of its characters,
+// set on a common baseline.
+SDL_Surface* TtfTextImages::renderLine(const std::u32string& line, const std::vector<TTF_Font*>& fonts) {
+    struct Run {
+        TTF_Font* font;
+        std::u32string text;
+    };
+    std::vector<Run> runs;
+    for (char32_t c : line) {
+        TTF_Font* chosen = fonts.front();
+        for (TTF_Font* f : fonts)
+            if (TTF_GlyphIsProvided32(f, Uint32(c))) {
+                chosen = f;
+                break;
+            }
+        if (runs.empty() || runs.back().font != chosen) runs.push_back({chosen, {}});
+        runs.back().text.push_back(c);
+    }
+    int ascent = TTF_FontAscent(fonts.front()), descent = TTF_FontDescent(fonts.front());
+    for (const Run& r : runs) {
+        ascent = std::max(ascent, TTF_FontAscent(r.font));
+        descent = std::min(descent, TTF_FontDescent(r.font));
+    }
+    std::vector<SDL_Surface*> pieces;
+    int width = 0;
+    for (const Run& r : runs) {
+        SDL_Surface* raw = TTF_RenderUTF8_Blended(r.font, encodeUtf8(r.text).c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* piece = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (raw) SDL_FreeSurface(raw);
+        pieces.push_back(piece);
+        if (piece) width += piece->w;
+    }
+    SDL_Surface* out = newRgbaSurface(width, ascent - descent);
+    int x = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (!pieces[i]) continue;
+        if (out) place(pieces[i], out, x, ascent - TTF_FontAscent(runs[i].font));
+        x += pieces[i]->w;
+        SDL_FreeSurface(pieces[i]);
     }
     return out;
 }
-}  // namespace
+
+SDL_Surface* TtfTextImages::renderBlock(const std::string& text, const std::vector<TTF_Font*>& fonts, TextAnchor anchor,
+                                        int& lineHeight) {
+    std::vector<SDL_Surface*> lines;
+    std::u32string all = decodeUtf8(text), current;
+    // The text's own font sets the line, whichever fonts lend it characters.
+    lineHeight = std::max(1, TTF_FontLineSkip(fonts.front()));
+    for (std::size_t i = 0; i <= all.size(); ++i) {
+        if (i == all.size() || all[i] == U'\n') {
+            lines.push_back(current.empty() ? nullptr : renderLine(current, fonts));
+            current.clear();
+        } else if (all[i] != U'\r') {
+            current.push_back(all[i]);
+        }
+    }
+    int width = 0;
+    for (SDL_Surface* l : lines)
+        if (l) width = std::max(width, l->w);
+    int height = lineHeight * int(lines.size() - 1) + (lines.back() ? lines.back()->h : lineHeight);
+    SDL_Surface* out = newRgbaSurface(width, height);
+    int column = int(anchor) % 3;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i]) continue;
+        int x = column == 0 ? 0 : column == 1 ? (width - lines[i]->w) / 2 : width - lines[i]->w;
+        if (out) place(lines[i], out, x, int(i) * lineHeight);
+        SDL_FreeSurface(lines[i]);
+    }
+    return out;
+}
 
 const TextImage* TtfTextImages::imageFor(const Font& font, int pixelSize, const std::string& text, TextAnchor anchor) {
     if (!ttfStarted_ || text.empty()) return nullptr;
-    auto key = std::make_tuple(font.path, pixelSize, text, wrappedAlign(anchor));
+    auto key = std::make_tuple(font.path, pixelSize, text, int(anchor) % 3);
     auto it = images_.find(key);
     if (it != images_.end()) {
         it->second.lastUsed = frame_;
         return &it->second.image;
     }
-    TTF_Font* f = fontAt(font.path, pixelSize);
-    if (!f) return nullptr;
-    TTF_SetFontWrappedAlign(f, wrappedAlign(anchor));
-    SDL_Surface* raw = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
-    if (!raw) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    if (!rgba) return nullptr;
-    std::vector<std::uint8_t> pixels = premultipliedRgba(rgba);
+    std::vector<TTF_Font*> fonts = fontsFor(font.path, pixelSize);
+    if (fonts.empty()) return nullptr;
+    int lineHeight = 1;
+    SDL_Surface* block = renderBlock(text, fonts, anchor, lineHeight);
+    if (!block) return nullptr;
+    std::vector<std::uint8_t> pixels = premultipliedRgba(block);
 
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, block->w, block->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     Entry entry;
-    entry.image = {std::uintptr_t(id), rgba->w, rgba->h, std::max(1, TTF_FontLineSkip(f))};
+    entry.image = {std::uintptr_t(id), block->w, block->h, std::max(1, lineHeight)};
     entry.lastUsed = frame_;
-    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(block);
     return &images_.emplace(key, entry).first->second.image;
 }
 

@@ -1,15 +1,19 @@
 // Text meshes rasterised with SDL_ttf into GL textures, white so that the renderer can tint
-// and fade them without rasterising again. Pictures not used for a while are let go, since
-// clocks and floating amounts make new texts all the time. Needs a current GL context.
+// and fade them without rasterising again. A character the text's font lacks is taken from the
+// bundled fonts (fonts/DejaVuSans.ttf, then fonts/DroidSansFallbackFull.ttf), as an engine's
+// font fallback would. Pictures not used for a while are let go, since clocks and floating
+// amounts make new texts all the time. Needs a current GL context.
 #pragma once
 
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "host/desktop/draw_list.h"
 
 struct _TTF_Font;
+struct SDL_Surface;
 
 namespace host {
 
@@ -31,6 +35,11 @@ private:
     };
     _TTF_Font* fontAt(const std::string& path, int pixelSize);
     std::string resolve(const std::string& path) const;
+    // The fonts to try for each character, the text's own first.
+    std::vector<_TTF_Font*> fontsFor(const std::string& path, int pixelSize);
+    SDL_Surface* renderLine(const std::u32string& line, const std::vector<_TTF_Font*>& fonts);
+    SDL_Surface* renderBlock(const std::string& text, const std::vector<_TTF_Font*>& fonts, TextAnchor anchor,
+                             int& lineHeight);
 
     std::string contentDir_;
     long frame_ = 0;

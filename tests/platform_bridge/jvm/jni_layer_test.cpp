@@ -34,6 +34,8 @@ struct Utf8Case {
     int javaLength;    // UTF-16 units
 };
 
+void PrintTo(const Utf8Case& c, std::ostream* out) { *out << testing::PrintToString(c.text); }
+
 class JavaStrings : public JvmTest, public testing::WithParamInterface<Utf8Case> {};
 
 TEST_P(JavaStrings, CrossAsUtf8BothWays) {

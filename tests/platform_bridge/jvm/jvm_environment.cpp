@@ -9,9 +9,13 @@
 #include "host/jni/java_vm.h"
 
 // The VM handles SIGSEGV itself (null checks, safepoints): the address sanitizer must leave
-// that signal to it. Its own libraries keep allocations for the life of the process.
+// that signal to it. The VM keeps some of its own allocations for the life of the process; the
+// suppressions name the VM's allocator functions, not its libraries, so that a leak of ours
+// stays reported even inside a native method that Java called.
 extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=1"; }
-extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:os::malloc\nleak:os::strdup\nleak:Java_java_util_zip_Inflater_init\n";
+}
 
 namespace jvm_test {
 

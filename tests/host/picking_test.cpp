@@ -1,0 +1,211 @@
+// The main camera, screen/world conversion and raycasts: what a finger on the screen hits.
+#include <gtest/gtest.h>
+
+#include "host/host.h"
+
+using host::Vec2;
+using host::Vec3;
+
+namespace {
+
+// A 1280 x 720 screen and the usual orthographic camera: 10 world units high, 17.78 wide.
+struct PickingWorld {
+    host::World world{nullptr};
+    host::Object& camera = makeCamera({0, 0, -10});
+
+    host::Object& makeCamera(Vec3 at) {
+        host::Object& c = world.createObject("Main Camera");
+        c.setTag("MainCamera");
+        c.setPosition(at);
+        c.add<host::Camera>().orthographicSize = 5;
+        return c;
+    }
+    host::Object& box(const std::string& name, Vec3 at, Vec3 size = {1, 1, 1}) {
+        host::Object& o = world.createObject(name);
+        o.setPosition(at);
+        o.add<host::BoxCollider>().size = size;
+        return o;
+    }
+    host::Object* hitAt(Vec2 screen) { return world.raycast(world.screenPointToRay(screen)).object; }
+    std::string hitNameAt(Vec2 screen) {
+        host::Object* o = hitAt(screen);
+        return o ? o->name() : "(nothing)";
+    }
+};
+
+void expectNear(Vec2 a, Vec2 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-3f);
+    EXPECT_NEAR(a.y, b.y, 1e-3f);
+}
+
+}  // namespace
+
+// --- screen and world --------------------------------------------------------------------------
+
+TEST(Picking, ScreenCornersAndCentreMapToTheCameraView) {
+    PickingWorld p;
+    p.camera.setPosition({3, 2, -10});
+    struct Case {
+        Vec2 screen;
+        Vec3 world;
+    };
+    const float halfWidth = 5.0f * 1280 / 720;
+    const Case cases[] = {
+        {{640, 360}, {3, 2, -10}},
+        {{0, 0}, {3 - halfWidth, -3, -10}},
+        {{1280, 720}, {3 + halfWidth, 7, -10}},
+        {{1280, 0}, {3 + halfWidth, -3, -10}},
+        {{320, 540}, {3 - halfWidth / 2, 4.5f, -10}},
+    };
+    for (auto& c : cases) {
+        Vec3 w = p.world.screenToWorldPoint(c.screen);
+        EXPECT_NEAR(w.x, c.world.x, 1e-4f) << c.screen.x << "," << c.screen.y;
+        EXPECT_NEAR(w.y, c.world.y, 1e-4f);
+        EXPECT_NEAR(w.z, c.world.z, 1e-4f);
+        expectNear(p.world.worldToScreenPoint(c.world), c.screen);
+        // The depth of a world point does not move it on the screen.
+        expectNear(p.world.worldToScreenPoint({c.world.x, c.world.y, 4}), c.screen);
+    }
+}
+
+TEST(Picking, TheViewFollowsOrthographicSizeAndScreenShape) {
+    PickingWorld p;
+    p.camera.get<host::Camera>()->orthographicSize = 2;
+    p.world.screen() = {800, 800};
+    Vec3 corner = p.world.screenToWorldPoint({800, 800});
+    EXPECT_NEAR(corner.x, 2, 1e-5f);
+    EXPECT_NEAR(corner.y, 2, 1e-5f);
+}
+
+TEST(Picking, TheMainCameraIsTheActiveTaggedObjectWithACamera) {
+    host::World w(nullptr);
+    EXPECT_EQ(w.mainCamera(), nullptr);
+    EXPECT_THROW(w.screenToWorldPoint({0, 0}), host::MissingReference);
+
+    host::Object& tagOnly = w.createObject("Tag only");
+    tagOnly.setTag("MainCamera");
+    host::Object& untagged = w.createObject("Untagged camera");
+    untagged.add<host::Camera>();
+    host::Object& sleeping = w.createObject("Inactive camera");
+    sleeping.setTag("MainCamera");
+    sleeping.add<host::Camera>();
+    sleeping.setActive(false);
+    EXPECT_EQ(w.mainCamera(), nullptr);
+
+    host::Object& real = w.createObject("Camera");
+    real.setTag("MainCamera");
+    real.add<host::Camera>();
+    EXPECT_EQ(w.mainCamera(), &real);
+    sleeping.setActive(true);
+    EXPECT_EQ(w.mainCamera(), &sleeping);  // the first in creation order
+}
+
+TEST(Picking, ARayStartsOnTheCameraPlaneAndLooksAlongZ) {
+    PickingWorld p;
+    host::Ray ray = p.world.screenPointToRay({640, 360});
+    EXPECT_EQ(ray.origin, (Vec3{0, 0, -10}));
+    EXPECT_EQ(ray.direction, (Vec3{0, 0, 1}));
+}
+
+// --- raycasts ---------------------------------------------------------------------------------
+
+TEST(Picking, TheNearestColliderAlongTheRayIsHitWhateverTheCreationOrder) {
+    PickingWorld p;
+    p.box("Far", {0, 0, 2});
+    p.box("Near", {0, 0, -1});
+    p.box("Middle", {0, 0, 0});
+    host::RaycastHit hit = p.world.raycast(p.world.screenPointToRay({640, 360}));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.object->name(), "Near");
+    EXPECT_EQ(hit.collider, hit.object->get<host::Collider>());
+    EXPECT_NEAR(hit.distance, 8.5f, 1e-5f);  // from z = -10 to the front face at z = -1.5
+    EXPECT_NEAR(hit.point.z, -1.5f, 1e-5f);
+}
+
+TEST(Picking, MissesWhatIsBesideOrBehindTheCameraOrBeyondTheLimit) {
+    PickingWorld p;
+    p.box("Beside", {3, 0, 0});
+    p.box("Behind", {0, 0, -20});
+    EXPECT_EQ(p.hitNameAt({640, 360}), "(nothing)");
+    p.box("Ahead", {0, 0, 5});
+    EXPECT_FALSE(p.world.raycast(p.world.screenPointToRay({640, 360}), 10.0f));
+    EXPECT_TRUE(p.world.raycast(p.world.screenPointToRay({640, 360}), 20.0f));
+}
+
+TEST(Picking, InactiveObjectsAndDisabledCollidersAreSeenThrough) {
+    PickingWorld p;
+    p.box("Back", {0, 0, 1});
+    host::Object& hidden = p.box("Hidden", {0, 0, 0});
+    hidden.setActive(false);
+    host::Object& parent = p.world.createObject("Sleeping parent");
+    host::Object& child = p.box("Child of sleeping parent", {0, 0, -0.5f});
+    child.setParent(&parent);
+    parent.setActive(false);
+    host::Object& off = p.box("Collider off", {0, 0, -1});
+    off.get<host::Collider>()->enabled = false;
+    EXPECT_EQ(p.hitNameAt({640, 360}), "Back");
+
+    off.get<host::Collider>()->enabled = true;
+    EXPECT_EQ(p.hitNameAt({640, 360}), "Collider off");
+}
+
+TEST(Picking, ADisabledColliderDoesNotHideAnotherOnTheSameObject) {
+    PickingWorld p;
+    host::Object& item = p.box("Item", {0, 0, 0});
+    item.get<host::Collider>()->enabled = false;  // the first collider is off, a second is on
+    item.add<host::BoxCollider>().size = {1, 1, 1};
+    EXPECT_EQ(p.hitNameAt({640, 360}), "Item");
+}
+
+TEST(Picking, BoxCollidersUseTheirCentreAndSizeInTheObjectsSpace) {
+    PickingWorld p;
+    host::Object& o = p.box("Offset", {0, 0, 0}, {2, 1, 1});
+    o.get<host::Collider>()->center = {3, 0, 0};  // spans x 2 .. 4
+    o.setLocalScale({1, 2, 1});                   // and y -1 .. 1
+    auto screenOf = [&](float x, float y) { return p.world.worldToScreenPoint({x, y, 0}); };
+    EXPECT_EQ(p.hitNameAt(screenOf(3.9f, 0.9f)), "Offset");
+    EXPECT_EQ(p.hitNameAt(screenOf(1.9f, 0)), "(nothing)");
+    EXPECT_EQ(p.hitNameAt(screenOf(3, 1.1f)), "(nothing)");
+
+    o.setLocalEulerAngles({0, 0, 90});  // turned about the object's origin: x -1 .. 1, y 2 .. 4
+    EXPECT_EQ(p.hitNameAt(screenOf(0, 3.9f)), "Offset");
+    EXPECT_EQ(p.hitNameAt(screenOf(0.9f, 2.1f)), "Offset");
+    EXPECT_EQ(p.hitNameAt(screenOf(1.1f, 3)), "(nothing)");
+    EXPECT_EQ(p.hitNameAt(screenOf(3, 0)), "(nothing)");
+}
+
+TEST(Picking, ChildCollidersFollowTheirParent) {
+    PickingWorld p;
+    host::Object& tray = p.world.createObject("Tray");
+    host::Object& cup = p.box("Cup", {0, 0, 0});
+    cup.setParent(&tray, false);
+    cup.setLocalPosition({1, 0, 0});
+    tray.setPosition({4, 2, 0});
+    tray.setLocalScale({2, 2, 2});  // the cup sits at (6, 2), 2 units wide
+    auto screenOf = [&](float x, float y) { return p.world.worldToScreenPoint({x, y, 0}); };
+    EXPECT_EQ(p.hitNameAt(screenOf(6.9f, 2.9f)), "Cup");
+    EXPECT_EQ(p.hitNameAt(screenOf(1, 0)), "(nothing)");
+}
+
+TEST(Picking, MeshCollidersUseTheBoundsOfTheRenderersMesh) {
+    PickingWorld p;
+    auto screenOf = [&](float x, float y) { return p.world.worldToScreenPoint({x, y, 0}); };
+    host::Object& quad = p.world.createObject("Quad");
+    quad.add<host::Renderer>().mesh = host::MeshKind::Quad;
+    quad.add<host::MeshCollider>();
+    quad.setLocalScale({3, 1, 1});
+    EXPECT_EQ(p.hitNameAt(screenOf(1.4f, 0.4f)), "Quad");
+    EXPECT_EQ(p.hitNameAt(screenOf(1.6f, 0)), "(nothing)");
+    host::RaycastHit flat = p.world.raycast(p.world.screenPointToRay(screenOf(0, 0)));
+    EXPECT_NEAR(flat.distance, 10, 1e-5f);  // a quad has no depth
+
+    host::Object& box = p.world.createObject("Box");
+    box.add<host::Renderer>().mesh = host::MeshKind::Box;
+    auto& mesh = box.add<host::MeshCollider>();
+    mesh.size = {9, 9, 9};  // ignored: the mesh decides
+    box.setPosition({5, 0, 0});
+    EXPECT_EQ(p.hitNameAt(screenOf(5.45f, 0.45f)), "Box");
+    EXPECT_EQ(p.hitNameAt(screenOf(5.6f, 0)), "(nothing)");
+    host::RaycastHit deep = p.world.raycast(p.world.screenPointToRay(screenOf(5, 0)));
+    EXPECT_NEAR(deep.distance, 9.5f, 1e-5f);
+}
