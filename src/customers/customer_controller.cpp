@@ -151,7 +151,7 @@ void CustomerController::chooseProduct() {
         host::log::error(customerName + ": the stored career product " + settings_keys::careerProduct(k) + " = " +
                          std::to_string(number) + " (of " + std::to_string(listed) +
                          " listed) is not a product number from 1 to " + std::to_string(availableProducts.size()) +
-                         "; ordering product 1 instead");
+                         "; ordering the first product instead");
         customerNeeds = 0;
     }
 }
@@ -164,7 +164,7 @@ void CustomerController::checkProductChoice() {
     if (customerNeeds < 0 || std::size_t(customerNeeds) >= availableProducts.size()) {
         host::log::error(customerName + ": customerNeeds " + std::to_string(customerNeeds) +
                          " is not an index of availableProducts (" + std::to_string(availableProducts.size()) +
-                         " templates); ordering product 0 instead");
+                         " templates); ordering the first product instead");
         customerNeeds = 0;
     }
     if (!availableProducts[std::size_t(customerNeeds)])

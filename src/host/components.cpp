@@ -7,21 +7,19 @@
 
 namespace host {
 
-Renderer::Renderer(const Renderer& other)
-    : Component(other),
-      enabled(other.enabled),
-      mesh(other.mesh),
-      sortingOrder(other.sortingOrder),
-      material_(other.material_),
-      ownsMaterial_(false) {}
+// A renderer's own material stays its own: a copy gets a copy of it (a template tinted by its
+// "color" field would otherwise hand one material to all its clones, and tinting one clone
+// would tint them all). A shared material stays shared.
+Renderer::Renderer(const Renderer& other) : Component(other) { *this = other; }
 
 Renderer& Renderer::operator=(const Renderer& other) {
+    if (this == &other) return *this;
     Component::operator=(other);
     enabled = other.enabled;
     mesh = other.mesh;
     sortingOrder = other.sortingOrder;
-    material_ = other.material_;
-    ownsMaterial_ = false;
+    ownsMaterial_ = other.ownsMaterial_ && other.material_;
+    material_ = ownsMaterial_ ? std::make_shared<Material>(*other.material_) : other.material_;
     return *this;
 }
 
@@ -33,10 +31,11 @@ Material& Renderer::material() {
     return *material_;
 }
 
-AudioSource::AudioSource(const AudioSource& other)
-    : Component(other), clip(other.clip), volume(other.volume), loop(other.loop), playOnAwake(other.playOnAwake) {}
+// A copy (a clone's source) takes the settings; it has played nothing yet.
+AudioSource::AudioSource(const AudioSource& other) : Component(other) { *this = other; }
 
 AudioSource& AudioSource::operator=(const AudioSource& other) {
+    if (this == &other) return *this;
     Component::operator=(other);
     clip = other.clip;
     volume = other.volume;

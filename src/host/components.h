@@ -18,7 +18,7 @@ class Renderer : public Component {
 public:
     static void describe(Fields<Renderer>& f);
     Renderer() = default;
-    // A copy (a clone's renderer) shares the original's material until it tints its own.
+    // A copy (a clone's renderer) has its own copy of an own material, and shares a shared one.
     Renderer(const Renderer& other);
     Renderer& operator=(const Renderer& other);
     bool enabled = true;

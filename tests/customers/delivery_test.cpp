@@ -1,4 +1,6 @@
 // Handing the plate, a side request or a candy to a customer.
+#include <cmath>
+
 #include "customers/dining_world.h"
 
 using namespace customerstest;
@@ -188,6 +190,9 @@ TEST(SideRequestDelivery, ADrinkOnlyCustomerPaysInTheFrameItGetsItsDrink) {
     d.dragSideRequestTo(c.customerSideReq, c.requestBubble->position());
     EXPECT_TRUE(c.isLeaving);
     EXPECT_EQ(c.moodIndex, CustomerController::Pleased);
+    // It pays for the product it never showed: the Burger's 100 and the time it had left.
+    float left = c.customerPatience - (d.tw->time().time() - c.creationTime);
+    EXPECT_EQ(MainGameController::totalMoneyMade, 100 + int(std::nearbyint(left)));
 }
 
 TEST(SideRequestDelivery, ADrinkDroppedFarAwayIsLost) {

@@ -220,3 +220,32 @@ TEST(DrawList, TheMeshSizeScalesTheShapeBeforeTheObjectsScale) {
     const auto& front = list.items[1].corners;
     EXPECT_NEAR((front[2].x - front[0].x) * halfWidth, 2, 1e-4);
 }
+
+TEST(DrawList, PicturesStandUprightOnTheFacesTheGameTurnsTowardsTheCamera) {
+    struct Case {
+        const char* what;
+        MeshKind mesh;
+        Vec3 euler;
+    };
+    const Case cases[] = {
+        {"a quad", MeshKind::Quad, {0, 0, 0}},
+        {"a box's front", MeshKind::Box, {0, 0, 0}},
+        {"a stacked item or order picture (its top)", MeshKind::Box, {90, 180, 0}},
+        {"a drink turned round (its back)", MeshKind::Box, {0, 180, 0}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto world = desktop_test::emptyWorld();
+        addCamera(*world);
+        Object& o = addQuad(*world, "Thing", {0, 0, 0}, {2, 1, 0.5f}, kRed, k.mesh);
+        o.setLocalRotation(Quat::euler(k.euler));
+        DrawList list = buildDrawList(*world, 1280, 720, nullptr);
+        ASSERT_FALSE(list.items.empty());
+        const DrawItem& face = list.items.back();  // the nearest face
+        for (const DrawVertex& c : face.corners) {
+            // Left on screen is the picture's left; bottom on screen its bottom row (v = 1).
+            EXPECT_NEAR(c.u, c.x < 0 ? 0 : 1, 1e-5) << c.x << "," << c.y;
+            EXPECT_NEAR(c.v, c.y < 0 ? 1 : 0, 1e-5) << c.x << "," << c.y;
+        }
+    }
+}

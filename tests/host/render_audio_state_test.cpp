@@ -79,6 +79,19 @@ TEST(RendererMaterial, ClonesOfATintedObjectTintOnlyThemselves) {
     EXPECT_EQ(original.get<host::Renderer>()->sharedMaterial()->color, kRed);
     second.get<host::Renderer>()->material().color = Color::white();
     EXPECT_EQ(original.get<host::Renderer>()->sharedMaterial()->color, kRed);
+    original.get<host::Renderer>()->material().color = kGrey;  // and the other way round
+    EXPECT_EQ(second.get<host::Renderer>()->sharedMaterial()->color, Color::white());
+}
+
+TEST(RendererMaterial, ClonesOfAnUntintedObjectShareItsMaterial) {
+    host::World w(nullptr);
+    host::Object& original = w.createObject("Patty");
+    auto shared = std::make_shared<host::Material>();
+    original.add<host::Renderer>().setSharedMaterial(shared);
+    host::Object& clone = w.instantiate(original);
+    EXPECT_EQ(clone.get<host::Renderer>()->sharedMaterial(), shared);
+    clone.get<host::Renderer>()->material().color = kGrey;
+    EXPECT_EQ(shared->color, Color::white());
 }
 
 // --- audio sources --------------------------------------------------------------------------

@@ -44,7 +44,9 @@ struct BoxFace {
 };
 const std::array<BoxFace, 6> kBoxFaces = {{
     {{Vec3{-.5f, -.5f, -.5f}, {.5f, -.5f, -.5f}, {.5f, .5f, -.5f}, {-.5f, .5f, -.5f}}, {0, 0, -1}},  // front
-    {{Vec3{-.5f, .5f, -.5f}, {.5f, .5f, -.5f}, {.5f, .5f, .5f}, {-.5f, .5f, .5f}}, {0, 1, 0}},      // top
+    // The top's picture stands upright once the box is turned (90, 180, 0), the way the order
+    // bubbles and the kitchen show their stacked items.
+    {{Vec3{.5f, .5f, .5f}, {-.5f, .5f, .5f}, {-.5f, .5f, -.5f}, {.5f, .5f, -.5f}}, {0, 1, 0}},      // top
     {{Vec3{.5f, -.5f, .5f}, {-.5f, -.5f, .5f}, {-.5f, .5f, .5f}, {.5f, .5f, .5f}}, {0, 0, 1}},      // back
     {{Vec3{-.5f, -.5f, .5f}, {.5f, -.5f, .5f}, {.5f, -.5f, -.5f}, {-.5f, -.5f, -.5f}}, {0, -1, 0}}, // bottom
     {{Vec3{-.5f, -.5f, .5f}, {-.5f, -.5f, -.5f}, {-.5f, .5f, -.5f}, {-.5f, .5f, .5f}}, {-1, 0, 0}}, // left
@@ -93,15 +95,18 @@ private:
         out_.items.push_back(item);
     }
 
-    // The faces turned towards the camera, lit from the front and above. A box seen straight
-    // on shows only its front, so it gets a thin darker top leaning back for a hint of depth.
+    // The faces turned towards the camera, lit from the front and above. A box whose top is not
+    // in view gets a thin darker top leaning back from the face nearest the camera, for a hint
+    // of depth.
     void addBox(const Object& o, const Renderer& r, long sequence) {
         const Material& m = *r.sharedMaterial();
-        const Vec3 size = r.meshSize;
-        auto at = [&](Vec3 unit) { return o.transformPoint(Vec3::scale(unit, size)); };
+        auto at = [&](Vec3 unit) { return o.transformPoint(Vec3::scale(unit, r.meshSize)); };
         Vec3 centre = o.transformPoint({});
         struct Visible {
             float depth;
+            float facing;  // 1 when the face looks straight at the camera
+            Vec3 thickness;
+            std::array<Vec3, 4> corners;
             DrawItem item;
         };
         std::vector<Visible> faces;
@@ -110,39 +115,54 @@ private:
             Vec3 out = at(face.outward * .5f) - centre;
             float length = out.length();
             if (length < 1e-6f || out.z / length > -1e-3f) continue;
-            if (out.y > 0) topShows = true;
-            DrawItem item = itemFor(o, r, sequence, 0);
-            float light = 0.55f + 0.45f * (-out.z / length) + 0.15f * (out.y / length);
-            item.tint = shaded(m.color, std::min(light, 1.0f));
-            for (int i = 0; i < 4; ++i) item.corners[i] = textured(p_, at(face.corners[i]), kCornerUv[i], m);
-            faces.push_back({centre.z + out.z, item});
+            if (out.y / length > 0.05f) topShows = true;
+            Visible v{centre.z + out.z, -out.z / length, out * 2, {}, itemFor(o, r, sequence, 0)};
+            float light = 0.55f + 0.45f * v.facing + 0.15f * (out.y / length);
+            v.item.tint = shaded(m.color, std::min(light, 1.0f));
+            for (int i = 0; i < 4; ++i) {
+                v.corners[i] = at(face.corners[i]);
+                v.item.corners[i] = textured(p_, v.corners[i], kCornerUv[i], m);
+            }
+            faces.push_back(v);
         }
+        if (faces.empty()) return;
         std::stable_sort(faces.begin(), faces.end(), [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
         int part = 0;
-        if (!topShows) addLeaningTop(o, r, sequence, part++);
+        if (!topShows) {
+            const Visible& front = *std::max_element(faces.begin(), faces.end(),
+                                                      [](const Visible& a, const Visible& b) { return a.facing < b.facing; });
+            addLeaningTop(front.corners, front.item, front.thickness.length(), part++);
+        }
         for (auto& f : faces) {
             f.item.part = part++;
             out_.items.push_back(f.item);
         }
     }
 
-    void addLeaningTop(const Object& o, const Renderer& r, long sequence, int part) {
-        const Material& m = *r.sharedMaterial();
-        auto at = [&](Vec3 unit) { return o.transformPoint(Vec3::scale(unit, r.meshSize)); };
-        Vec3 frontLeft = at({-.5f, .5f, -.5f});
-        Vec3 frontRight = at({.5f, .5f, -.5f});
-        float depth = (at({0, 0, .5f}) - at({0, 0, -.5f})).length();
-        float height = (at({0, .5f, 0}) - at({0, -.5f, 0})).length();
-        float lean = std::min(0.25f * depth, 0.2f * height);
-        if (lean <= 0) return;
-        DrawItem item = itemFor(o, r, sequence, part);
-        item.tint = shaded(m.color, 0.72f);
-        Vec3 up{0, lean, 0};
-        // The top's picture is the front picture's upper rim, stretched back.
-        item.corners[0] = textured(p_, frontLeft, {0, 0.9f}, m);
-        item.corners[1] = textured(p_, frontRight, {1, 0.9f}, m);
-        item.corners[2] = textured(p_, frontRight + up, {1, 1}, m);
-        item.corners[3] = textured(p_, frontLeft + up, {0, 1}, m);
+    // The strip above the face's highest edge, coloured by the face picture's rim.
+    void addLeaningTop(const std::array<Vec3, 4>& corners, const DrawItem& face, float thickness, int part) {
+        int edge = 0;
+        float lowest = corners[0].y, highest = corners[0].y;
+        for (int i = 0; i < 4; ++i) {
+            lowest = std::min(lowest, corners[i].y);
+            highest = std::max(highest, corners[i].y);
+            int j = (i + 1) % 4, e = (edge + 1) % 4;
+            if (corners[i].y + corners[j].y > corners[edge].y + corners[e].y) edge = i;
+        }
+        float lean = std::min(0.25f * thickness, 0.2f * (highest - lowest));
+        if (lean <= 1e-4f) return;
+        int next = (edge + 1) % 4;
+        // Left to right on screen, so that the strip's corners run like every other quad's.
+        int left = corners[edge].x <= corners[next].x ? edge : next;
+        int right = left == edge ? next : edge;
+        DrawItem item = face;
+        item.tint = shaded(face.tint, 0.72f);
+        item.part = part;
+        const Vec3 up{0, lean, 0};
+        item.corners[0] = face.corners[std::size_t(left)];
+        item.corners[1] = face.corners[std::size_t(right)];
+        item.corners[2] = p_.at(corners[std::size_t(right)] + up, face.corners[std::size_t(right)].u, face.corners[std::size_t(right)].v);
+        item.corners[3] = p_.at(corners[std::size_t(left)] + up, face.corners[std::size_t(left)].u, face.corners[std::size_t(left)].v);
         out_.items.push_back(item);
     }
 

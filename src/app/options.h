@@ -1,0 +1,48 @@
+// The command line of the `stackserve` program (docs/runner.md lists every option).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// A picture of the scene after a frame has stepped (frame 0: right after loading).
+struct PictureRequest {
+    long frame = 0;
+    std::string path;
+};
+
+struct AppOptions {
+    bool headless = false;
+    bool help = false;
+    std::string sceneName = "Menu";
+    bool sceneNameGiven = false;  // --scene was on the command line
+    std::string sceneFile;        // --scene-file: load this file instead of scenes/<name>.json
+    std::string contentDir;       // the content folder (always set by parseOptions)
+    std::uint64_t seed = 1;
+    std::string dataDir;          // empty: the default data folder
+    std::string appVersion;       // empty: the build's version
+    std::optional<long> frames;   // --frames
+    std::string scriptFile;       // --script
+    double delta = 0.02;          // seconds of real time per frame
+    std::vector<PictureRequest> pictures;
+};
+
+// "what is wrong", to be shown as "stackserve: what is wrong" (exit status 2).
+struct OptionsError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The built-in content folder, used when --content is not given.
+std::string defaultContentDir();
+
+// Reads the arguments after the program name. Throws OptionsError.
+AppOptions parseOptions(const std::vector<std::string>& args);
+
+// The text printed for --help.
+std::string usage();
+
+}  // namespace app
