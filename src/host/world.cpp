@@ -505,7 +505,7 @@ void World::deliverMessages() {
         ObjectRef ref = o->ref();
         for (std::size_t i = 0; ref && i < o->components_.size(); ++i)
             if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get()))
-                guarded(b, method, [&] { b->onMessage(method, argument); });
+                guarded(b, method, [&, &m = method, &a = argument] { b->onMessage(m, a); });
     }
 }
 

@@ -1,6 +1,8 @@
 // The Android implementation: every operation is a static call on the Java class
 // "com.velmora.service.JniService" (made once, with its no-argument constructor, when this
-// implementation is made); its reports come back to the object "Platform".
+// implementation is made). The class reports back through its static native methods
+// AdStatusListen(String), OnVideoAdReward(String) and LoginData(String), from any thread; the
+// reports reach the object "Platform" at the start of the next frame.
 #pragma once
 
 #include <memory>

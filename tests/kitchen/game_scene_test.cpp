@@ -8,6 +8,14 @@
 #include "kitchen_world.h"
 
 namespace {
+// The log without the keep-warm countdown, which says a line every frame.
+std::string story(const host::LogCapture& logs) {
+    std::string s;
+    for (const std::string& m : logs.messages())
+        if (!m.starts_with("Time to OverBurn: ")) s += m + "\n";
+    return s;
+}
+
 const std::map<int, std::string> kIngredientSources = {{1, "BunBottomSource"}, {2, "PattySource"},
                                                        {3, "CheeseSource"},    {4, "LettuceSource"},
                                                        {5, "TomatoSource"},    {6, "BunTopSource"}};
@@ -38,7 +46,7 @@ public:
         release();
         waitSeconds(1.0);  // the source's cool-down
     }
-    void handSideRequest(int wish, host::Vec3 to) {
+    void handSideRequest(int wish, host::Vec3 to, const CustomerController& servedOne) {
         if (wish == 1) {  // coffee: brew it first
             pressOn("CoffeeSource");
             moveToWorld(at("CoffeeMaker"));
@@ -50,7 +58,19 @@ public:
         }
         moveToWorld(to);
         frame();  // the customer measures its distance late in the frame
+        holdUntilOnlyCloseIs(servedOne, &CustomerController::isCloseEnoughToSideRequest);
         release();
+    }
+    // Customers still walking in may pass by the one being served, and the last one close at
+    // the release would take the item: hold it until only `one` is close.
+    void holdUntilOnlyCloseIs(const CustomerController& one, bool CustomerController::*closeness) {
+        for (int i = 0; i < 500; ++i) {
+            bool othersClose = false;
+            for (host::Object* o : world().findAllWithTag("customer"))
+                if (auto* c = o->get<CustomerController>(); c && c != &one && c->*closeness) othersClose = true;
+            if (!othersClose) return;
+            frame();
+        }
     }
 };
 }  // namespace
@@ -64,7 +84,6 @@ TEST(GameLevel, ThePlayerServesTheFirstCustomerItsWholeOrder) {
         customer = k.seatedCustomer();
     }
     ASSERT_NE(customer, nullptr) << "no customer sat down";
-    const host::ObjectRef customerRef = customer->object().ref();
     const host::Vec3 seat = customer->object().position();
 
     if (!customer->isOnlyAskingForDrink) {
@@ -73,13 +92,14 @@ TEST(GameLevel, ThePlayerServesTheFirstCustomerItsWholeOrder) {
         k.pressOn("ServingPlate");
         k.moveToWorld(seat);
         k.frame();
+        k.holdUntilOnlyCloseIs(*customer, &CustomerController::isCloseEnoughToDelivery);
         k.release();
-        ASSERT_TRUE(logs.contains("Order is correct.")) << testing::PrintToString(logs.messages());
+        ASSERT_TRUE(logs.contains("Order is correct.")) << story(logs);
     }
-    if (customerRef && customer->customerSideReq != -1) k.handSideRequest(customer->customerSideReq, seat);
+    if (customer->customerSideReq != -1) k.handSideRequest(customer->customerSideReq, seat, *customer);
     k.frame();
 
-    EXPECT_TRUE(logs.containsSubstring("FinalMoney: ")) << testing::PrintToString(logs.messages());
+    EXPECT_TRUE(logs.containsSubstring("FinalMoney: ")) << story(logs);
     EXPECT_GT(MainGameController::totalMoneyMade, 0);
     EXPECT_FALSE(logs.containsSubstring("Order is not correct."));
     for (const host::LogEntry& e : logs.entries())

@@ -22,4 +22,7 @@ public:
     virtual void write(World& world, const std::string& pngPath) = 0;
 };
 
+// The writer of a build that has no way to draw: every write throws PictureError saying why.
+std::unique_ptr<PictureWriter> makeUnavailablePictureWriter(std::string why);
+
 }  // namespace host

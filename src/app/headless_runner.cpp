@@ -1,0 +1,394 @@
+#include "app/headless_runner.h"
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "app/game_components.h"
+#include "app/script.h"
+#include "host/fields.h"
+#include "host/log.h"
+#include "host/scene_files.h"
+#include "host/world.h"
+
+namespace app {
+namespace {
+
+using Kind = ScriptStep::Kind;
+
+// --scene-file: the file stands for one scene name, so that reloading that scene (a restart
+// button) loads the file again; every other name comes from the content folder.
+class SceneFileOverride : public host::SceneSource {
+public:
+    SceneFileOverride(std::shared_ptr<host::SceneFiles> files, std::string name, std::string path)
+        : files_(std::move(files)), name_(std::move(name)), path_(std::move(path)) {}
+    void loadInto(host::World& world, const std::string& sceneName) override {
+        if (sceneName == name_)
+            files_->loadFile(world, path_);
+        else
+            files_->loadInto(world, sceneName);
+    }
+
+private:
+    std::shared_ptr<host::SceneFiles> files_;
+    std::string name_, path_;
+};
+
+// One log entry on one line, whatever the message holds.
+std::string oneLine(const std::string& message) {
+    std::string out;
+    for (char c : message) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+    return out;
+}
+
+// Sends the game's log to `out` for the life of the run.
+class LogToStream {
+public:
+    explicit LogToStream(std::ostream& out) {
+        handle_ = host::log::addSink([&out](const host::LogEntry& e) {
+            out << e.frame << '\t' << host::logLevelName(e.level) << '\t' << oneLine(e.message) << '\n' << std::flush;
+        });
+    }
+    ~LogToStream() { host::log::removeSink(handle_); }
+    LogToStream(const LogToStream&) = delete;
+    LogToStream& operator=(const LogToStream&) = delete;
+
+private:
+    int handle_;
+};
+
+const char* phaseName(host::TouchPhase p) {
+    switch (p) {
+        case host::TouchPhase::Began: return "began";
+        case host::TouchPhase::Moved: return "moved";
+        case host::TouchPhase::Stationary: return "stationary";
+        case host::TouchPhase::Ended: return "ended";
+    }
+    return "?";
+}
+
+class HeadlessRun {
+public:
+    HeadlessRun(const AppOptions& options, std::ostream& err, host::PictureWriter& pictures)
+        : options_(options), err_(err), pictures_(pictures) {
+        for (auto& p : options.pictures) pictureFrames_.emplace(p.frame, p.path);
+    }
+
+    int run() {
+        std::optional<Script> script;
+        try {
+            if (!options_.scriptFile.empty()) script = loadScript(options_.scriptFile);
+        } catch (const ScriptError& e) {
+            err_ << e.what() << '\n';
+            return kExitBadInput;
+        }
+        if (!start()) return kExitBadInput;
+        takePictures();
+        try {
+            if (script) play(*script);
+            finish(script.has_value());
+        } catch (const ScriptError& e) {
+            err_ << e.what() << '\n';
+            return kExitBadInput;
+        }
+        return picturesFailed_ ? kExitFailed : kExitOk;
+    }
+
+private:
+    // --- set-up ---------------------------------------------------------------------------------
+
+    bool start() {
+        host::WorldConfig config;
+        config.seed = options_.seed;
+        config.app = {options_.appVersion.empty() ? host::buildVersion() : options_.appVersion,
+                      host::desktopDeviceModel()};
+        std::string dataDir = options_.dataDir.empty() ? host::defaultDataDir() : options_.dataDir;
+        world_ = std::make_unique<host::World>(host::openSettingsStore(dataDir), config);
+        world_->setFixedDelta(options_.delta);
+
+        auto files = std::make_shared<host::SceneFiles>(options_.contentDir);
+        std::string scene = options_.sceneName;
+        if (options_.sceneFile.empty()) {
+            world_->setSceneSource(files);
+        } else {
+            if (!options_.sceneNameGiven) scene = std::filesystem::path(options_.sceneFile).stem().string();
+            world_->setSceneSource(std::make_shared<SceneFileOverride>(files, scene, options_.sceneFile));
+        }
+        try {
+            world_->loadSceneNow(scene);
+        } catch (const std::exception& e) {
+            err_ << "stackserve: " << e.what() << '\n';
+            return false;
+        }
+        return true;
+    }
+
+    // --- frames ---------------------------------------------------------------------------------
+
+    bool atLastFrame() const { return options_.frames && world_->time().frameCount() >= *options_.frames; }
+
+    // Runs one frame with this input; false (and no frame) once the run has reached its end.
+    bool frame(host::InputState input) {
+        if (atLastFrame()) return false;
+        world_->setInput(std::move(input));
+        world_->step(options_.delta);
+        takePictures();
+        return true;
+    }
+
+    // What the pointer does in a frame without a new event: a held button stays held, a finger
+    // that is down rests where it is.
+    host::InputState idle() const {
+        host::InputState s;
+        s.mousePosition = pointer_;
+        s.mouseHeld = down_ != Down::None;
+        if (down_ == Down::Touch) s.touches.push_back({host::TouchPhase::Stationary, pointer_});
+        return s;
+    }
+
+    bool frames(long n) {
+        for (long i = 0; i < n; ++i)
+            if (!frame(idle())) return false;
+        return true;
+    }
+
+    void takePictures() {
+        auto [from, to] = pictureFrames_.equal_range(world_->time().frameCount());
+        for (auto it = from; it != to; ++it) {
+            try {
+                pictures_.write(*world_, it->second);
+            } catch (const std::exception& e) {
+                err_ << "stackserve: --picture " << it->first << ":" << it->second << ": " << e.what() << '\n';
+                picturesFailed_ = true;
+            }
+        }
+    }
+
+    // After the script: up to --frames, or else up to the last picture (one frame at least
+    // when nothing else says how long to run).
+    void finish(bool hadScript) {
+        if (options_.frames) {
+            while (frame(idle())) {
+            }
+            return;
+        }
+        long until = hadScript ? 0 : 1;
+        if (!pictureFrames_.empty()) until = std::max(until, pictureFrames_.rbegin()->first);
+        frames(until - world_->time().frameCount());
+    }
+
+    // --- the script -------------------------------------------------------------------------------
+
+    void play(const Script& script) {
+        for (const ScriptStep& step : script.steps) {
+            if (atLastFrame()) {
+                err_ << "stackserve: the run ended at frame " << *options_.frames << " (--frames) before "
+                     << script.where(step, step.text) << '\n';
+                return;
+            }
+            if (!run(script, step)) return;
+        }
+    }
+
+    [[noreturn]] void fail(const Script& script, const ScriptStep& step, const std::string& what) const {
+        throw ScriptError(script.where(step, what));
+    }
+
+    // Runs one step; false when the run reached its last frame during it.
+    bool run(const Script& script, const ScriptStep& s) {
+        switch (s.kind) {
+            case Kind::Wait: return frames(long(std::ceil(s.seconds / options_.delta - 1e-9)));
+            case Kind::Frames: return frames(s.count);
+            case Kind::Press: {
+                if (down_ != Down::None) fail(script, s, "the pointer is already down (release it first)");
+                host::Vec2 at = aim(script, s);
+                down_ = Down::Mouse;
+                pointer_ = at;
+                return frame(pressed());
+            }
+            case Kind::Move: {
+                if (down_ == Down::Touch) fail(script, s, "a finger is down: move it with \"touch moved\"");
+                pointer_ = aim(script, s);
+                return frame(idle());
+            }
+            case Kind::Release: {
+                if (down_ != Down::Mouse) fail(script, s, "nothing is pressed (press comes first)");
+                down_ = Down::None;
+                return frame(released());
+            }
+            case Kind::Tap: {
+                if (down_ != Down::None) fail(script, s, "the pointer is already down (release it first)");
+                pointer_ = aim(script, s);
+                down_ = Down::Mouse;
+                if (!frame(pressed())) return false;
+                down_ = Down::None;
+                return frame(released());
+            }
+            case Kind::Touch: return touch(script, s);
+            case Kind::Key: {
+                host::InputState pressedKey = idle(), releasedKey = idle();
+                pressedKey.keyDown[int(s.key)] = true;
+                releasedKey.keyUp[int(s.key)] = true;
+                return frame(pressedKey) && frame(releasedKey);
+            }
+            case Kind::Set: set(s); return true;
+            case Kind::Print: print(script, s); return true;
+            case Kind::PrintStatic: printStatic(script, s); return true;
+            case Kind::PrintSetting: printSetting(s); return true;
+        }
+        return true;
+    }
+
+    host::InputState pressed() const {
+        host::InputState in = idle();
+        in.mouseDown = in.mouseHeld = true;
+        return in;
+    }
+    host::InputState released() const {
+        host::InputState in = idle();
+        in.mouseUp = true;
+        return in;
+    }
+
+    // The first touch, reported as mouse button 0 as well, the way a phone reports it.
+    bool touch(const Script& script, const ScriptStep& s) {
+        bool began = s.phase == host::TouchPhase::Began;
+        if (began && down_ != Down::None) fail(script, s, "the pointer is already down");
+        if (!began && down_ != Down::Touch)
+            fail(script, s, std::string("touch ") + phaseName(s.phase) + ": no finger is down (touch began comes first)");
+        pointer_ = aim(script, s);
+        host::InputState in;
+        in.mousePosition = pointer_;
+        in.touches.push_back({s.phase, pointer_});
+        in.mouseDown = began;
+        in.mouseHeld = s.phase != host::TouchPhase::Ended;
+        in.mouseUp = s.phase == host::TouchPhase::Ended;
+        down_ = in.mouseHeld ? Down::Touch : Down::None;
+        return frame(in);
+    }
+
+    // The screen point of a target: an object through the main camera at its collider's centre
+    // (its position when it has no collider).
+    host::Vec2 aim(const Script& script, const ScriptStep& s) {
+        const Target& t = s.target;
+        try {
+            switch (t.kind) {
+                case Target::Kind::Screen: return t.point;
+                case Target::Kind::World: return world_->worldToScreenPoint({t.point.x, t.point.y, 0});
+                case Target::Kind::Object: break;
+            }
+            host::Object* o = world_->find(t.object);
+            if (!o) fail(script, s, "no active object '" + t.object + "'");
+            if (auto* c = o->get<host::Collider>()) {
+                auto [lo, hi] = world_->colliderBounds(*c);
+                return world_->worldToScreenPoint((lo + hi) * 0.5f);
+            }
+            return world_->worldToScreenPoint(o->position());
+        } catch (const host::MissingReference& e) {  // no main camera
+            fail(script, s, e.what());
+        }
+    }
+
+    // --- settings and prints -------------------------------------------------------------------
+
+    void set(const ScriptStep& s) {
+        auto& store = world_->settings();
+        switch (s.type) {
+            case SettingType::Int: store.setInt(s.name, s.intValue); break;
+            case SettingType::Float: store.setFloat(s.name, s.floatValue); break;
+            case SettingType::String: store.setString(s.name, s.stringValue); break;
+        }
+    }
+
+    static std::string fieldNames(const host::ComponentClass& cls, bool classWide) {
+        std::string out;
+        for (auto& f : cls.fields)
+            if (f.classWide == classWide) out += (out.empty() ? "" : ", ") + f.name;
+        return out.empty() ? "none" : out;
+    }
+
+    void print(const Script& script, const ScriptStep& s) {
+        host::Object* o = world_->find(s.object);
+        if (!o) fail(script, s, "no active object '" + s.object + "'");
+        host::Component* c = o->findComponent(s.component);
+        if (!c) {
+            std::string has;
+            for (auto& each : o->components()) has += (has.empty() ? "" : ", ") + each->typeName();
+            fail(script, s, "object '" + s.object + "' has no " + s.component + " (it has: " + (has.empty() ? "nothing" : has) + ")");
+        }
+        const host::ComponentClass* cls = world_->registry().find(s.component);
+        const host::FieldInfo* f = cls ? cls->field(s.field) : nullptr;
+        if (!f)
+            fail(script, s, s.component + " has no field " + s.field + " (fields: " + (cls ? fieldNames(*cls, false) : "none") + ")");
+        host::log::debug(s.object + "." + s.component + "." + s.field + " = " + printed(script, s, *f, c));
+    }
+
+    void printStatic(const Script& script, const ScriptStep& s) {
+        const host::ComponentClass* cls = world_->registry().find(s.component);
+        if (!cls) fail(script, s, "unknown component class " + s.component);
+        const host::FieldInfo* f = cls->field(s.field);
+        if (!f || !f->classWide)
+            fail(script, s, s.component + " has no class-wide field " + s.field + " (class-wide: " + fieldNames(*cls, true) + ")");
+        host::log::debug(s.component + "." + s.field + " = " + printed(script, s, *f, nullptr));
+    }
+
+    // A field's value; a value that cannot be read (a reference to a destroyed object) is an
+    // error of the step that asked.
+    std::string printed(const Script& script, const ScriptStep& s, const host::FieldInfo& f, const host::Component* c) {
+        try {
+            return f.print(c);
+        } catch (const std::exception& e) {
+            fail(script, s, "cannot print " + s.field + ": " + e.what());
+        }
+    }
+
+    void printSetting(const ScriptStep& s) {
+        auto& store = world_->settings();
+        std::string value = "<absent>";
+        if (store.hasKey(s.name)) {
+            switch (s.type) {
+                case SettingType::Int: value = std::to_string(store.getInt(s.name)); break;
+                case SettingType::Float: value = host::formatFloat(store.getFloat(s.name)); break;
+                case SettingType::String: value = store.getString(s.name); break;
+            }
+        }
+        host::log::debug(s.name + " = " + value);
+    }
+
+    enum class Down { None, Mouse, Touch };
+
+    const AppOptions& options_;
+    std::ostream& err_;
+    host::PictureWriter& pictures_;
+    std::multimap<long, std::string> pictureFrames_;
+    bool picturesFailed_ = false;
+    std::unique_ptr<host::World> world_;
+    Down down_ = Down::None;
+    host::Vec2 pointer_{640, 360};
+};
+
+}  // namespace
+
+int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err, host::PictureWriter& pictures) {
+    registerGameComponents();
+    LogToStream log(out);
+    HeadlessRun run(options, err, pictures);
+    return run.run();
+}
+
+int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
+    auto none = host::makeUnavailablePictureWriter(
+        "pictures need the desktop backend, and this program was built without it (STACKSERVE_DESKTOP=OFF)");
+    return runHeadless(options, out, err, *none);
+}
+
+}  // namespace app

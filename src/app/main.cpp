@@ -1,0 +1,58 @@
+// The `stackserve` program: the game in a window, or with --headless the runner that plays a
+// scene with scripted input (docs/runner.md).
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/headless_runner.h"
+#include "app/options.h"
+
+#ifdef STACKSERVE_HAS_DESKTOP
+#include "host/desktop/desktop_main.h"
+#include "host/desktop/offscreen_picture_writer.h"
+#endif
+
+namespace {
+
+int runWindow(const app::AppOptions& o) {
+#ifdef STACKSERVE_HAS_DESKTOP
+    host::DesktopOptions d;
+    d.contentDir = o.contentDir;
+    d.dataDir = o.dataDir.empty() ? host::defaultDataDir() : o.dataDir;
+    d.sceneName = o.sceneName;
+    d.seed = o.seed;
+    d.appVersion = o.appVersion;
+    return host::runDesktop(d);
+#else
+    (void)o;
+    std::cerr << "stackserve: this build has no window (it was built without the desktop backend); "
+                 "run it with --headless\n";
+    return app::kExitFailed;
+#endif
+}
+
+int runWithoutWindow(const app::AppOptions& o) {
+#ifdef STACKSERVE_HAS_DESKTOP
+    auto pictures = host::makeOffscreenPictureWriter(o.contentDir);
+    return app::runHeadless(o, std::cout, std::cerr, *pictures);
+#else
+    return app::runHeadless(o, std::cout, std::cerr);
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::AppOptions options;
+    try {
+        options = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const app::OptionsError& e) {
+        std::cerr << "stackserve: " << e.what() << '\n';
+        return app::kExitBadInput;
+    }
+    if (options.help) {
+        std::cout << app::usage();
+        return app::kExitOk;
+    }
+    return options.headless ? runWithoutWindow(options) : runWindow(options);
+}
