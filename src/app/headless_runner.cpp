@@ -167,7 +167,7 @@ private:
             try {
                 pictures_.write(*world_, it->second);
             } catch (const std::exception& e) {
-                err_ << "stackserve: --picture " << it->first << ":" << it->second << ": " << e.what() << '\n';
+                err_ << "stackserve: picture of frame " << it->first << ": " << e.what() << '\n';
                 picturesFailed_ = true;
             }
         }
@@ -188,14 +188,14 @@ private:
 
     // --- the script -------------------------------------------------------------------------------
 
+    // Plays the steps in order; --frames may end the run first, which is said on err.
     void play(const Script& script) {
         for (const ScriptStep& step : script.steps) {
-            if (atLastFrame()) {
-                err_ << "stackserve: the run ended at frame " << *options_.frames << " (--frames) before "
-                     << script.where(step, step.text) << '\n';
-                return;
-            }
-            if (!run(script, step)) return;
+            const char* cut = atLastFrame() ? "before" : !run(script, step) ? "during" : nullptr;
+            if (!cut) continue;
+            err_ << "stackserve: the run ended at frame " << *options_.frames << " (--frames) " << cut << " "
+                 << script.where(step, step.text) << '\n';
+            return;
         }
     }
 

@@ -93,12 +93,11 @@ std::uint64_t seedOf(const std::string& text) {
 
 PictureRequest pictureOf(const std::string& text) {
     auto colon = text.find(':');
-    if (colon == std::string::npos || colon + 1 == text.size())
-        throw OptionsError("--picture: expected FRAME:PATH (like 120:menu.png), got '" + text + "'");
-    PictureRequest p;
-    p.frame = long(whole("--picture", text.substr(0, colon), 0, std::numeric_limits<long>::max()));
-    p.path = text.substr(colon + 1);
-    return p;
+    auto frame = colon == std::string::npos ? std::nullopt : wholeNumber(text.substr(0, colon));
+    if (!frame || *frame < 0 || *frame > std::numeric_limits<int>::max() || colon + 1 == text.size())
+        throw OptionsError("--picture: expected FRAME:PATH with a frame number of 0 or more (like 120:menu.png), got '" +
+                           text + "'");
+    return {long(*frame), text.substr(colon + 1)};
 }
 
 std::string nonEmpty(const std::string& option, std::string v) {

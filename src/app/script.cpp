@@ -193,7 +193,9 @@ Script parseScript(std::string_view text, const std::string& fileName) {
         try {
             ScriptStep step = stepOf(words(line));
             step.line = lineNumber;
-            step.text = std::string(line.substr(first));
+            std::string_view shown = line.substr(first);
+            shown = shown.substr(0, shown.find_last_not_of(" \t\r") + 1);
+            step.text = std::string(shown);
             script.steps.push_back(std::move(step));
         } catch (const LineError& e) {
             throw ScriptError(fileName + ":" + std::to_string(lineNumber) + ": " + e.what());

@@ -133,9 +133,10 @@ int runDesktop(const DesktopOptions& options) {
     bool screenSaverOff = false;
     bool vsync = false;
     Uint64 last = SDL_GetPerformanceCounter();
-    for (bool running = true; running;) {
+    for (long frame = 0; options.frameLimit <= 0 || frame < options.frameLimit; ++frame) {
         Uint64 frameStart = SDL_GetPerformanceCounter();
         WindowGeometry g = geometryOf(sdl.window);
+        bool running = true;
         for (SDL_Event e; SDL_PollEvent(&e);) running = feedEvent(input, e, g) && running;
         if (!running) break;
         world->screen().width = g.drawableWidth;

@@ -15,6 +15,7 @@ struct DesktopOptions {
     std::string appVersion;        // empty: the build's version
     int windowWidth = 1280;
     int windowHeight = 720;
+    int frameLimit = 0;            // stop after this many frames; 0: run until the window closes
 };
 
 // Opens the window, loads the scene and runs the frame loop until the window is closed.

@@ -1,0 +1,14 @@
+#!/bin/bash
+# Synthesises every sound of the game into CONTENT_DIR/sounds (default: the repository's content).
+set -euo pipefail
+HERE=$(cd "$(dirname "$0")" && pwd)
+CONTENT=${1:-$HERE/../../content}
+bash "$HERE/make_sounds.sh" "$CONTENT" \
+  sounds/level_lose.wav=lose sounds/level_time_end.wav=time_end sounds/level_win.wav=win \
+  sounds/customers/bin_delete.wav=trash sounds/customers/candy_pick.wav=candy_pick \
+  sounds/customers/checkout.wav=coins sounds/customers/order_not_ok.wav=not_ok \
+  sounds/customers/order_ok.wav=ok sounds/customers/received_good.wav=good \
+  sounds/customers/trash.wav=trash_plate sounds/kitchen/burn.wav=overburn \
+  sounds/kitchen/coffee.wav=process sounds/kitchen/fry.wav=fry sounds/kitchen/pick.wav=pick \
+  sounds/kitchen/ready.wav=ready sounds/screens/back.wav=back sounds/screens/coins.wav=coins \
+  sounds/screens/tap.wav=tap
