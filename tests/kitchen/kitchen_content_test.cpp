@@ -19,6 +19,17 @@ public:
     host::LogCapture log_;
 };
 
+struct DropCase {
+    const char* source;
+    const char* machine;
+    float across;  // let go this share of the machine's half width right of its centre
+    const char* item;
+    friend void PrintTo(const DropCase& c, std::ostream* os) {
+        *os << c.item << " at " << c.across << " on " << c.machine;
+    }
+};
+class MachineDrops : public testing::TestWithParam<DropCase> {};
+
 struct SourceCase {
     const char* source;
     int id;
@@ -72,3 +83,21 @@ TEST(Content, ACoffeeIsPreparedOnTheCoffeeMaker) {
     k.pressOn("Coffee-RAW");
     EXPECT_TRUE(SideRequestsController::canDeliverSideRequest);
 }
+
+// The reach is measured in 3D from where the finger holds an item (z = -0.5): a grill or coffee
+// maker standing far behind that would refuse items dropped on its own outer parts.
+TEST_P(MachineDrops, AnItemDroppedOnTheMachineIsTaken) {
+    ContentKitchen k;
+    const DropCase& c = GetParam();
+    host::Object& machine = k.object(c.machine);
+    const float halfWidth = machine.require<host::Renderer>().meshSize.x * machine.lossyScale().x / 2;
+    k.pressOn(c.source);
+    k.moveToWorld(machine.position() + host::Vec3{c.across * halfWidth, 0, 0});
+    k.release();
+    EXPECT_EQ(k.object(c.item).parent(), &machine);
+}
+INSTANTIATE_TEST_SUITE_P(Content, MachineDrops,
+                         testing::Values(DropCase{"PattySource", "Grill", 0.8f, "Patty-RAW"},
+                                         DropCase{"PattySource", "Grill", -0.8f, "Patty-RAW"},
+                                         DropCase{"CoffeeSource", "CoffeeMaker", 0.8f, "Coffee-RAW"},
+                                         DropCase{"CoffeeSource", "CoffeeMaker", -0.8f, "Coffee-RAW"}));
