@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "level/settings_keys.h"
+#include "platform_bridge/ios_componet.h"
 #include "platform_bridge/recording_platform.h"
 #include "testkit/test_world.h"
 
@@ -325,6 +326,17 @@ TEST(SimulatedPlatform, BannersAndInterstitialsSucceedAtOnceAndCount) {
     facade.CloseAd(AdsType::AT_Banner_Bottom);
     EXPECT_TRUE(facade.mCallBacks.empty());
     EXPECT_EQ(game.settings().getInt(settings_keys::AdInsert), 1);
+}
+
+TEST(SimulatedPlatform, TheIosPlatformKeepsEveryDefaultSoItsVideosSucceedAtOnce) {
+    TestWorld game;
+    PlatformComponent& facade = PlatformComponent::Instance(game.world());
+    facade.mPlatform = std::make_unique<IOSComponet>(game.world());
+    RewardLog rewards;
+    facade.ShowVideo(rewards.callback(game.settings()));
+    EXPECT_EQ(rewards.statuses, std::vector<CallBackStatus>{CallBackStatus::CALL_SUCCESS});
+    EXPECT_EQ(facade.GetChannel(), "");
+    EXPECT_EQ(facade.GetVersionCode(), 0);
 }
 
 TEST(SimulatedPlatform, QueriesAnswerTheirDefaults) {

@@ -2,6 +2,11 @@
 // for by name, keep them on the 1280 x 720 screen, and the career map's level table is sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
+#include "customers/customer_controller.h"
+#include "level/main_game_controller.h"
 #include "level/settings_keys.h"
 #include "screens/career_level_setup.h"
 #include "screens/heart_beat_animation_effect.h"
@@ -105,6 +110,26 @@ TEST(ScreenContent, TheLevelTableRisesWithTheLevel) {
         EXPECT_GT(level.levelPrize, before.levelPrize);
         EXPECT_GE(level.availableProducts.size(), before.availableProducts.size());
         EXPECT_TRUE(level.canUseCandy || !before.canUseCandy) << "candy allowed, then forbidden again";
+    }
+}
+
+TEST(ScreenContent, EveryCareerLevelOrdersOnlyProductsTheLevelsCustomersCanMake) {
+    // A customer orders product n as entry n - 1 of its own product list; a number beyond the
+    // shortest list would leave some customer without its order.
+    std::size_t known = SIZE_MAX;
+    {
+        Content game("Game");
+        host::Object* controller = game->findWithTag("GameController");
+        ASSERT_NE(controller, nullptr);
+        for (const host::ObjectRef& customer : controller->require<MainGameController>().customers)
+            known = std::min(known, customer->require<CustomerController>().availableProducts.size());
+        ASSERT_NE(known, SIZE_MAX);
+    }
+    Content map("LevelSelection");
+    for (host::Object* button : map->findAllWithTag("levelSelectionItem")) {
+        const CareerLevelSetup& level = button->require<CareerLevelSetup>();
+        for (int product : level.availableProducts)
+            EXPECT_LE(std::size_t(product), known) << "level " << level.levelID << " lists product " << product;
     }
 }
 
