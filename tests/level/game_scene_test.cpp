@@ -62,3 +62,29 @@ TEST(GameScene, TheEndPanelOffersTheNextLevelAfterAWin) {
     tw.tapOn("EndPanel/End-Next");
     EXPECT_EQ(tw->activeSceneName(), "LevelSelection");
 }
+
+// Once a career level is over, its end panel covers the serving plate, the candy jar and the
+// trash bin: a press there lands on the panel, and only the panel's buttons answer.
+TEST(GameScene, BehindTheEndPanelThePlateCanNoLongerBeThrownAway) {
+    testkit::TestWorld tw(STACKSERVE_CONTENT_DIR);
+    tw.settings().setString(settings_keys::GameMode, settings_keys::Career);
+    tw.settings().setInt(settings_keys::CareerAvailableTime, 3);
+    tw.settings().setInt(settings_keys::CareerGoalBallance, 100);
+    tw.loadScene("Game");
+    tw.frame();
+    tw.pressOn("BunBottomSource");
+    tw.moveToObject("ServingPlate");
+    tw.release();
+    ASSERT_EQ(MainGameController::deliveryQueueItems, 1);
+    playFor(tw, 3);
+    ASSERT_TRUE(MainGameController::gameIsFinished);
+
+    tw.pressOn("ServingPlate");
+    tw.moveToObject("TrashBin");
+    tw.moveToObject("TrashBin");
+    tw.release();
+    EXPECT_EQ(MainGameController::totalMoneyMade, 0);
+    EXPECT_EQ(MainGameController::deliveryQueueItems, 1);
+    tw.tapOn("EndPanel/End-Restart");
+    EXPECT_EQ(MainGameController::deliveryQueueItems, 0);  // the level started again
+}
