@@ -88,3 +88,22 @@ TEST(GameScene, BehindTheEndPanelThePlateCanNoLongerBeThrownAway) {
     tw.tapOn("EndPanel/End-Restart");
     EXPECT_EQ(MainGameController::deliveryQueueItems, 0);  // the level started again
 }
+
+TEST(GameScene, WhilePausedTheKitchenTakesNoPressesButThePauseButtonStillDoes) {
+    testkit::TestWorld tw(STACKSERVE_CONTENT_DIR);
+    tw.loadScene("Game");
+    tw.frame();
+    tw.tapOn("PauseBtn");
+    ASSERT_EQ(tw->time().timeScale(), 0.0f);
+
+    // Time stands still, so the kitchen behind the panel must not hand out anything: a bun
+    // dragged to just below the plate (clear of the panel's buttons) would land on it.
+    tw.pressOn("BunBottomSource");
+    tw.moveToWorld({0, -2.3f, 0});
+    tw.release();
+    EXPECT_EQ(MainGameController::deliveryQueueItems, 0);
+    EXPECT_TRUE(tw->findAllWithTag("deliveryQueueItem").empty());
+
+    tw.tapOn("PauseBtn");
+    EXPECT_EQ(tw->time().timeScale(), 1.0f);
+}
