@@ -1,0 +1,415 @@
+#include "app/autoplayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "customers/candy_controller.h"
+#include "customers/customer_controller.h"
+#include "customers/plate_controller.h"
+#include "customers/trash_bin_controller.h"
+#include "kitchen/coffee_maker_controller.h"
+#include "kitchen/grill_controller.h"
+#include "kitchen/ingredients_controller.h"
+#include "kitchen/product_mover.h"
+#include "kitchen/side_request_mover.h"
+#include "kitchen/side_requests_controller.h"
+#include "level/main_game_controller.h"
+#include "level/pause_manager.h"
+#include "level/settings_keys.h"
+
+namespace app {
+namespace {
+
+// How a finger moves: a few frames from where it pressed to where it lets go, a short rest
+// there (so that customers see what it carries, they measure late in each frame), and a frame
+// of lifting before the next press.
+constexpr int kMoveFrames = 5;
+constexpr int kRestFrames = 2;
+constexpr int kMaxRestFrames = 75;  // 1.5 s at 50 fps: then it lets go somewhere harmless
+constexpr int kLiftFrames = 1;
+
+// A customer with fewer patience units than this gets a candy.
+constexpr float kCandyPatience = 6.0f;
+// Rough seconds the player needs per stacked item, and the grill's and coffee maker's times.
+constexpr float kSecondsPerItem = 0.35f;
+
+host::Vec2 lerp(host::Vec2 a, host::Vec2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+
+bool startsWith(const std::vector<std::int32_t>& order, const std::vector<std::int32_t>& onPlate) {
+    return onPlate.size() <= order.size() && std::equal(onPlate.begin(), onPlate.end(), order.begin());
+}
+
+bool needsProduct(const CustomerController& c) { return !c.mainOrderIsFulfilled; }
+bool needsDrink(const CustomerController& c) { return c.customerSideReq != -1 && !c.sideRequestIsFulfilled; }
+
+template <class T>
+T* componentOf(host::Object* o) {
+    return o ? o->get<T>() : nullptr;
+}
+
+}  // namespace
+
+Autoplayer::Autoplayer(host::World& world) : world_(world) {
+    summary_.career = MainGameController::gameMode == settings_keys::Career;
+}
+
+// --- the frame loop ---------------------------------------------------------------------------
+
+void Autoplayer::playFrame() {
+    world_.setInput(nextInput());
+    world_.step();
+    observe();
+}
+
+const PlaySummary& Autoplayer::play(double maxLevelSeconds) {
+    // A paused game stands still in game time; the frame cap ends such a run all the same.
+    const double delta = world_.fixedDelta() > 0 ? world_.fixedDelta() : 0.02;
+    const long maxFrames = long(maxLevelSeconds / delta) * 2 + 100;
+    for (long n = 0; n < maxFrames && !levelEnded(); ++n) {
+        if (world_.time().timeSinceLevelLoadExact() >= maxLevelSeconds) break;
+        playFrame();
+    }
+    return summary_;
+}
+
+bool Autoplayer::levelEnded() const { return summary_.career && MainGameController::gameIsFinished; }
+
+void Autoplayer::observe() {
+    for (host::Object* o : world_.findAllWithTag("customer")) {
+        auto* c = o->get<CustomerController>();
+        if (!c || !c->isLeaving || !countedCustomers_.insert(o->id()).second) continue;
+        if (c->moodIndex == CustomerController::Pleased)
+            ++summary_.customersServed;
+        else
+            ++summary_.customersLeftUnhappy;
+    }
+    summary_.moneyMade = MainGameController::totalMoneyMade;
+    summary_.secondsPlayed = world_.time().timeSinceLevelLoadExact();
+    if (summary_.career) {
+        summary_.secondsLeft = MainGameController::gameTime;
+        summary_.levelEnded = MainGameController::gameIsFinished;
+        summary_.won = summary_.levelEnded && MainGameController::totalMoneyMade >= MainGameController::requiredBalance;
+    }
+}
+
+// --- the finger ---------------------------------------------------------------------------------
+
+host::InputState Autoplayer::nextInput() {
+    if (!gesture_) decide();
+    if (gesture_) return gestureInput(*gesture_);
+    host::InputState idle;
+    idle.mousePosition = pointer_;
+    return idle;
+}
+
+host::InputState Autoplayer::gestureInput(Gesture& g) {
+    host::InputState in;
+    const int f = g.frame++;
+    if (g.releasedFrames >= 0) {  // lifted: rest a frame before the next press
+        in.mousePosition = pointer_;
+        if (++g.releasedFrames >= kLiftFrames) {
+            auto done = std::move(g.done);
+            gesture_.reset();
+            thinkingUntil_ = world_.time().timeExact() + thinkingTime_;
+            if (done) done();
+        }
+        return in;
+    }
+    if (f == 0) {
+        pointer_ = g.from;
+        in.mouseDown = in.mouseHeld = true;
+    } else if (f <= kMoveFrames) {
+        pointer_ = lerp(g.from, g.to, float(f) / float(kMoveFrames));
+        in.mouseHeld = true;
+    } else {
+        pointer_ = g.to;
+        ++g.restedAtTarget;
+        bool release = g.restedAtTarget > kRestFrames && (!g.mayRelease || g.mayRelease());
+        if (!release && !g.givenUp && g.restedAtTarget > kMaxRestFrames) {
+            // Waited long enough for a clear moment: let go where nothing is reached.
+            g.givenUp = true;
+            g.mayRelease = {};
+            g.restedAtTarget = 0;
+            if (g.giveUp) g.to = g.giveUp();
+            pointer_ = g.to;
+        }
+        if (release) {
+            in.mouseUp = true;
+            g.releasedFrames = 0;
+        } else {
+            in.mouseHeld = true;
+        }
+    }
+    in.mousePosition = pointer_;
+    return in;
+}
+
+void Autoplayer::drag(host::Vec2 from, host::Vec2 to, std::function<bool()> mayRelease,
+                      std::function<host::Vec2()> giveUp, std::function<void()> done) {
+    Gesture g;
+    g.from = from;
+    g.to = to;
+    g.mayRelease = std::move(mayRelease);
+    g.giveUp = std::move(giveUp);
+    g.done = std::move(done);
+    gesture_ = std::move(g);
+}
+
+host::Vec2 Autoplayer::screenPointOfWorld(host::Vec3 p) const { return world_.worldToScreenPoint(p); }
+
+host::Vec2 Autoplayer::screenPointOf(const host::Object& o) const {
+    if (auto* c = o.get<host::Collider>(); c && c->enabled) {
+        auto [lo, hi] = world_.colliderBounds(*c);
+        return screenPointOfWorld((lo + hi) * 0.5f);
+    }
+    return screenPointOfWorld(o.position());
+}
+
+// --- deciding -------------------------------------------------------------------------------------
+
+bool Autoplayer::pointerFree() const { return !IngredientsController::itemIsInHand; }
+
+void Autoplayer::decide() {
+    if (MainGameController::gameIsFinished || PauseManager::isPaused || world_.time().timeScale() <= 0) return;
+    if (!world_.mainCamera() || !pointerFree() || world_.time().timeExact() < thinkingUntil_) return;
+    // The first that can start a gesture does; the rest wait for the finger to be free again.
+    const bool started = giveCandy() || throwAwayBurnt() || serveDrinks(true) || brewCoffee() || workOnProduct() ||
+                         serveDrinks(false);
+    (void)started;
+}
+
+std::vector<CustomerController*> Autoplayer::waitingCustomers() const {
+    std::vector<CustomerController*> out;
+    for (host::Object* o : world_.findAllWithTag("customer"))
+        if (auto* c = o->get<CustomerController>(); c && c->isOnSeat && !c->isLeaving) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const CustomerController* a, const CustomerController* b) {
+        return a->currentCustomerPatience < b->currentCustomerPatience;
+    });
+    return out;
+}
+
+bool Autoplayer::reachesOnly(const CustomerController& customer, bool CustomerController::*flag) const {
+    const CustomerController* last = nullptr;
+    for (host::Object* o : world_.findAllWithTag("customer"))
+        if (auto* c = o->get<CustomerController>(); c && c->*flag) last = c;
+    return last == &customer;
+}
+
+IngredientsController* Autoplayer::ingredientSource(int factoryID) const {
+    for (host::Object* o : world_.findAllWithTag("ingredient"))
+        if (auto* s = o->get<IngredientsController>(); s && s->factoryID == factoryID) return s;
+    return nullptr;
+}
+
+SideRequestsController* Autoplayer::drinkSource(int sideReqID) const {
+    for (host::Object* o : world_.findAllWithTag("sideRequest"))
+        if (auto* s = o->get<SideRequestsController>(); s && s->sideReqID == sideReqID) return s;
+    return nullptr;
+}
+
+host::Object* Autoplayer::grillItem() const {
+    host::Object* grill = world_.findWithTag("grill");
+    if (!grill) return nullptr;
+    for (host::Object* child : grill->children())
+        if (auto* m = child->get<ProductMover>(); m && m->processFlag && !child->isDestroyed()) return child;
+    return nullptr;
+}
+
+host::Object* Autoplayer::coffeeMakerItem() const {
+    host::Object* machine = world_.findWithTag("coffeeMaker");
+    if (!machine) return nullptr;
+    for (host::Object* child : machine->children())
+        if (auto* m = child->get<SideRequestMover>(); m && m->processFlag && !child->isDestroyed()) return child;
+    return nullptr;
+}
+
+// --- candy ------------------------------------------------------------------------------------------
+
+bool Autoplayer::giveCandy() {
+    auto* jar = componentOf<CandyController>(world_.findWithTag("candy"));
+    if (!jar || !MainGameController::canUseCandy || CandyController::availableCandy < 1 || !jar->canCreate) return false;
+    for (CustomerController* c : waitingCustomers()) {
+        if (c->currentCustomerPatience >= kCandyPatience) break;  // sorted: nobody else is short
+        if (!needsProduct(*c) && !needsDrink(*c)) continue;
+        host::ObjectRef who = c->object().ref();
+        host::ObjectRef jarObject = jar->object().ref();
+        const int stock = CandyController::availableCandy;
+        drag(
+            screenPointOf(jar->object()), screenPointOfWorld(c->object().position()),
+            [this, who] {
+                auto* target = componentOf<CustomerController>(who.getOrNull());
+                return target && reachesOnly(*target, &CustomerController::isCloseEnoughToCandy);
+            },
+            [this, jarObject] { return jarObject ? screenPointOf(*jarObject) : pointer_; },
+            [this, stock] {
+                if (CandyController::availableCandy < stock) ++summary_.candiesGiven;
+            });
+        return true;
+    }
+    return false;
+}
+
+// --- the grill --------------------------------------------------------------------------------------
+
+bool Autoplayer::throwAwayBurnt() {
+    host::Object* item = grillItem();
+    host::Object* bin = world_.findWithTag("trashbin");
+    if (!item || !bin || !item->compareTag("overburnedIngredient") || MainGameController::deliveryQueueIsFull) return false;
+    drag(screenPointOf(*item), screenPointOf(*bin), {}, {}, [this] {
+        if (!grillItem()) ++summary_.burntThrownAway;
+    });
+    return true;
+}
+
+// --- drinks -------------------------------------------------------------------------------------------
+
+bool Autoplayer::serveDrinks(bool onlyToThoseWaitingForNothingElse) {
+    host::Object* prepared = coffeeMakerItem();
+    auto* preparedMover = componentOf<SideRequestMover>(prepared);
+    const bool preparedReady = preparedMover && preparedMover->isProcessed && prepared->compareTag("sideRequest");
+    for (CustomerController* c : waitingCustomers()) {
+        if (!needsDrink(*c) || (onlyToThoseWaitingForNothingElse && needsProduct(*c))) continue;
+        const int id = c->customerSideReq + 1;
+        SideRequestsController* source = drinkSource(id);
+        if (!source) continue;
+        host::Vec2 from;
+        host::Vec2 away;
+        if (!source->needsProcess) {
+            if (!source->canCreate) continue;
+            from = screenPointOf(source->object());
+            away = from;
+        } else {
+            if (!preparedReady || preparedMover->sideReqID != id) continue;
+            from = screenPointOf(*prepared);
+            away = screenPointOf(source->object());
+        }
+        host::ObjectRef who = c->object().ref();
+        drag(
+            from, screenPointOfWorld(c->object().position()),
+            [this, who] {
+                auto* target = componentOf<CustomerController>(who.getOrNull());
+                return target && reachesOnly(*target, &CustomerController::isCloseEnoughToSideRequest);
+            },
+            [away] { return away; });
+        return true;
+    }
+    return false;
+}
+
+bool Autoplayer::brewCoffee() {
+    auto* machine = componentOf<CoffeeMakerController>(world_.findWithTag("coffeeMaker"));
+    if (!machine || !machine->isEmpty || coffeeMakerItem()) return false;
+    for (CustomerController* c : waitingCustomers()) {
+        if (!needsDrink(*c)) continue;
+        SideRequestsController* source = drinkSource(c->customerSideReq + 1);
+        if (!source || !source->needsProcess || !source->canCreate) continue;
+        drag(screenPointOf(source->object()), screenPointOfWorld(machine->object().position()));
+        return true;
+    }
+    return false;
+}
+
+// --- the product ------------------------------------------------------------------------------------
+
+// The customer whose stack is on the plate: the one chosen before while it still waits for
+// exactly this stack, else the most impatient one that has time left for it.
+CustomerController* Autoplayer::chooseProductCustomer(const std::vector<std::int32_t>& onPlate) {
+    auto fits = [&](const CustomerController* c) {
+        return c && c->isOnSeat && !c->isLeaving && needsProduct(*c) && startsWith(c->productIngredientsIDs, onPlate);
+    };
+    if (auto* current = componentOf<CustomerController>(productCustomer_.getOrNull()); fits(current)) return current;
+    CustomerController* chosen = nullptr;
+    CustomerController* anyFitting = nullptr;
+    for (CustomerController* c : waitingCustomers()) {
+        if (!fits(c)) continue;
+        if (!anyFitting) anyFitting = c;
+        float needed = 0;
+        for (std::size_t i = onPlate.size(); i < c->productIngredientsIDs.size(); ++i) {
+            IngredientsController* s = ingredientSource(c->productIngredientsIDs[i]);
+            needed += kSecondsPerItem + (s && s->needsProcess ? GrillController::grillTimer : 0.0f);
+        }
+        if (c->currentCustomerPatience > needed + 1.0f) {
+            chosen = c;
+            break;
+        }
+    }
+    if (!chosen) chosen = anyFitting;
+    productCustomer_ = chosen ? chosen->object().ref() : host::ObjectRef();
+    return chosen;
+}
+
+bool Autoplayer::workOnProduct() {
+    const std::vector<std::int32_t> onPlate = MainGameController::deliveryQueueItemsContent;
+    host::Object* plate = world_.findWithTag("serverPlate");
+    auto* plateController = componentOf<PlateController>(plate);
+    if (!plate || !plateController) return false;
+    CustomerController* customer = chooseProductCustomer(onPlate);
+
+    if (!customer) {
+        // Nobody wants this stack any more: into the bin with it, at a cost.
+        host::Object* bin = world_.findWithTag("trashbin");
+        auto* binController = componentOf<TrashBinController>(bin);
+        if (onPlate.empty() || !binController || !PlateController::canDeliverOrder) return false;
+        host::ObjectRef binRef = bin->ref();
+        host::Vec2 rest = screenPointOfWorld(plateController->initialPosition);
+        drag(
+            screenPointOf(*plate), screenPointOf(*bin),
+            [binRef] {
+                auto* b = componentOf<TrashBinController>(binRef.getOrNull());
+                return b && b->isCloseEnoughToTrashbin;
+            },
+            [rest] { return rest; },
+            [this] {
+                if (MainGameController::deliveryQueueItems == 0) ++summary_.platesThrownAway;
+            });
+        return true;
+    }
+
+    const std::vector<std::int32_t>& order = customer->productIngredientsIDs;
+    if (onPlate.size() == order.size()) {
+        if (!PlateController::canDeliverOrder) return false;
+        host::ObjectRef who = customer->object().ref();
+        host::Vec2 rest = screenPointOfWorld(plateController->initialPosition);
+        drag(
+            screenPointOf(*plate), screenPointOfWorld(customer->object().position()),
+            [this, who] {
+                auto* target = componentOf<CustomerController>(who.getOrNull());
+                return target && reachesOnly(*target, &CustomerController::isCloseEnoughToDelivery);
+            },
+            [rest] { return rest; });
+        return true;
+    }
+
+    const int next = order[onPlate.size()];
+    const host::Vec2 plateAt = screenPointOfWorld(plate->position());
+    host::Object* onGrill = grillItem();
+    auto* grillMover = componentOf<ProductMover>(onGrill);
+    const bool cooked = grillMover && onGrill->compareTag("ingredient") && grillMover->isProcessed && !grillMover->isOverburned;
+
+    // A cooked item whose turn it is comes onto the plate.
+    if (cooked && grillMover->factoryID == next && !MainGameController::deliveryQueueIsFull) {
+        drag(screenPointOf(*onGrill), plateAt);
+        return true;
+    }
+    // The first raw item still to come goes onto the grill ahead of its turn.
+    host::Object* grillObject = world_.findWithTag("grill");
+    auto* grill = componentOf<GrillController>(grillObject);
+    for (std::size_t i = onPlate.size(); i < order.size(); ++i) {
+        IngredientsController* s = ingredientSource(order[i]);
+        if (!s || !s->needsProcess) continue;
+        if (grill && grill->isEmpty && !onGrill && s->canCreate) {
+            drag(screenPointOf(s->object()), screenPointOfWorld(grillObject->position()));
+            return true;
+        }
+        break;
+    }
+    // A ready item whose turn it is goes straight onto the plate.
+    IngredientsController* source = ingredientSource(next);
+    if (source && !source->needsProcess && source->canCreate && !MainGameController::deliveryQueueIsFull) {
+        drag(screenPointOf(source->object()), plateAt);
+        return true;
+    }
+    return false;  // waiting for the grill or a source's cool-down
+}
+
+}  // namespace app

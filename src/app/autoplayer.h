@@ -1,0 +1,118 @@
+// The autoplayer: plays a level of the Game scene the way a person would, with one finger. It
+// looks at the level as a player sees it (the customers' bubbles, the plate, the grill, the
+// coffee maker, the patience bars) by reading the game's state, and acts only through the
+// pointer input it hands the world each frame: presses, drags and releases at screen points
+// aimed through the main camera at the things it wants, exactly as a finger would arrive.
+//
+// What it does, most urgent first, whenever its finger is free:
+//   candy      a customer about to run out of patience gets a candy (where the level allows it)
+//   burnt      a burnt item on the grill goes into the trash bin
+//   drinks     a customer whose product has been served gets its drink
+//   coffee     an empty coffee maker starts brewing when somebody wants coffee
+//   product    the stack for the chosen customer, bottom first: raw items go onto the grill
+//              ahead of their turn and come onto the plate once cooked, before they burn; a
+//              full stack is carried to the customer
+//   drinks     other customers' drinks, while the stack waits for the grill
+// A plate whose stack nobody wants any more (its customer ran out of patience) goes into the
+// trash bin.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <set>
+
+#include "host/host.h"
+
+class CustomerController;
+class IngredientsController;
+class SideRequestsController;
+
+namespace app {
+
+// What happened in one level.
+struct PlaySummary {
+    int customersServed = 0;       // paid and left pleased
+    int customersLeftUnhappy = 0;  // ran out of patience or were given the wrong thing
+    int moneyMade = 0;             // the level's money made at the end, after costs
+    int candiesGiven = 0;
+    int platesThrownAway = 0;
+    int burntThrownAway = 0;
+    bool career = false;
+    bool levelEnded = false;  // a career level ended (won or lost)
+    bool won = false;
+    double secondsPlayed = 0;  // level time at the end
+    int secondsLeft = 0;       // career: whole seconds left on the clock at the end
+};
+
+class Autoplayer {
+public:
+    // The world must hold the loaded Game scene.
+    explicit Autoplayer(host::World& world);
+
+    // One frame: chooses this frame's pointer input, hands it to the world, steps the world and
+    // looks at what came of it.
+    void playFrame();
+    // Plays until a career level has ended or `maxLevelSeconds` of level time have passed.
+    const PlaySummary& play(double maxLevelSeconds);
+
+    bool levelEnded() const;
+    const PlaySummary& summary() const { return summary_; }
+
+    // Seconds of game time the player takes to think before each gesture (0: none), to see how
+    // a slower player fares.
+    void setThinkingTime(double seconds) { thinkingTime_ = seconds; }
+
+private:
+    // One press-drag-release of the finger.
+    struct Gesture {
+        host::Vec2 from, to;
+        std::function<bool()> mayRelease;     // asked while the finger rests at `to`
+        std::function<host::Vec2()> giveUp;   // where to let go when `mayRelease` never comes
+        std::function<void()> done;           // after the release
+        int frame = 0;                        // frames played
+        int restedAtTarget = 0;
+        bool givenUp = false;
+        int releasedFrames = -1;              // frames since the release, -1 before it
+    };
+
+    host::InputState nextInput();
+    host::InputState gestureInput(Gesture& g);
+    void observe();
+    void decide();
+
+    // --- what the player can do now (each returns true when it started a gesture) ------------
+    bool giveCandy();
+    bool throwAwayBurnt();
+    bool serveDrinks(bool onlyToThoseWaitingForNothingElse);
+    bool brewCoffee();
+    bool workOnProduct();
+
+    // --- gestures -------------------------------------------------------------------------------
+    void drag(host::Vec2 from, host::Vec2 to, std::function<bool()> mayRelease = {},
+              std::function<host::Vec2()> giveUp = {}, std::function<void()> done = {});
+    host::Vec2 screenPointOf(const host::Object& o) const;  // its collider's centre, else its position
+    host::Vec2 screenPointOfWorld(host::Vec3 p) const;
+
+    // --- reading the level ------------------------------------------------------------------
+    std::vector<CustomerController*> waitingCustomers() const;  // seated, not leaving
+    CustomerController* chooseProductCustomer(const std::vector<std::int32_t>& onPlate);
+    IngredientsController* ingredientSource(int factoryID) const;
+    SideRequestsController* drinkSource(int sideReqID) const;
+    host::Object* grillItem() const;          // what lies on the grill, if anything
+    host::Object* coffeeMakerItem() const;    // what stands in the coffee maker, if anything
+    // The customer is the last one, in the order the plate, a drink and a candy search them,
+    // with this closeness flag set: the one a release now would reach.
+    bool reachesOnly(const CustomerController& customer, bool CustomerController::*flag) const;
+    bool pointerFree() const;
+
+    host::World& world_;
+    PlaySummary summary_;
+    std::optional<Gesture> gesture_;
+    host::Vec2 pointer_{640, 360};
+    double thinkingTime_ = 0;
+    double thinkingUntil_ = 0;  // game time
+    host::ObjectRef productCustomer_;  // whose stack is being built
+    std::set<long> countedCustomers_;
+};
+
+}  // namespace app
