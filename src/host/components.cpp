@@ -40,7 +40,6 @@ AudioSource& AudioSource::operator=(const AudioSource& other) {
     clip = other.clip;
     volume = other.volume;
     loop = other.loop;
-    playOnAwake = other.playOnAwake;
     startedAt_ = -1;
     playing_ = false;
     playCount_ = 0;
@@ -112,7 +111,6 @@ void AudioSource::describe(Fields<AudioSource>& f) {
     f.field("clip", &AudioSource::clip);
     f.field("volume", &AudioSource::volume);
     f.field("loop", &AudioSource::loop);
-    f.field("playOnAwake", &AudioSource::playOnAwake);
     f.property<bool>(
         "isPlaying", [](const AudioSource& a) { return a.isPlaying(); },
         [](AudioSource&, bool) { throw FieldError("isPlaying is read-only"); });

@@ -75,7 +75,6 @@ public:
     AudioClipRef clip;
     float volume = 1;
     bool loop = false;
-    bool playOnAwake = false;
 
     void play();
     void stop();
