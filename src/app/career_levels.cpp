@@ -95,18 +95,6 @@ const CareerLevel& careerLevelNumbered(const std::vector<CareerLevel>& levels, i
     throw CareerLevelsError("there is no career level " + std::to_string(levelID) + " (levels: " + ids + ")");
 }
 
-void handOverCareerLevel(host::SettingsStore& settings, const CareerLevel& level) {
-    settings.setString(settings_keys::GameMode, settings_keys::Career);
-    settings.setInt(settings_keys::CareerLevelID, level.levelID);
-    settings.setInt(settings_keys::CareerPrize, level.levelPrize);
-    settings.setInt(settings_keys::CareerGoalBallance, level.careerGoalBallance);
-    settings.setInt(settings_keys::CareerAvailableTime, level.careerAvailableTime);
-    const int count = int(level.availableProducts.size());
-    settings.setInt(settings_keys::AvailableProducts, count);
-    for (int i = 0; i < count; ++i) settings.setInt(settings_keys::careerProduct(i), level.availableProducts[std::size_t(i)]);
-    settings.setInt(settings_keys::CanUseCandy, level.canUseCandy ? 1 : 0);
-}
-
 void handOverFreePlay(host::SettingsStore& settings) {
     settings.setString(settings_keys::GameMode, settings_keys::FreePlay);
 }

@@ -1,7 +1,6 @@
 // The career levels as the career map lists them (content/scenes/LevelSelection.json), and the
-// hand-over of a chosen level to the level scene through the settings store, written exactly
-// as the career map writes it when its button is tapped. Used by the autoplayer and its
-// balance table.
+// hand-over of a chosen level to the level scene through the settings store, by the career
+// map's own writer. Used by the autoplayer and its balance table.
 #pragma once
 
 #include <stdexcept>
@@ -9,17 +8,12 @@
 #include <vector>
 
 #include "host/settings_store.h"
+#include "screens/career_hand_over.h"
 
 namespace app {
 
-struct CareerLevel {
-    int levelID = 0;  // from 1
-    int levelPrize = 0;
-    int careerGoalBallance = 0;
-    int careerAvailableTime = 0;  // seconds
-    bool canUseCandy = false;
-    std::vector<int> availableProducts;  // product numbers from 1
-};
+// A career level has the values the career map hands over.
+using CareerLevel = ::CareerLevelValues;
 
 // "what is wrong", naming the file and the place in it.
 struct CareerLevelsError : std::runtime_error {
@@ -34,8 +28,9 @@ std::vector<CareerLevel> readCareerLevels(const std::string& contentDir);
 // The level with this ID; throws CareerLevelsError naming the IDs there are.
 const CareerLevel& careerLevelNumbered(const std::vector<CareerLevel>& levels, int levelID);
 
-// What the career map stores when a level is chosen, and what the menu's free-play button stores.
-void handOverCareerLevel(host::SettingsStore& settings, const CareerLevel& level);
+// What the career map stores when a level is chosen (the career map's own writer), and what the
+// menu's free-play button stores.
+using ::handOverCareerLevel;
 void handOverFreePlay(host::SettingsStore& settings);
 
 }  // namespace app

@@ -56,7 +56,7 @@ struct JavaClassSpec {
 class JavaClass {
 public:
     virtual ~JavaClass() = default;
-    // Calls a static method declared in the spec. Throws JavaError when the class lacks it,
+    // Calls a static method declared in the class description. Throws JavaError when the class lacks it,
     // the arguments do not fit its parameters, or Java throws.
     virtual JavaValue callStatic(std::string_view method, const std::vector<JavaValue>& args) = 0;
 
@@ -72,7 +72,7 @@ public:
     // Throws JavaError naming the class when it cannot be found or made. A missing static
     // method fails only when called; a missing report entry point is logged as an error.
     // Reports stop when the returned class is destroyed.
-    virtual std::unique_ptr<JavaClass> open(const JavaClassSpec& spec) = 0;
+    virtual std::unique_ptr<JavaClass> open(const JavaClassSpec& description) = 0;
 };
 
 JavaRuntime* javaRuntime();  // null when the program has no Java VM

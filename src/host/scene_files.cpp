@@ -50,30 +50,30 @@ public:
     SceneBuild(World& world, SceneFiles& files, bool prototypes) : world_(world), files_(files), prototypes_(prototypes) {}
 
     // Pass 1: the object, its components (fields left unset) and its children.
-    Object& make(const Json& spec, const std::string& file, Object* parent, const std::string& parentPath, std::size_t index) {
+    Object& make(const Json& description, const std::string& file, Object* parent, const std::string& parentPath, std::size_t index) {
         std::string path = (parentPath.empty() ? "" : parentPath + "/") + "(object " + std::to_string(index) + ")";
-        if (!spec.is_object()) fail(file, path, "", "", std::string("expected an object {\"name\": ...}, got ") + spec.type_name());
-        auto nameIt = spec.find("name");
-        if (nameIt == spec.end() || !nameIt->is_string()) fail(file, path, "", "", "needs a \"name\" string");
+        if (!description.is_object()) fail(file, path, "", "", std::string("expected an object {\"name\": ...}, got ") + description.type_name());
+        auto nameIt = description.find("name");
+        if (nameIt == description.end() || !nameIt->is_string()) fail(file, path, "", "", "needs a \"name\" string");
         std::string name = nameIt->get<std::string>();
         path = (parentPath.empty() ? "" : parentPath + "/") + name;
-        for (auto& [key, value] : spec.items())
+        for (auto& [key, value] : description.items())
             if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end())
                 fail(file, path, "", "", "unknown key \"" + key + "\" (an object has " + joinNames(kObjectKeys) + ")");
 
         Object& o = prototypes_ ? world_.makePrototype(name) : world_.createObject(name);
-        made_.push_back({o.ref(), &spec, file, path, {}});
+        made_.push_back({o.ref(), &description, file, path, {}});
         std::size_t self = made_.size() - 1;
         if (!parent) roots_.push_back(&o);
-        setObjectKeys(o, spec, file, path, parent != nullptr);
+        setObjectKeys(o, description, file, path, parent != nullptr);
         // Parent before the components arrive, so that an inactive parent keeps them uncreated.
         if (parent) o.setParent(parent, false);
 
-        if (auto comps = spec.find("components"); comps != spec.end()) {
+        if (auto comps = description.find("components"); comps != description.end()) {
             if (!comps->is_array()) fail(file, path, "", "components", "expected a list of components");
             for (std::size_t i = 0; i < comps->size(); ++i) made_[self].components.push_back(makeComponent(o, (*comps)[i], file, path, i));
         }
-        if (auto children = spec.find("children"); children != spec.end()) {
+        if (auto children = description.find("children"); children != description.end()) {
             if (!children->is_array()) fail(file, path, "", "children", "expected a list of objects");
             for (std::size_t i = 0; i < children->size(); ++i) make((*children)[i], file, &o, path, i);
         }
@@ -123,20 +123,20 @@ private:
     struct MadeComponent {
         const ComponentClass* cls;
         Component* component;
-        const Json* spec;
+        const Json* description;
     };
     struct Made {
         ObjectRef object;
-        const Json* spec;
+        const Json* description;
         std::string file;
         std::string path;
         std::vector<MadeComponent> components;
     };
 
-    void setObjectKeys(Object& o, const Json& spec, const std::string& file, const std::string& path, bool isChild) {
+    void setObjectKeys(Object& o, const Json& description, const std::string& file, const std::string& path, bool isChild) {
         auto value = [&](const char* key, auto& out) {
-            auto it = spec.find(key);
-            if (it == spec.end()) return false;
+            auto it = description.find(key);
+            if (it == description.end()) return false;
             try {
                 FieldCodec<std::decay_t<decltype(out)>>::load(out, *it, *this);
             } catch (const FieldError& e) {
@@ -160,26 +160,26 @@ private:
         }
     }
 
-    MadeComponent makeComponent(Object& o, const Json& spec, const std::string& file, const std::string& path, std::size_t index) {
+    MadeComponent makeComponent(Object& o, const Json& description, const std::string& file, const std::string& path, std::size_t index) {
         std::string label = "#";  // appended: GCC 12 warns falsely (-Wrestrict) about "#" + std::string
         label += std::to_string(index);
-        if (!spec.is_object()) fail(file, path, label, "", std::string("expected {\"type\": ...}, got ") + spec.type_name());
-        auto typeIt = spec.find("type");
-        if (typeIt == spec.end() || !typeIt->is_string()) fail(file, path, label, "", "needs a \"type\" string naming its class");
+        if (!description.is_object()) fail(file, path, label, "", std::string("expected {\"type\": ...}, got ") + description.type_name());
+        auto typeIt = description.find("type");
+        if (typeIt == description.end() || !typeIt->is_string()) fail(file, path, label, "", "needs a \"type\" string naming its class");
         std::string type = typeIt->get<std::string>();
         const ComponentClass* cls = world_.registry().find(type);
         if (!cls) fail(file, path, type, "", "unknown component type");
         auto component = cls->create();
         Component* c = component.get();
         o.attach(std::move(component));
-        return {cls, c, &spec};
+        return {cls, c, &description};
     }
 
     void fillComponent(const Made& m, const MadeComponent& c) {
         const std::string& type = c.cls->name;
         // Every behaviour may start disabled: "enabled": false.
         bool behaviourEnabledKey = c.cls->isBehaviour && !c.cls->field("enabled");
-        for (auto& [key, value] : c.spec->items()) {
+        for (auto& [key, value] : c.description->items()) {
             if (key == "enabled" && behaviourEnabledKey) {
                 if (!value.is_boolean()) fail(m.file, m.path, type, key, "expected true or false");
                 static_cast<Behaviour*>(c.component)->setEnabled(value.get<bool>());
@@ -192,8 +192,8 @@ private:
             }
         }
         for (auto& f : c.cls->fields) {
-            auto it = c.spec->find(f.name);
-            if (it == c.spec->end()) continue;
+            auto it = c.description->find(f.name);
+            if (it == c.description->end()) continue;
             try {
                 f.load(c.component, *it, *this);
             } catch (const std::exception& e) {  // FieldError, AssetError, SceneError of a template
@@ -271,7 +271,7 @@ void SceneFiles::loadSceneAt(World& world, const std::string& fullPath, const st
         std::size_t index = 0;
         for (auto& d : docs)
             if (auto it = d.json.find("objects"); it != d.json.end())
-                for (auto& spec : *it) build.make(spec, d.file, nullptr, "", index++);
+                for (auto& description : *it) build.make(description, d.file, nullptr, "", index++);
         build.fill();
         build.keepAcrossLoads();
     } catch (...) {

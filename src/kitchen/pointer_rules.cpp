@@ -11,6 +11,10 @@ host::Object* pressedObject(host::World& world, host::Ray& ray, host::RaycastHit
         screenPoint = input.mousePosition;
     else
         return nullptr;
+    return hitAt(world, screenPoint, ray, hitInfo);
+}
+
+host::Object* hitAt(host::World& world, host::Vec2 screenPoint, host::Ray& ray, host::RaycastHit& hitInfo) {
     ray = world.screenPointToRay(screenPoint);
     hitInfo = world.raycast(ray);
     return hitInfo.object;

@@ -17,6 +17,11 @@ namespace pointer_rules {
 // nothing was hit.
 host::Object* pressedObject(host::World& world, host::Ray& ray, host::RaycastHit& hitInfo);
 
+// Picking at a screen point: the ray from the main camera through it and the first collider it
+// hits are written to `ray` and `hitInfo`. Returns the object hit, or null. The front-end
+// screens pick their taps with this too.
+host::Object* hitAt(host::World& world, host::Vec2 screenPoint, host::Ray& ray, host::RaycastHit& hitInfo);
+
 // True when this frame's press hit an object with exactly this tag and exactly `name`.
 bool pressBelongsTo(host::World& world, std::string_view tag, std::string_view name, host::Ray& ray,
                     host::RaycastHit& hitInfo);

@@ -11,9 +11,9 @@ constexpr JavaType I = JavaType::Int, Z = JavaType::Boolean, S = JavaType::Strin
 }  // namespace
 
 host::JavaClassSpec JniComponent::classSpec(host::World& world, const std::string& className) {
-    host::JavaClassSpec spec;
-    spec.className = className;
-    spec.staticMethods = {
+    host::JavaClassSpec description;
+    description.className = className;
+    description.staticMethods = {
         {"initSdk", {I}, V},
         {"hideLogo", {}, V},
         {"vibrate", {I}, V},
@@ -35,11 +35,11 @@ host::JavaClassSpec JniComponent::classSpec(host::World& world, const std::strin
         {"exitGame", {I}, V},
         {"OnLoginOut", {}, V},
     };
-    spec.makeInstance = true;
-    spec.reportEntryPoints = {"AdStatusListen", "OnVideoAdReward", "LoginData"};
-    spec.reportWorld = &world;
-    spec.reportObject = "Platform";
-    return spec;
+    description.makeInstance = true;
+    description.reportEntryPoints = {"AdStatusListen", "OnVideoAdReward", "LoginData"};
+    description.reportWorld = &world;
+    description.reportObject = "Platform";
+    return description;
 }
 
 JniComponent::JniComponent(host::World& world, const std::string& className) : PlatformInterface(world) {

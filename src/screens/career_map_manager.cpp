@@ -4,6 +4,7 @@
 
 #include "level/settings_keys.h"
 #include "platform_bridge/platform_component.h"
+#include "screens/career_hand_over.h"
 #include "screens/career_level_setup.h"
 #include "screens/screen_taps.h"
 
@@ -83,17 +84,12 @@ host::Task CareerMapManager::tapManager() {
 }
 
 void CareerMapManager::storeLevelChoice(const CareerLevelSetup& level) {
-    host::SettingsStore& settings = world().settings();
-    settings.setString(settings_keys::GameMode, settings_keys::Career);
-    settings.setInt(settings_keys::CareerLevelID, level.levelID);
-    settings.setInt(settings_keys::CareerPrize, level.levelPrize);
-    settings.setInt(settings_keys::CareerGoalBallance, level.careerGoalBallance);
-    settings.setInt(settings_keys::CareerAvailableTime, level.careerAvailableTime);
-    const int count = int(level.availableProducts.size());
-    settings.setInt(settings_keys::AvailableProducts, count);
-    // Product keys beyond this count, left from an earlier choice, stay: readers go by the count.
-    for (int i = 0; i < count; ++i) settings.setInt(settings_keys::careerProduct(i), level.availableProducts[i]);
-    settings.setInt(settings_keys::CanUseCandy, level.canUseCandy ? 1 : 0);
+    handOverCareerLevel(world().settings(), {.levelID = level.levelID,
+                                             .levelPrize = level.levelPrize,
+                                             .careerGoalBallance = level.careerGoalBallance,
+                                             .careerAvailableTime = level.careerAvailableTime,
+                                             .canUseCandy = level.canUseCandy,
+                                             .availableProducts = level.availableProducts});
 }
 
 void CareerMapManager::turnPage(host::Object& arrow, int dir) {

@@ -13,9 +13,7 @@ host::Object* tappedObject(host::World& world, host::Ray& ray, host::RaycastHit&
         screenPoint = input.mousePosition;
     else
         return nullptr;
-    ray = world.screenPointToRay(screenPoint);
-    hitInfo = world.raycast(ray);
-    return hitInfo.object;
+    return pointer_rules::hitAt(world, screenPoint, ray, hitInfo);
 }
 
 host::Task animateButton(host::ObjectRef button, float speed, bool* canTap) {

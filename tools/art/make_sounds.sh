@@ -113,8 +113,8 @@ back() {
 }
 
 # Each remaining argument is NAME=GENERATOR, e.g. sounds/pick.wav=pick
-for spec in "${@:2}"; do
-  path=${spec%%=*}; gen=${spec#*=}
+for entry in "${@:2}"; do
+  path=${entry%%=*}; gen=${entry#*=}
   mkdir -p "$(dirname "$OUT/$path")"
   $gen $T/out.wav
   sox -V1 $T/out.wav $R "$OUT/$path" gain -n -1

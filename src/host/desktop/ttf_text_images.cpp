@@ -8,58 +8,13 @@
 
 #include "host/desktop/gl.h"
 #include "host/log.h"
+#include "host/utf8.h"
 
 namespace host {
 
 namespace {
 
 const char* const kFallbackFonts[] = {"fonts/DejaVuSans.ttf", "fonts/DroidSansFallbackFull.ttf"};
-
-// Code points of UTF-8 text; a malformed byte becomes U+FFFD.
-std::u32string decodeUtf8(const std::string& s) {
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + std::size_t(extra) >= s.size() + (extra == 0 ? 1 : 0)) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char d = static_cast<unsigned char>(s[i + std::size_t(k)]);
-            if ((d >> 6) != 2) ok = false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        out.push_back(ok ? cp : 0xFFFD);
-        i += ok ? std::size_t(extra) + 1 : 1;
-    }
-    return out;
-}
-
-std::string encodeUtf8(const std::u32string& s) {
-    std::string out;
-    for (char32_t c : s) {
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 // Straight alpha to premultiplied, so that filtering never darkens the glyph edges.
 std::vector<std::uint8_t> premultipliedRgba(SDL_Surface* s) {
@@ -158,7 +113,7 @@ SDL_Surface* TtfTextImages::renderLine(const std::u32string& line, const std::ve
     std::vector<SDL_Surface*> pieces;
     int width = 0;
     for (const Run& r : runs) {
-        SDL_Surface* raw = TTF_RenderUTF8_Blended(r.font, encodeUtf8(r.text).c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* raw = TTF_RenderUTF8_Blended(r.font, utf8::encode(r.text).c_str(), SDL_Color{255, 255, 255, 255});
         SDL_Surface* piece = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
         if (raw) SDL_FreeSurface(raw);
         pieces.push_back(piece);
@@ -178,7 +133,7 @@ SDL_Surface* TtfTextImages::renderLine(const std::u32string& line, const std::ve
 SDL_Surface* TtfTextImages::renderBlock(const std::string& text, const std::vector<TTF_Font*>& fonts, TextAnchor anchor,
                                         int& lineHeight) {
     std::vector<SDL_Surface*> lines;
-    std::u32string all = decodeUtf8(text), current;
+    std::u32string all = utf8::decode(text), current;
     // The text's own font sets the line, whichever fonts lend it characters.
     lineHeight = std::max(1, TTF_FontLineSkip(fonts.front()));
     for (std::size_t i = 0; i <= all.size(); ++i) {

@@ -54,16 +54,16 @@ public:
         }
     }
 
-    void resolve(JNIEnv& env, const JavaClassSpec& spec) {
-        for (const JavaMethod& m : spec.staticMethods) {
+    void resolve(JNIEnv& env, const JavaClassSpec& description) {
+        for (const JavaMethod& m : description.staticMethods) {
             jmethodID id = env.GetStaticMethodID(class_, m.name.c_str(), javaSignature(m).c_str());
             if (!id) takePendingException(env);  // NoSuchMethodError: reported when it is called
             methods_.push_back({m, id});
         }
-        if (spec.makeInstance) makeInstance(env);
-        if (!spec.reportEntryPoints.empty() && spec.reportWorld) {
+        if (description.makeInstance) makeInstance(env);
+        if (!description.reportEntryPoints.empty() && description.reportWorld) {
             std::vector<std::string> missing;
-            binding_ = bindReports(env, class_, spec.reportEntryPoints, *spec.reportWorld, spec.reportObject, missing);
+            binding_ = bindReports(env, class_, description.reportEntryPoints, *description.reportWorld, description.reportObject, missing);
             for (const std::string& entry : missing)
                 log::error(className_ + " declares no native method " + entry + ": its reports cannot arrive");
         }
@@ -164,10 +164,10 @@ jclass JniRuntime::classNamed(JNIEnv& env, const std::string& className) {
 
 void JniRuntime::preload(std::string_view className) { classNamed(env(), std::string(className)); }
 
-std::unique_ptr<JavaClass> JniRuntime::open(const JavaClassSpec& spec) {
+std::unique_ptr<JavaClass> JniRuntime::open(const JavaClassSpec& description) {
     JNIEnv& e = env();
-    auto opened = std::make_unique<JniClass>(*this, spec.className, classNamed(e, spec.className));
-    opened->resolve(e, spec);
+    auto opened = std::make_unique<JniClass>(*this, description.className, classNamed(e, description.className));
+    opened->resolve(e, description);
     return opened;
 }
 

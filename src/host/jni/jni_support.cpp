@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "host/java_bridge.h"
+#include "host/utf8.h"
 
 namespace host::jni {
 
@@ -18,26 +19,6 @@ struct AttachedThread {
 };
 thread_local AttachedThread attachedThread;
 
-constexpr char16_t kReplacement = 0xFFFD;
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 void appendUtf16(std::u16string& out, char32_t c) {
     if (c < 0x10000) {
         out += char16_t(c);
@@ -46,29 +27,6 @@ void appendUtf16(std::u16string& out, char32_t c) {
         out += char16_t(0xD800 + (c >> 10));
         out += char16_t(0xDC00 + (c & 0x3FF));
     }
-}
-
-bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
-// Decodes one well-formed UTF-8 sequence at utf8[i]; returns its length, or 0 if malformed
-// (overlong forms, surrogates and values past U+10FFFF are malformed).
-std::size_t decodeOne(std::string_view utf8, std::size_t i, char32_t& c) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(utf8[k]); };
-    unsigned char b0 = byte(i);
-    std::size_t length = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + length > utf8.size()) return 0;
-    if (length == 1) {
-        c = b0;
-        return 1;
-    }
-    c = b0 & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        if (!isContinuation(byte(i + k))) return 0;
-        c = (c << 6) | (byte(i + k) & 0x3F);
-    }
-    static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-    return length;
 }
 
 }  // namespace
@@ -110,17 +68,7 @@ void throwIfPending(JNIEnv& env, std::string_view context) {
 std::u16string utf8ToUtf16(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        char32_t c = 0;
-        std::size_t length = decodeOne(utf8, i, c);
-        if (length == 0) {
-            out += kReplacement;
-            ++i;
-        } else {
-            appendUtf16(out, c);
-            i += length;
-        }
-    }
+    for (char32_t c : utf8::decode(utf8)) appendUtf16(out, c);
     return out;
 }
 
@@ -135,9 +83,9 @@ std::string utf16ToUtf8(std::u16string_view utf16) {
             c = 0x10000 + ((c - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
             ++i;
         } else if (high || low) {
-            c = kReplacement;  // half a pair
+            c = utf8::kReplacement;  // half a pair
         }
-        appendUtf8(out, c);
+        utf8::append(out, c);
     }
     return out;
 }

@@ -22,10 +22,10 @@ struct MessageRecorder : host::Behaviour {
 };
 
 host::JavaClassSpec serviceSpec(std::vector<host::JavaMethod> methods) {
-    host::JavaClassSpec spec;
-    spec.className = kServiceClass;
-    spec.staticMethods = std::move(methods);
-    return spec;
+    host::JavaClassSpec description;
+    description.className = kServiceClass;
+    description.staticMethods = std::move(methods);
+    return description;
 }
 
 struct Utf8Case {
@@ -67,10 +67,10 @@ TEST_F(JvmTest, HugeStringsCrossWhole) {
 }
 
 TEST_F(JvmTest, MissingClassIsAClearErrorWithNoJavaExceptionLeft) {
-    host::JavaClassSpec spec = serviceSpec({});
-    spec.className = "com.velmora.service.NoSuchService";
+    host::JavaClassSpec description = serviceSpec({});
+    description.className = "com.velmora.service.NoSuchService";
     try {
-        runtime().open(spec);
+        runtime().open(description);
         FAIL() << "opened a class that does not exist";
     } catch (const host::JavaError& e) {
         EXPECT_NE(std::string(e.what()).find("Java class com.velmora.service.NoSuchService not found"), std::string::npos) << e.what();
@@ -143,11 +143,11 @@ struct ReportRig {
     std::unique_ptr<host::JavaClass> opened;
 
     explicit ReportRig(std::vector<std::string> entries = {"AdStatusListen", "OnVideoAdReward", "LoginData"}) {
-        host::JavaClassSpec spec = serviceSpec({});
-        spec.reportEntryPoints = std::move(entries);
-        spec.reportWorld = &game.world();
-        spec.reportObject = "Receiver";
-        opened = runtime().open(spec);
+        host::JavaClassSpec description = serviceSpec({});
+        description.reportEntryPoints = std::move(entries);
+        description.reportWorld = &game.world();
+        description.reportObject = "Receiver";
+        opened = runtime().open(description);
     }
     void javaReports(const std::string& entry, const std::string& data) {
         javaService().callVoid("report", {entry, data});
