@@ -18,6 +18,7 @@ namespace host {
 
 class Behaviour : public Component {
 public:
+    Behaviour() : Component(true) {}
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;

@@ -18,6 +18,7 @@ Renderer& Renderer::operator=(const Renderer& other) {
     enabled = other.enabled;
     mesh = other.mesh;
     sortingOrder = other.sortingOrder;
+    meshSize = other.meshSize;
     ownsMaterial_ = other.ownsMaterial_ && other.material_;
     material_ = ownsMaterial_ ? std::make_shared<Material>(*other.material_) : other.material_;
     return *this;

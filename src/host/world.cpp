@@ -1,6 +1,7 @@
 #include "host/world.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "host/log.h"
 
@@ -23,6 +24,20 @@ namespace {
 // Frames may be stepped with deltas that do not add up exactly (0.02 is not a binary
 // fraction); a wait that ends within this margin counts as ended.
 constexpr double kTimeEpsilon = 1e-9;
+
+// Components are asked this in every phase of every frame, so no dynamic_cast.
+Behaviour* asBehaviour(Component* c) { return c->isBehaviour() ? static_cast<Behaviour*>(c) : nullptr; }
+
+// Frees the tasks that have ended, except one whose resume is still on the stack (its frame
+// would be freed under it); a later sweep takes that one.
+template <class Tasks>
+void sweepEndedTasks(Tasks& tasks) {
+    std::erase_if(tasks, [](const auto& t) {
+        if (!t->finished || t->running) return false;
+        t->handle.destroy();
+        return true;
+    });
+}
 
 struct BusyScope {
     int& depth;
@@ -174,21 +189,26 @@ std::vector<Object*> World::allObjects() const {
 
 // --- lifecycle ---------------------------------------------------------------------------------
 
+namespace {
+// "Grill.onUpdate on 'Kitchen/Grill'": built only once a step has failed.
+std::string stepTitle(const Component* owner, std::string_view stepName) {
+    if (!owner) return std::string(stepName);
+    return owner->typeName() + "." + std::string(stepName) + " on '" + owner->object().path() + "'";
+}
+}  // namespace
+
 void World::guarded(const Component* owner, std::string_view stepName, const std::function<void()>& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        std::string who = owner ? owner->typeName() + "." + std::string(stepName) + " on '" + owner->object().path() + "'"
-                                : std::string(stepName);
-        log::error(who + " failed: " + e.what());
+        log::error(stepTitle(owner, stepName) + " failed: " + e.what());
     } catch (...) {
-        log::error((owner ? owner->typeName() + "." + std::string(stepName) + " on '" + owner->object().path() + "'"
-                          : std::string(stepName)) + " failed with an unknown error");
+        log::error(stepTitle(owner, stepName) + " failed with an unknown error");
     }
 }
 
 void World::onAttached(Object& object, Component& component) {
-    auto* b = dynamic_cast<Behaviour*>(&component);
+    auto* b = asBehaviour(&component);
     if (!b || object.isPrototype_ || !object.activeInHierarchy()) return;
     if (batchDepth_ > 0)
         pendingCreation_.push_back(b);
@@ -234,7 +254,7 @@ void World::onActivationChanged(Object& object, bool nowActive) {
 void World::activateTree(Object& o) {
     if (!o.active_) return;
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
+        auto* b = asBehaviour(o.components_[i].get());
         if (!b) continue;
         if (!b->created_) {
             if (batchDepth_ > 0)
@@ -251,7 +271,7 @@ void World::activateTree(Object& o) {
 
 void World::deactivateTree(Object& o) {
     for (auto& c : o.components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) runDisable(*b);
+        if (auto* b = asBehaviour(c.get())) runDisable(*b);
     endTasksOf(o);
     auto children = o.children_;
     for (Object* c : children)
@@ -326,11 +346,7 @@ void World::resumeTasks() {
         if (t.waitsSeconds && time_.gameTime_ + kTimeEpsilon < t.resumeTime) continue;
         resumeOne(t);
     }
-    std::erase_if(tasks_, [](const std::unique_ptr<RunningTask>& t) {
-        if (!t->finished || t->running) return false;
-        t->handle.destroy();
-        return true;
-    });
+    sweepEndedTasks(tasks_);
 }
 
 void World::endTasksOf(const Object& o) {
@@ -352,7 +368,7 @@ void World::forEachBehaviour(Fn fn) {
         if (!o.life_->alive || !o.activeInHierarchy()) continue;
         std::size_t n = o.components_.size();
         for (std::size_t k = 0; k < n && k < o.components_.size(); ++k) {
-            auto* b = dynamic_cast<Behaviour*>(o.components_[k].get());
+            auto* b = asBehaviour(o.components_[k].get());
             if (b && b->created_ && b->enabled_ && o.activeInHierarchy()) fn(*b);
         }
     }
@@ -419,7 +435,7 @@ void World::removeDestroyed() {
         for (auto& o : leaving) {
             disabled.push_back(o.get());
             for (std::size_t i = 0; i < o->components_.size(); ++i)
-                if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) runDisable(*b);
+                if (auto* b = asBehaviour(o->components_[i].get())) runDisable(*b);
             endTasksOf(*o);
         }
     }
@@ -434,11 +450,7 @@ void World::removeDestroyed() {
         o->life_->alive = false;
         if (o->parent_ && !o->parent_->destroyRequested_) o->detachFromParent();
     }
-    std::erase_if(tasks_, [](const std::unique_ptr<RunningTask>& t) {
-        if (!t->finished || t->running) return false;
-        t->handle.destroy();
-        return true;
-    });
+    sweepEndedTasks(tasks_);
     doomed.clear();  // components go with their objects, after their tasks
 }
 
@@ -491,11 +503,11 @@ void World::postMessage(std::string objectName, std::string method, std::string 
 }
 
 void World::deliverMessages() {
-    std::deque<std::tuple<std::string, std::string, std::string>> batch;
-    {
-        std::lock_guard lock(messagesMutex_);
-        batch.swap(messages_);
-    }
+    std::unique_lock lock(messagesMutex_);
+    // Most frames carry no message; an empty deque is not free to build (it allocates).
+    if (messages_.empty()) return;
+    auto batch = std::exchange(messages_, {});
+    lock.unlock();
     for (auto& [name, method, argument] : batch) {
         Object* o = find(name);
         if (!o) {
@@ -504,7 +516,7 @@ void World::deliverMessages() {
         }
         ObjectRef ref = o->ref();
         for (std::size_t i = 0; ref && i < o->components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get()))
+            if (auto* b = asBehaviour(o->components_[i].get()))
                 guarded(b, method, [&, &m = method, &a = argument] { b->onMessage(m, a); });
     }
 }

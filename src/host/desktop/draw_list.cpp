@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace host {
 namespace {
@@ -109,7 +110,10 @@ private:
             std::array<Vec3, 4> corners;
             DrawItem item;
         };
-        std::vector<Visible> faces;
+        // At most three faces of a box face the camera; kept on the stack, as this runs for
+        // every box in every frame.
+        std::array<Visible, 6> visible;
+        std::size_t count = 0;
         bool topShows = false;
         for (const BoxFace& face : kBoxFaces) {
             Vec3 out = at(face.outward * .5f) - centre;
@@ -123,9 +127,10 @@ private:
                 v.corners[i] = at(face.corners[i]);
                 v.item.corners[i] = textured(p_, v.corners[i], kCornerUv[i], m);
             }
-            faces.push_back(v);
+            visible[count++] = v;
         }
-        if (faces.empty()) return;
+        if (count == 0) return;
+        std::span<Visible> faces(visible.data(), count);
         std::stable_sort(faces.begin(), faces.end(), [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
         int part = 0;
         if (!topShows) {
