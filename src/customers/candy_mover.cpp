@@ -28,10 +28,8 @@ void CandyMover::followInputPosition() {
 // The last customer found close to the candy (measured late in the last frame) gets it; the
 // candy vanishes either way.
 void CandyMover::checkCorrectPlacement() {
-    CustomerController* target = nullptr;
-    for (host::Object* c : world().findAllWithTag("customer"))
-        if (auto* customer = c->get<CustomerController>(); customer && customer->isCloseEnoughToCandy) target = customer;
-    if (target) {
+    const std::vector<host::Object*> customers = world().findAllWithTag("customer");
+    if (auto* target = CustomerController::lastCloseCustomer(customers, &CustomerController::isCloseEnoughToCandy)) {
         target->receiveCandy();
         CandyController::availableCandy -= 1;
     }

@@ -7,6 +7,7 @@
 #include "customers/plate_controller.h"
 #include "customers/product_manager.h"
 #include "kitchen/pointer_rules.h"
+#include "kitchen/tint_rule.h"
 #include "kitchen/product_mover.h"
 #include "kitchen/side_request_mover.h"
 #include "kitchen/side_requests_controller.h"
@@ -384,17 +385,13 @@ void CustomerController::onLateUpdate() {
     if (sideRequestIsFulfilled && mainOrderIsFulfilled && !isLeaving) settle();
 }
 
-void CustomerController::tintBody(float value) {
-    object().require<host::Renderer>().material().color = {value, value, value, 1};
-}
-
 void CustomerController::checkDistanceToDelivery() {
     host::Object* plate = deliveryPlate.getOrNull();
     if (!plate) return;
     distanceToDelivery = host::Vec3::distance(object().position(), plate->position());
     frameDistanceToDelivery = host::Vec3::distance(need(requestBubble, "requestBubble").position(), plate->position());
     isCloseEnoughToDelivery = distanceToDelivery < kPlateReach || frameDistanceToDelivery < kPlateReach;
-    tintBody(isCloseEnoughToDelivery ? 0.5f : 1.0f);
+    tint_rule::showReach(object(), isCloseEnoughToDelivery);
 }
 
 void CustomerController::checkDistanceToCandy() {
@@ -403,7 +400,7 @@ void CustomerController::checkDistanceToCandy() {
     if (!candy) return;
     distanceToCandy = host::Vec3::distance(object().position(), candy->position());
     isCloseEnoughToCandy = distanceToCandy < kCandyReach;
-    tintBody(isCloseEnoughToCandy ? 0.5f : 1.0f);
+    tint_rule::showReach(object(), isCloseEnoughToCandy);
 }
 
 void CustomerController::checkDistanceToSideRequest() {
@@ -414,7 +411,15 @@ void CustomerController::checkDistanceToSideRequest() {
     distanceToSideRequest = host::Vec3::distance(object().position(), item->position());
     frameDistanceToSideRequest = host::Vec3::distance(need(requestBubble, "requestBubble").position(), item->position());
     isCloseEnoughToSideRequest = distanceToSideRequest < kSideRequestReach || frameDistanceToSideRequest < kSideRequestReach;
-    tintBody(isCloseEnoughToSideRequest ? 0.5f : 1.0f);
+    tint_rule::showReach(object(), isCloseEnoughToSideRequest);
+}
+
+CustomerController* CustomerController::lastCloseCustomer(const std::vector<host::Object*>& customers,
+                                                          bool CustomerController::*closeFlag) {
+    CustomerController* chosen = nullptr;
+    for (host::Object* o : customers)
+        if (auto* c = o->get<CustomerController>(); c && c->*closeFlag) chosen = c;
+    return chosen;
 }
 
 // Position by position: the stacking order matters.

@@ -105,6 +105,10 @@ public:
     void OrderIsIncorrect();
     void receiveSideRequest(std::int32_t _ID);  // the 1-based side-request ID
     void receiveCandy();
+    // Who takes a released plate, candy or side request: the last of `customers` (in the scene
+    // search's order) whose `closeFlag` was raised late in the previous frame; null when none.
+    static CustomerController* lastCloseCustomer(const std::vector<host::Object*>& customers,
+                                                 bool CustomerController::*closeFlag);
 
     // --- paying and leaving ---------------------------------------------------------------------
     void settle();
@@ -128,7 +132,6 @@ private:
 
     // --- helpers ---
     host::Object& need(const host::ObjectRef& ref, const char* field) const;  // names the field
-    void tintBody(float value);
     void walkStep(float phase);
     void freeSeat();
     std::int32_t shopBonus();

@@ -48,11 +48,8 @@ host::Task PlateController::createDeliveryPackage() {
                 resetPosition();
                 co_return;
             }
-            // The last customer found close to the plate, as measured late in the last frame.
-            CustomerController* target = nullptr;
-            for (host::Object* c : customers)
-                if (auto* customer = c->get<CustomerController>(); customer && customer->isCloseEnoughToDelivery)
-                    target = customer;
+            CustomerController* target =
+                CustomerController::lastCloseCustomer(customers, &CustomerController::isCloseEnoughToDelivery);
             if (target) {
                 auto& items = MainGameController::deliveryQueueItemsContent;
                 for (std::size_t j = 0; j < items.size(); ++j)

@@ -38,17 +38,19 @@ void IngredientsController::managePlayerDrag() {
         createIngredient();
 }
 
-host::Object& IngredientsController::spawnFromTemplate() {
+host::Object& IngredientsController::spawnFromTemplate(std::string_view nameSuffix) {
     const host::Object& original = templateNumbered(ingredientsArray, factoryID, "ingredientsArray");
-    return world().instantiate(original, object().position() + spawnOffset, host::Quat::euler(spawnEuler));
+    host::Object& item =
+        world().instantiate(original, object().position() + spawnOffset, host::Quat::euler(spawnEuler));
+    item.setName(original.name() + std::string(nameSuffix));
+    return item;
 }
 
 void IngredientsController::createIngredient() {
     if (!canCreate || MainGameController::gameIsFinished || MainGameController::deliveryQueueIsFull) return;
     canCreate = false;
     itemIsInHand = true;
-    host::Object& item = spawnFromTemplate();
-    item.setName(templateNumbered(ingredientsArray, factoryID, "ingredientsArray").name());
+    host::Object& item = spawnFromTemplate("");
     item.setTag("deliveryQueueItem");
     // A ready item is never pressed again; raycasts must pass through it to what lies behind.
     if (auto* collider = item.get<host::Collider>()) collider->enabled = false;
@@ -65,8 +67,7 @@ void IngredientsController::createRawIngredient() {
     if (!canCreate || MainGameController::gameIsFinished) return;
     canCreate = false;
     itemIsInHand = true;
-    host::Object& item = spawnFromTemplate();
-    item.setName(templateNumbered(ingredientsArray, factoryID, "ingredientsArray").name() + "-RAW");
+    host::Object& item = spawnFromTemplate(rawSuffix);
     item.setTag("rawIngredient");
     auto& mover = item.require<ProductMover>();
     mover.factoryID = factoryID;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/host.h"
@@ -42,6 +43,11 @@ public:
     static constexpr host::Vec3 spawnEuler{90, 180, 0};
     static constexpr host::Vec3 spawnScale{0.17f, 0.01f, 0.135f};
 
+    // What a raw item's name adds to its template's: a press test by the template's name (the
+    // sources' own, or the second drag's) then never picks it up.
+    static constexpr std::string_view rawSuffix = "-RAW";
+
 private:
-    host::Object& spawnFromTemplate();
+    // A clone of the template numbered factoryID, named after it plus `nameSuffix`.
+    host::Object& spawnFromTemplate(std::string_view nameSuffix);
 };

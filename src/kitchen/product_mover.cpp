@@ -149,8 +149,8 @@ host::Task ProductMover::processRawIngredient() {
     isProcessed = false;
     isOverburned = false;
     isProcessing = true;
-    const float p = GrillController::grillTimer;
-    const float w = GrillController::grillKeepWarmTimer;
+    const float cookingSeconds = GrillController::grillTimer;
+    const float keepWarmSeconds = GrillController::grillKeepWarmTimer;
     {
         GrillController& g = grill->require<GrillController>();
         g.isOn = true;
@@ -161,7 +161,7 @@ host::Task ProductMover::processRawIngredient() {
     // Cooking: scaled frame time, so it stands still while the game is paused.
     float t = 0;
     do {
-        t += world().time().deltaTime() * (1.0f / p);
+        t += world().time().deltaTime() * (1.0f / cookingSeconds);
         co_await host::nextFrame();
     } while (t < 1);
 
@@ -175,15 +175,16 @@ host::Task ProductMover::processRawIngredient() {
     }
     object().setTag("ingredient");
     // Back to the template's name, so that the press test of the second drag finds it.
-    std::string name = object().name();
-    object().setName(name.size() >= 4 ? name.substr(0, name.size() - 4) : std::string());
+    const std::string name = object().name();
+    const std::size_t suffix = IngredientsController::rawSuffix.size();
+    object().setName(name.size() >= suffix ? name.substr(0, name.size() - suffix) : std::string());
     showMaterial(1);
     target = serverPlate;
 
     // Keep-warm: the countdown moves only in frames in which nothing at all is held.
     float v = 0;
     do {
-        if (!IngredientsController::itemIsInHand) v += world().time().deltaTime() * (1.0f / w);
+        if (!IngredientsController::itemIsInHand) v += world().time().deltaTime() * (1.0f / keepWarmSeconds);
         host::log::debug("Time to OverBurn: " + host::formatFloat(1 - v));
         co_await host::nextFrame();
     } while (v < 1);

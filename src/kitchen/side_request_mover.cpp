@@ -30,13 +30,8 @@ void SideRequestMover::describe(host::Fields<SideRequestMover>& f) {
 }
 
 namespace {
-// The customer that takes a side request: the last one, in the scene search's order, that
-// measured itself close to it late in the previous frame.
 CustomerController* lastCloseCustomer(const std::vector<host::Object*>& customers) {
-    CustomerController* chosen = nullptr;
-    for (host::Object* o : customers)
-        if (auto* c = o->get<CustomerController>(); c && c->isCloseEnoughToSideRequest) chosen = c;
-    return chosen;
+    return CustomerController::lastCloseCustomer(customers, &CustomerController::isCloseEnoughToSideRequest);
 }
 }  // namespace
 
@@ -125,7 +120,7 @@ host::Task SideRequestMover::processRawSideReq() {
     processFlag = true;
     isProcessed = false;
     isProcessing = true;
-    const float p = CoffeeMakerController::processTimer;
+    const float processSeconds = CoffeeMakerController::processTimer;
     {
         CoffeeMakerController& m = machine();
         m.isOn = true;
@@ -135,13 +130,13 @@ host::Task SideRequestMover::processRawSideReq() {
 
     float t = 0;
     do {
-        t += world().time().deltaTime() * (1.0f / p);
+        t += world().time().deltaTime() * (1.0f / processSeconds);
         co_await host::nextFrame();
     } while (t < 1);
 
     isProcessed = true;
     isProcessing = false;
-    // The name keeps its "-RAW": a press on a source can never pick up a prepared one.
+    // The name keeps its raw suffix: a press on a source can never pick up a prepared one.
     object().setTag("sideRequest");
     machine().isOn = false;
     setMaterial(beforeAfterMat.at(1));

@@ -39,17 +39,19 @@ host::Task SideRequestsController::managePlayerDrag() {
     co_return;
 }
 
-host::Object& SideRequestsController::spawnFromTemplate() {
+host::Object& SideRequestsController::spawnFromTemplate(std::string_view nameSuffix) {
     const host::Object& original = templateNumbered(sideRequestsArray, sideReqID, "sideRequestsArray");
     // Side requests keep their template's scale.
-    return world().instantiate(original, object().position() + spawnOffset, host::Quat::euler(spawnEuler));
+    host::Object& item =
+        world().instantiate(original, object().position() + spawnOffset, host::Quat::euler(spawnEuler));
+    item.setName(original.name() + std::string(nameSuffix));
+    return item;
 }
 
 void SideRequestsController::createSideRequest() {
     // Drinks never go on the plate, so its full flag does not matter.
     if (!canCreate || MainGameController::gameIsFinished) return;
-    host::Object& item = spawnFromTemplate();
-    item.setName(templateNumbered(sideRequestsArray, sideReqID, "sideRequestsArray").name());
+    host::Object& item = spawnFromTemplate("");
     item.setTag("deliverySideRequest");
     canDeliverSideRequest = true;
     if (auto* collider = item.get<host::Collider>()) collider->enabled = false;
@@ -62,8 +64,7 @@ void SideRequestsController::createSideRequest() {
 
 void SideRequestsController::createRawSideRequest() {
     if (!canCreate || MainGameController::gameIsFinished) return;
-    host::Object& item = spawnFromTemplate();
-    item.setName(templateNumbered(sideRequestsArray, sideReqID, "sideRequestsArray").name() + "-RAW");
+    host::Object& item = spawnFromTemplate(IngredientsController::rawSuffix);
     item.setTag("rawSideRequest");
     auto& mover = item.require<SideRequestMover>();
     mover.sideReqID = sideReqID;

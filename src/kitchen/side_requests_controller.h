@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/host.h"
@@ -40,5 +41,6 @@ public:
     static constexpr host::Vec3 spawnEuler{0, 180, 0};
 
 private:
-    host::Object& spawnFromTemplate();
+    // A clone of the template numbered sideReqID, named after it plus `nameSuffix`.
+    host::Object& spawnFromTemplate(std::string_view nameSuffix);
 };

@@ -1,6 +1,7 @@
 // The tint rule shared by every held kitchen item: while something is held, the thing the item
 // heads for shows grey when the item is within reach of it and white otherwise. Drops and
-// landings set the colour back to white themselves.
+// landings set the colour back to white themselves. Customers show the same grey on their body
+// while a dragged plate, candy or side request is within their reach.
 #pragma once
 
 #include "host/host.h"

@@ -5,7 +5,12 @@
 #include <stdexcept>
 
 #include "customers/customer_controller.h"
+#include "kitchen/pointer_rules.h"
 #include "level/settings_keys.h"
+
+namespace {
+constexpr int kWonPicture = 0, kLostPicture = 1;  // entries of endGameTextures
+}
 
 void MainGameController::describe(host::Fields<MainGameController>& f) {
     f.classWide("canUseCandy", &canUseCandy);
@@ -195,7 +200,7 @@ host::Task MainGameController::checkGameWinState() {
     if (career && gameTime <= 0 && !goalMet) {
         host::log::debug("Time is up! You have failed :(");
         gameIsFinished = true;
-        showEndPanel(1);
+        showEndPanel(kLostPicture);
         playNormalSfx(timeEndSfx);
         co_await host::seconds(2);
         playNormalSfx(loseSfx);
@@ -217,7 +222,7 @@ void MainGameController::winCareerLevel() {
                     settings.getInt(settings_keys::PlayerMoney, 0) + settings.getInt(settings_keys::CareerPrize, 0));
     host::log::debug("Wow, You beat the level! :)");
     gameIsFinished = true;
-    showEndPanel(0);
+    showEndPanel(kWonPicture);
     playNormalSfx(winSfx);
     settings.setFloat(settings_keys::levelTime(settings.getInt(settings_keys::CareerLevelID, 0)),
                       world().time().timeSinceLevelLoad());
@@ -240,7 +245,5 @@ void MainGameController::saveCareerProgress() {
 }
 
 void MainGameController::playNormalSfx(const host::AudioClipRef& _sfx) {
-    auto& source = object().require<host::AudioSource>();
-    source.clip = _sfx;
-    if (!source.isPlaying()) source.play();
+    pointer_rules::playIfIdle(object().require<host::AudioSource>(), _sfx);
 }

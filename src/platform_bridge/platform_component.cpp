@@ -32,15 +32,13 @@ void PlatformComponent::ShowAd(AdsType type, const std::string& placeId, ResultC
     if (placeId.empty()) throw std::invalid_argument("an ad request needs a placement ID");
     host::log::debug("播放广告，type：" + adsTypeName(type) + ",placeId:" + placeId);
     TestPlaceId = placeId;
-    // A newer request for the same placement replaces an older, unanswered one.
-    if (callBack) mCallBacks.insert_or_assign("AD_" + placeId, std::move(callBack));
     mIsShowingAd = true;
-    Platform().ShowAd(std::int32_t(type), placeId);
+    PlatformComponentBase::ShowAd(type, placeId, std::move(callBack));
 }
 
 void PlatformComponent::CloseAd(AdsType type) {
     host::log::debug("关闭banner");
-    Platform().CloseAd(std::int32_t(type));
+    PlatformComponentBase::CloseAd(type);
 }
 
 void PlatformComponent::AdStatusListen(const std::string& data) { AdReport::parse(data, 6); }
@@ -49,7 +47,7 @@ void PlatformComponent::OnVideoAdReward(const std::string& data) {
     AdReport report = AdReport::parse(data, 3);
     if (report.isFinal()) {
         mIsShowingAd = false;
-        auto registered = mCallBacks.find("AD_" + report.placeId);
+        auto registered = mCallBacks.find(adCallbackKey(report.placeId));
         if (registered != mCallBacks.end()) {
             // Taken out before the call: the callback may request the same placement again,
             // and that new registration must survive this one.

@@ -37,7 +37,8 @@ void PlatformComponentBase::onMessage(std::string_view method, std::string_view 
 }
 
 void PlatformComponentBase::ShowAd(AdsType type, const std::string& placeId, ResultCallback callBack) {
-    if (callBack) mCallBacks.insert_or_assign("AD_" + placeId, std::move(callBack));
+    // A newer request for the same placement replaces an older, unanswered one.
+    if (callBack) mCallBacks.insert_or_assign(adCallbackKey(placeId), std::move(callBack));
     Platform().ShowAd(std::int32_t(type), placeId);
 }
 

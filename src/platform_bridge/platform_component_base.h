@@ -18,7 +18,7 @@ public:
     ~PlatformComponentBase() override;
 
     std::unique_ptr<PlatformInterface> mPlatform;         // made on first use by Platform()
-    std::map<std::string, ResultCallback> mCallBacks;     // "AD_" + placement ID, or "Login"
+    std::map<std::string, ResultCallback> mCallBacks;     // adCallbackKey(placement ID), or "Login"
     bool mIsShowingAd = false;                            // from a request to its final report
     static inline std::string mClassName = "com.velmora.service.JniService";
     std::string channel;   // cache of GetChannel while non-empty
@@ -27,6 +27,9 @@ public:
     // The platform implementation: JniComponent when the program has a Java runtime, else the
     // simulated one in which every ad request succeeds at once.
     PlatformInterface& Platform();
+
+    // Where an ad request's callback waits for the placement's final report: "AD_" + placeId.
+    static std::string adCallbackKey(const std::string& placeId) { return "AD_" + placeId; }
 
     // Delivers "AdStatusListen", "OnVideoAdReward" and "LoginData" to the entry points below.
     void onMessage(std::string_view method, std::string_view argument) override;

@@ -1,5 +1,6 @@
 #include "screens/back_button.h"
 
+#include "kitchen/pointer_rules.h"
 #include "screens/screen_taps.h"
 
 void BackButton::describe(host::Fields<BackButton>& f) {
@@ -26,12 +27,11 @@ host::Task BackButton::tapManager() {
         screenPoint = input.mousePosition;
     else
         co_return;
-    ray = world().screenPointToRay(screenPoint);
-    hitInfo = world().raycast(ray);
-    if (!hitInfo || hitInfo.object->name() != "BackButton") co_return;
+    host::Object* hit = pointer_rules::hitAt(world(), screenPoint, ray, hitInfo);
+    if (!hit || hit->name() != "BackButton") co_return;
 
     playSFX(menuClickSfx);
-    makeButtonBigger(*hitInfo.object);
+    makeButtonBigger(*hit);
     co_await host::seconds(0.15);
     world().loadScene(backTo);
 }

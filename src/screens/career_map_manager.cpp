@@ -57,7 +57,7 @@ host::Task CareerMapManager::tapManager() {
     host::Object* hit = screen_taps::tappedObject(world(), ray, hitInfo);
     if (!hit) co_return;
     host::log::debug(hit->name());
-    host::ObjectRef tapped = hit->ref();
+    host::ObjectRef tapped = hit->ref();  // the hit itself is good for this step only
 
     if (hit->compareTag("levelSelectionItem")) {
         canTap = false;  // for good: the level scene follows
