@@ -42,7 +42,7 @@ std::string describe(const JavaMethod& method);
 
 using JavaValue = std::variant<std::monostate, std::int32_t, bool, std::string>;
 
-struct JavaClassSpec {
+struct JavaClassDescription {
     std::string className;                  // "com.velmora.service.JniService"
     std::vector<JavaMethod> staticMethods;  // resolved when the class is opened
     bool makeInstance = false;              // make one object with the no-argument constructor
@@ -72,7 +72,7 @@ public:
     // Throws JavaError naming the class when it cannot be found or made. A missing static
     // method fails only when called; a missing report entry point is logged as an error.
     // Reports stop when the returned class is destroyed.
-    virtual std::unique_ptr<JavaClass> open(const JavaClassSpec& description) = 0;
+    virtual std::unique_ptr<JavaClass> open(const JavaClassDescription& description) = 0;
 };
 
 JavaRuntime* javaRuntime();  // null when the program has no Java VM

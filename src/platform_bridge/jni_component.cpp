@@ -10,8 +10,8 @@ constexpr JavaType I = JavaType::Int, Z = JavaType::Boolean, S = JavaType::Strin
 
 }  // namespace
 
-host::JavaClassSpec JniComponent::classSpec(host::World& world, const std::string& className) {
-    host::JavaClassSpec description;
+host::JavaClassDescription JniComponent::classSpec(host::World& world, const std::string& className) {
+    host::JavaClassDescription description;
     description.className = className;
     description.staticMethods = {
         {"initSdk", {I}, V},

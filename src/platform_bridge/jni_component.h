@@ -41,5 +41,5 @@ public:
     void OnLoginOut() override;
 
     // The Java methods this implementation calls, as the class must declare them.
-    static host::JavaClassSpec classSpec(host::World& world, const std::string& className);
+    static host::JavaClassDescription classSpec(host::World& world, const std::string& className);
 };

@@ -54,7 +54,7 @@ public:
         }
     }
 
-    void resolve(JNIEnv& env, const JavaClassSpec& description) {
+    void resolve(JNIEnv& env, const JavaClassDescription& description) {
         for (const JavaMethod& m : description.staticMethods) {
             jmethodID id = env.GetStaticMethodID(class_, m.name.c_str(), javaSignature(m).c_str());
             if (!id) takePendingException(env);  // NoSuchMethodError: reported when it is called
@@ -164,7 +164,7 @@ jclass JniRuntime::classNamed(JNIEnv& env, const std::string& className) {
 
 void JniRuntime::preload(std::string_view className) { classNamed(env(), std::string(className)); }
 
-std::unique_ptr<JavaClass> JniRuntime::open(const JavaClassSpec& description) {
+std::unique_ptr<JavaClass> JniRuntime::open(const JavaClassDescription& description) {
     JNIEnv& e = env();
     auto opened = std::make_unique<JniClass>(*this, description.className, classNamed(e, description.className));
     opened->resolve(e, description);

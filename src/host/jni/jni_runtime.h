@@ -26,7 +26,7 @@ public:
     // any thread, including one attached natively.
     void preload(std::string_view className);
 
-    std::unique_ptr<JavaClass> open(const JavaClassSpec& description) override;
+    std::unique_ptr<JavaClass> open(const JavaClassDescription& description) override;
 
     JavaVM& vm() const { return *vm_; }
     JNIEnv& env() const { return envFor(*vm_); }

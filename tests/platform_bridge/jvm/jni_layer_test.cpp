@@ -21,8 +21,8 @@ struct MessageRecorder : host::Behaviour {
     }
 };
 
-host::JavaClassSpec serviceSpec(std::vector<host::JavaMethod> methods) {
-    host::JavaClassSpec description;
+host::JavaClassDescription serviceSpec(std::vector<host::JavaMethod> methods) {
+    host::JavaClassDescription description;
     description.className = kServiceClass;
     description.staticMethods = std::move(methods);
     return description;
@@ -67,7 +67,7 @@ TEST_F(JvmTest, HugeStringsCrossWhole) {
 }
 
 TEST_F(JvmTest, MissingClassIsAClearErrorWithNoJavaExceptionLeft) {
-    host::JavaClassSpec description = serviceSpec({});
+    host::JavaClassDescription description = serviceSpec({});
     description.className = "com.velmora.service.NoSuchService";
     try {
         runtime().open(description);
@@ -143,7 +143,7 @@ struct ReportRig {
     std::unique_ptr<host::JavaClass> opened;
 
     explicit ReportRig(std::vector<std::string> entries = {"AdStatusListen", "OnVideoAdReward", "LoginData"}) {
-        host::JavaClassSpec description = serviceSpec({});
+        host::JavaClassDescription description = serviceSpec({});
         description.reportEntryPoints = std::move(entries);
         description.reportWorld = &game.world();
         description.reportObject = "Receiver";

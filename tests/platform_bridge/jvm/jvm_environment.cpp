@@ -53,7 +53,7 @@ public:
         options.print = keepOutput;
         try {
             vm.runtime = new host::jni::JniRuntime(host::jni::startJavaVm(options));
-            host::JavaClassSpec controls;
+            host::JavaClassDescription controls;
             controls.className = kServiceClass;
             constexpr JavaType S = JavaType::String, V = JavaType::Void;
             controls.staticMethods = {{"takeCalls", {}, S},          {"answer", {S, S}, V},
