@@ -1,3 +1,10 @@
+// A customer from the door to the door. Sections, in the order a customer lives them:
+//   creation            on cloning: hide the bubble and bars, find the level's objects
+//   order generation    Init(): product, side request, bubble pictures and ingredient icons
+//   arrival, patience   goToSeat(), patienceBar(), mood and candy refill
+//   deliveries          late each frame: closeness to the dragged plate, candy or drink;
+//                       receiveOrder / receiveSideRequest / receiveCandy
+//   paying and leaving  settle(), leave(), freeing the seat, animate()
 #include "customers/customer_controller.h"
 
 #include <cmath>
