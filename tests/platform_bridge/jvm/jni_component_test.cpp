@@ -70,6 +70,8 @@ struct Operation {
     const char* javaCalls;  // "" when the operation has no Java call
 };
 
+void PrintTo(const Operation& o, std::ostream* out) { *out << o.name; }
+
 class EveryOperation : public JniPlatform, public testing::WithParamInterface<Operation> {};
 
 TEST_P(EveryOperation, CallsItsJavaMethodWithItsArguments) {
