@@ -31,8 +31,18 @@ void PauseManager::onUpdate() {
     if (input.getKeyDown(host::Key::R)) restartLevel();  // the new level's creation resets the time scale
 }
 
-// Leaving the scene in any way takes the banner down.
-void PauseManager::onDisable() { PlatformComponent::Instance(world()).CloseAd(AdsType::AT_Banner_Bottom); }
+// Leaving the scene in any way takes the banner down. The end panel's buttons leave without a
+// resume step, and the keys still pause after the end: a level left while paused hands its
+// time and sound back, so the next scene does not start frozen and muted.
+void PauseManager::onDisable() {
+    if (currentPage == Page::PAUSE) {
+        isPaused = false;
+        world().time().setTimeScale(savedTimeScale);
+        world().setListenerVolume(1);
+        currentPage = Page::PLAY;
+    }
+    PlatformComponent::Instance(world()).CloseAd(AdsType::AT_Banner_Bottom);
+}
 
 void PauseManager::toggle() {
     if (currentPage == Page::PAUSE)

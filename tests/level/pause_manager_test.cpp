@@ -196,6 +196,25 @@ TEST(PauseMenu, EndPanelButtonsLeadToTheirScenes) {
     }
 }
 
+// The keys still pause after the level has ended, and the end panel's buttons still answer
+// then: the scene they lead to must not start frozen and muted.
+TEST(PauseMenu, LeavingByTheEndPanelWhilePausedHandsBackTimeAndSound) {
+    for (const char* button : {"EndPanel/End-Next", "EndPanel/End-Menu"}) {
+        SCOPED_TRACE(button);
+        Level level;
+        level.chooseCareer({.id = 2, .seconds = 60, .goal = 0});  // won in the first frame
+        level.open();
+        level.tw.frame();
+        level.tw.key(host::Key::P);
+        expectPaused(level);
+        level.tw.tapOn(button);
+        EXPECT_EQ(level.tw->find("GameController"), nullptr);
+        EXPECT_EQ(level.tw->time().timeScale(), 1.0f);
+        EXPECT_EQ(level.tw->listenerVolume(), 1.0f);
+        EXPECT_FALSE(PauseManager::isPaused);
+    }
+}
+
 TEST(PauseMenu, TapsElsewhereDoNothing) {
     Level level;
     level.open();
