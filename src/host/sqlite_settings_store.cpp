@@ -16,6 +16,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <ctime>
@@ -129,6 +130,20 @@ long long queryInt(sqlite3* db, const char* sql) {
     return sqlite3_column_int64(s.get(), 0);
 }
 
+// Switching a new file to WAL needs it to itself for a moment; another program opening the
+// same file at the same time holds it only briefly, and SQLite does not wait for that here by
+// itself, so try again for a while before calling the file busy.
+std::string switchToWal(sqlite3* db) {
+    for (int attempt = 0;; ++attempt) {
+        try {
+            return queryText(db, "PRAGMA journal_mode = WAL");
+        } catch (const StoreBusy&) {
+            if (attempt >= 40) throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+}
+
 // The store's own table, and nothing a get could misread. Returns true for a new, empty file,
 // which still needs its table.
 bool checkSchema(sqlite3* db) {
@@ -223,14 +238,16 @@ public:
             std::string integrity = queryText(db_, "PRAGMA integrity_check(1)");
             if (integrity != "ok") throw StoreUnusable("integrity check failed: " + integrity);
             bool fresh = checkSchema(db_);
-            std::string mode = queryText(db_, "PRAGMA journal_mode = WAL");
+            std::string mode = switchToWal(db_);
             if (mode != "wal") throw StoreUnusable("cannot switch to WAL journal mode (got \"" + mode + "\")");
             exec(db_, "PRAGMA synchronous = NORMAL");
             // Start with an empty WAL (best effort: another program may still be reading it).
             sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
             if (fresh) {
                 exec(db_, "BEGIN IMMEDIATE");
-                exec(db_, kCreateSchema);
+                // Another program opening the same new file may have made the table since we
+                // looked: look again under the write lock rather than take its table for damage.
+                if (checkSchema(db_)) exec(db_, kCreateSchema);
                 exec(db_, "COMMIT");
             }
             sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);

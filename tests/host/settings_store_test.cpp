@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -209,6 +210,44 @@ TEST(SettingsStore, AValueSurvivesAKillRightAfterItsSetReturns) {
     EXPECT_EQ(store->getString("gameMode"), "CAREER");
     EXPECT_TRUE(logs.entries().empty());
     EXPECT_TRUE(damagedFiles(dir).empty());
+}
+
+// Two copies of the game started at once on a new data folder both find an empty file; the one
+// that comes second must take the other's new table as it is, not as damage to move aside.
+TEST(SettingsStore, ProgramsOpeningANewStoreAtOnceShareIt) {
+    TempDir dir;
+    constexpr int kPrograms = 4;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < kPrograms; ++i) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(go[1]);
+            char start;
+            if (read(go[0], &start, 1) != 1) _exit(4);
+            host::LogCapture logs;
+            auto store = host::openSettingsStore(dir.str());
+            store->setInt("program-" + std::to_string(i), i + 1);
+            store.reset();
+            for (auto& e : logs.entries()) std::fprintf(stderr, "program %d: %s\n", i, e.message.c_str());
+            _exit(logs.entries().empty() ? 0 : 5);
+        }
+        children.push_back(child);
+    }
+    close(go[0]);
+    const std::string starts(kPrograms, 'x');
+    ASSERT_EQ(write(go[1], starts.data(), starts.size()), ssize_t(starts.size()));
+    close(go[1]);
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a program logged a problem: " << status;
+    }
+    EXPECT_TRUE(damagedFiles(dir).empty());
+    auto store = host::openSettingsStore(dir.str());
+    for (int i = 0; i < kPrograms; ++i) EXPECT_EQ(store->getInt("program-" + std::to_string(i)), i + 1);
 }
 
 // --- damaged files -----------------------------------------------------------------------------
