@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "level/settings_keys.h"
+#include "common/settings_keys.h"
 #include "screens/career_level_setup.h"
 
 namespace app {

@@ -1,5 +1,6 @@
 #include "app/game_components.h"
 
+#include "common/common_components.h"
 #include "customers/customers_components.h"
 #include "kitchen/kitchen_components.h"
 #include "level/level_components.h"
@@ -8,6 +9,7 @@
 
 void registerGameComponents() {
     auto& registry = host::ComponentRegistry::global();
+    registerCommonComponents(registry);
     registerLevelComponents(registry);
     registerCustomersComponents(registry);
     registerKitchenComponents(registry);

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "kitchen/ingredients_controller.h"
-#include "kitchen/pointer_rules.h"
-#include "level/main_game_controller.h"
-#include "screens/text_mesh_controller.h"
+#include "common/pointer_rules.h"
+#include "common/level_state.h"
+#include "common/text_mesh_controller.h"
 
 void CandyController::describe(host::Fields<CandyController>& f) {
     f.classWide("canDeliverCandy", &canDeliverCandy);
@@ -34,7 +34,7 @@ void CandyController::onCreate() {
 }
 
 void CandyController::onStart() {
-    if (!MainGameController::canUseCandy) object().setActive(false);
+    if (!levelState.canUseCandy) object().setActive(false);
 }
 
 void CandyController::onUpdate() {
@@ -50,13 +50,13 @@ void CandyController::managePlayerDrag() {
     if (pressed->compareTag("candy") && !IngredientsController::itemIsInHand && availableCandy >= 1) createCandy();
     // A pack is bought only when the balance covers its price, so a purchase never takes the
     // balance below 0 whatever the candy costs.
-    if (pressed->compareTag("buyMoreCandy") && MainGameController::totalMoneyMade >= packPrice()) buyMoreCandy();
+    if (pressed->compareTag("buyMoreCandy") && levelState.totalMoneyMade >= packPrice()) buyMoreCandy();
 }
 
 void CandyController::buyMoreCandy() {
     host::log::debug("Bought 5 candy!");
     availableCandy += PackSize;
-    MainGameController::totalMoneyMade -= packPrice();
+    levelState.totalMoneyMade -= packPrice();
     playSfx(checkout);
     TextMeshController::show(world(), moneyText, object().position() + host::Vec3{3, 0, 0},
                              "-$" + std::to_string(packPrice()), object().name() + ".moneyText");
@@ -64,7 +64,7 @@ void CandyController::buyMoreCandy() {
 
 // Taking a candy does not touch the stock; only a delivered one does.
 void CandyController::createCandy() {
-    if (!canCreate || MainGameController::gameIsFinished) return;
+    if (!canCreate || levelState.gameIsFinished) return;
     host::Object& candy = world().instantiate(need(candyGO, "candyGO"), object().position() + host::Vec3{0, 0, -1},
                                               host::Quat::euler(180, 180, 0));
     candy.setName("DeliveryCandy");

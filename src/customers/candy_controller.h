@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "common/level_state.h"
 #include "host/host.h"
 
 class CandyController : public host::Behaviour {
@@ -15,8 +16,8 @@ public:
 
     static constexpr std::int32_t PackSize = 5;  // candies per purchase and at level start
 
-    static inline bool canDeliverCandy = false;    // a candy is being dragged
-    static inline std::int32_t availableCandy = 5;  // the stock
+    static inline bool& canDeliverCandy = levelState.canDeliverCandy;    // a candy is being dragged
+    static inline std::int32_t& availableCandy = levelState.availableCandy;  // the stock
     std::int32_t candyPrice = 20;
     host::ObjectRef candyGO;             // the draggable candy template
     host::ObjectRef ingameCandyIcon;     // half transparent while the stock is empty

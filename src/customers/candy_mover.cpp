@@ -2,7 +2,7 @@
 
 #include "customers/candy_controller.h"
 #include "customers/customer_controller.h"
-#include "kitchen/pointer_rules.h"
+#include "common/pointer_rules.h"
 
 void CandyMover::describe(host::Fields<CandyMover>& f) {
     f.field("canGetDragged", &CandyMover::canGetDragged);

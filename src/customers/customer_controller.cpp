@@ -13,14 +13,15 @@
 #include "customers/candy_controller.h"
 #include "customers/plate_controller.h"
 #include "customers/product_manager.h"
-#include "kitchen/pointer_rules.h"
-#include "kitchen/tint_rule.h"
+#include "common/pointer_rules.h"
+#include "common/seat_keeper.h"
+#include "common/tint_rule.h"
 #include "kitchen/product_mover.h"
 #include "kitchen/side_request_mover.h"
 #include "kitchen/side_requests_controller.h"
-#include "level/main_game_controller.h"
-#include "level/settings_keys.h"
-#include "screens/text_mesh_controller.h"
+#include "common/level_state.h"
+#include "common/settings_keys.h"
+#include "common/text_mesh_controller.h"
 
 namespace {
 
@@ -493,7 +494,7 @@ void CustomerController::settle() {
     auto timeBonus = std::int32_t(std::nearbyint(remaining));  // ties to the even neighbour
     const ProductManager* product = orderedProductManager();
     std::int32_t payment = shopBonus() + timeBonus + (product ? product->price : 0);
-    MainGameController::totalMoneyMade += payment;
+    levelState.totalMoneyMade += payment;
     TextMeshController::show(world(), money3dText, object().position() + host::Vec3{0, 0, -0.8f},
                              std::to_string(payment), customerName + ".money3dText");
     host::log::debug("FinalMoney: " + std::to_string(payment));
@@ -521,18 +522,18 @@ host::Task CustomerController::leave() {
 
 void CustomerController::freeSeat() {
     host::Object* controllerObject = gameController.getOrNull();
-    auto* level = controllerObject ? controllerObject->get<MainGameController>() : nullptr;
+    auto* level = controllerObject ? controllerObject->get<SeatKeeper>() : nullptr;
     if (!level) {
         host::log::error(customerName + ": no MainGameController (tag \"GameController\") to free seat " +
                          std::to_string(mySeat) + " on");
         return;
     }
-    if (mySeat < 0 || std::size_t(mySeat) >= level->availableSeatForCustomers.size()) {
+    if (mySeat < 0 || std::size_t(mySeat) >= level->seatIsFree().size()) {
         host::log::error(customerName + ": seat " + std::to_string(mySeat) + " is not one of the level's " +
-                         std::to_string(level->availableSeatForCustomers.size()) + " seats");
+                         std::to_string(level->seatIsFree().size()) + " seats");
         return;
     }
-    level->availableSeatForCustomers[std::size_t(mySeat)] = true;
+    level->seatIsFree()[std::size_t(mySeat)] = true;
 }
 
 // A pop to `_out` in about 0.1 s, then a shrink to nothing in about 0.5 s; only local x scale.

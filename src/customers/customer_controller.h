@@ -19,11 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "common/side_request_taker.h"
 #include "host/host.h"
 
 class ProductManager;
 
-class CustomerController : public host::Behaviour {
+class CustomerController : public host::Behaviour, public SideRequestTaker {
 public:
     static void describe(host::Fields<CustomerController>& f);
 
@@ -103,7 +104,8 @@ public:
     void receiveOrder(const std::vector<std::int32_t>& _getOrder);
     void orderIsCorrect();
     void OrderIsIncorrect();
-    void receiveSideRequest(std::int32_t _ID);  // the 1-based side-request ID
+    void receiveSideRequest(std::int32_t _ID) override;  // the 1-based side-request ID
+    bool closeToSideRequest() const override { return isCloseEnoughToSideRequest; }
     void receiveCandy();
     // Who takes a released plate, candy or side request: the last of `customers` (in the scene
     // search's order) whose `closeFlag` was raised late in the previous frame; null when none.

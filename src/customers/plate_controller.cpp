@@ -1,11 +1,11 @@
 #include "customers/plate_controller.h"
 
 #include "customers/customer_controller.h"
-#include "customers/trash_bin_controller.h"
+#include "kitchen/trash_bin_controller.h"
 #include "kitchen/ingredients_controller.h"
-#include "kitchen/pointer_rules.h"
-#include "level/main_game_controller.h"
-#include "screens/text_mesh_controller.h"
+#include "common/pointer_rules.h"
+#include "common/level_state.h"
+#include "common/text_mesh_controller.h"
 
 void PlateController::describe(host::Fields<PlateController>& f) {
     f.classWide("canDeliverOrder", &canDeliverOrder);
@@ -38,7 +38,7 @@ void PlateController::manageDeliveryDrag() {
 // the others at their next check.
 host::Task PlateController::createDeliveryPackage() {
     for (;;) {
-        if (!canDeliverOrder || MainGameController::deliveryQueueItems <= 0) co_return;  // an empty plate stays
+        if (!canDeliverOrder || levelState.deliveryQueueItems <= 0) co_return;  // an empty plate stays
         _Pos = pointer_rules::followPointer(world());
         object().setPosition(_Pos);
         setAlpha(0.5f);
@@ -51,7 +51,7 @@ host::Task PlateController::createDeliveryPackage() {
             CustomerController* target =
                 CustomerController::lastCloseCustomer(customers, &CustomerController::isCloseEnoughToDelivery);
             if (target) {
-                auto& items = MainGameController::deliveryQueueItemsContent;
+                auto& items = levelState.deliveryQueueItemsContent;
                 for (std::size_t j = 0; j < items.size(); ++j)
                     host::log::debug("Delivery Items ID " + std::to_string(j) + " = " + std::to_string(items[j]));
                 target->receiveOrder(items);
@@ -65,9 +65,9 @@ host::Task PlateController::createDeliveryPackage() {
 }
 
 void PlateController::emptyDeliveryQueue(host::World& world) {
-    MainGameController::deliveryQueueItems = 0;
-    MainGameController::deliveryQueueIsFull = false;
-    MainGameController::deliveryQueueItemsContent.clear();
+    levelState.deliveryQueueItems = 0;
+    levelState.deliveryQueueIsFull = false;
+    levelState.deliveryQueueItemsContent.clear();
     for (host::Object* item : world.findAllWithTag("deliveryQueueItem")) world.destroy(*item);
 }
 
@@ -76,9 +76,9 @@ void PlateController::resetPosition() {
     auto* binController = bin ? bin->get<TrashBinController>() : nullptr;
     if (binController && binController->isCloseEnoughToTrashbin) {
         playSfx(trashSfx);
-        MainGameController::totalMoneyMade -= MainGameController::globalTrashLoss;  // may go below 0
+        levelState.totalMoneyMade -= levelState.globalTrashLoss;  // may go below 0
         TextMeshController::show(world(), money3dText, bin->position() + host::Vec3{0, 0, -0.8f},
-                                 "- $" + std::to_string(MainGameController::globalTrashLoss),
+                                 "- $" + std::to_string(levelState.globalTrashLoss),
                                  object().name() + ".money3dText");
         emptyDeliveryQueue(world());
     }

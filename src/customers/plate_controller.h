@@ -4,6 +4,7 @@
 // during which it cannot be picked and nobody measures their distance to it.
 #pragma once
 
+#include "common/level_state.h"
 #include "host/host.h"
 
 class PlateController : public host::Behaviour {
@@ -11,7 +12,7 @@ public:
     static void describe(host::Fields<PlateController>& f);
 
     // The plate may be picked; customers and the trash bin watch it while this is true.
-    static inline bool canDeliverOrder = false;
+    static inline bool& canDeliverOrder = levelState.canDeliverOrder;
     host::Vec3 initialPosition;  // the rest position
     host::ObjectRef trashbin;    // tag "trashbin"
     host::AudioClipRef trashSfx;

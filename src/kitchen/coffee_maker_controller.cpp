@@ -1,6 +1,6 @@
 #include "kitchen/coffee_maker_controller.h"
 
-#include "kitchen/pointer_rules.h"
+#include "common/pointer_rules.h"
 
 void CoffeeMakerController::describe(host::Fields<CoffeeMakerController>& f) {
     f.classWide("processTimer", &processTimer);

@@ -10,13 +10,14 @@
 
 #include <vector>
 
+#include "common/level_state.h"
 #include "host/host.h"
 
 class CoffeeMakerController : public host::Behaviour {
 public:
     static void describe(host::Fields<CoffeeMakerController>& f);
 
-    static inline float processTimer = 5.0f;  // processing time, seconds
+    static inline float& processTimer = levelState.processTimer;  // processing time, seconds
     bool isOn = false;                        // processing
     bool isEmpty = true;                      // a raw side request is accepted only then
     host::AudioClipRef processSfx;            // played when processing starts

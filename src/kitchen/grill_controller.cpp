@@ -1,6 +1,6 @@
 #include "kitchen/grill_controller.h"
 
-#include "kitchen/pointer_rules.h"
+#include "common/pointer_rules.h"
 
 void GrillController::describe(host::Fields<GrillController>& f) {
     f.classWide("grillTimer", &grillTimer);

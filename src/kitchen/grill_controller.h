@@ -11,14 +11,15 @@
 
 #include <vector>
 
+#include "common/level_state.h"
 #include "host/host.h"
 
 class GrillController : public host::Behaviour {
 public:
     static void describe(host::Fields<GrillController>& f);
 
-    static inline float grillTimer = 3.0f;          // cooking time, seconds
-    static inline float grillKeepWarmTimer = 5.0f;  // time a cooked item waits before it burns
+    static inline float& grillTimer = levelState.grillTimer;          // cooking time, seconds
+    static inline float& grillKeepWarmTimer = levelState.grillKeepWarmTimer;  // time a cooked item waits before it burns
     bool isOn = false;          // from the start of cooking until the grill is emptied
     bool isEmpty = true;        // a raw item is accepted only then
     bool isWarm = false;        // a cooked item waits

@@ -1,9 +1,9 @@
 #include "kitchen/ingredients_controller.h"
 
-#include "kitchen/pointer_rules.h"
+#include "common/pointer_rules.h"
 #include "kitchen/template_pick.h"
 #include "kitchen/product_mover.h"
-#include "level/main_game_controller.h"
+#include "common/level_state.h"
 
 void IngredientsController::describe(host::Fields<IngredientsController>& f) {
     f.field("ingredientsArray", &IngredientsController::ingredientsArray);
@@ -47,7 +47,7 @@ host::Object& IngredientsController::spawnFromTemplate(std::string_view nameSuff
 }
 
 void IngredientsController::createIngredient() {
-    if (!canCreate || MainGameController::gameIsFinished || MainGameController::deliveryQueueIsFull) return;
+    if (!canCreate || levelState.gameIsFinished || levelState.deliveryQueueIsFull) return;
     canCreate = false;
     itemIsInHand = true;
     host::Object& item = spawnFromTemplate("");
@@ -64,7 +64,7 @@ void IngredientsController::createIngredient() {
 
 void IngredientsController::createRawIngredient() {
     // The plate's full flag does not matter here: a raw item goes to the grill first.
-    if (!canCreate || MainGameController::gameIsFinished) return;
+    if (!canCreate || levelState.gameIsFinished) return;
     canCreate = false;
     itemIsInHand = true;
     host::Object& item = spawnFromTemplate(rawSuffix);

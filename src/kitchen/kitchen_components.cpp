@@ -6,6 +6,7 @@
 #include "kitchen/product_mover.h"
 #include "kitchen/side_request_mover.h"
 #include "kitchen/side_requests_controller.h"
+#include "kitchen/trash_bin_controller.h"
 
 void registerKitchenComponents(host::ComponentRegistry& registry) {
     registry.add<IngredientsController>("IngredientsController");
@@ -14,4 +15,5 @@ void registerKitchenComponents(host::ComponentRegistry& registry) {
     registry.add<SideRequestsController>("SideRequestsController");
     registry.add<SideRequestMover>("SideRequestMover");
     registry.add<CoffeeMakerController>("CoffeeMakerController");
+    registry.add<TrashBinController>("TrashBinController");
 }

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "customers/trash_bin_controller.h"
+#include "kitchen/trash_bin_controller.h"
 #include "kitchen/grill_controller.h"
 #include "kitchen/ingredients_controller.h"
-#include "kitchen/pointer_rules.h"
-#include "kitchen/tint_rule.h"
-#include "level/main_game_controller.h"
-#include "screens/text_mesh_controller.h"
+#include "common/pointer_rules.h"
+#include "common/tint_rule.h"
+#include "common/level_state.h"
+#include "common/text_mesh_controller.h"
 
 using host::ObjectRef;
 
@@ -67,7 +67,7 @@ void ProductMover::onUpdate() {
         checkCorrectPlacementOnProcessor();
     }
     if (needsProcess) {
-        const bool mayPickUp = !MainGameController::deliveryQueueIsFull && !IngredientsController::itemIsInHand;
+        const bool mayPickUp = !levelState.deliveryQueueIsFull && !IngredientsController::itemIsInHand;
         if (isProcessed && !isOverburned && mayPickUp) manageSecondDrag();
         if (isProcessed && isOverburned && mayPickUp) manageDiscard();
     }
@@ -97,12 +97,12 @@ void ProductMover::checkCorrectPlacement() {
 // Each item stands 0.35 higher and 0.2 nearer the camera than the one below it.
 void ProductMover::landOnServingPlate() {
     host::Object& plate = *serverPlate;
-    const int n = MainGameController::deliveryQueueItems;
+    const int n = levelState.deliveryQueueItems;
     const host::Vec3 p = plate.position();
     object().setPosition({p.x, p.y + 0.35f * float(n), p.z - (0.2f * float(n) + 0.1f)});
     object().setParent(&plate, true);
-    MainGameController::deliveryQueueItems += 1;
-    MainGameController::deliveryQueueItemsContent.push_back(factoryID);
+    levelState.deliveryQueueItems += 1;
+    levelState.deliveryQueueItemsContent.push_back(factoryID);
     tint_rule::setColour(plate, tint_rule::cleared);
     // Stacked: it only moves with the plate from now on. A cooking task it runs goes on.
     setEnabled(false);
@@ -257,9 +257,9 @@ host::Task ProductMover::discardIngredient() {
             if (withinReach) {
                 bin.playSfx(bin.deleteSfx);
                 // Taken in full: the money made may fall below zero.
-                MainGameController::totalMoneyMade -= MainGameController::globalTrashLoss;
+                levelState.totalMoneyMade -= levelState.globalTrashLoss;
                 TextMeshController::show(world(), money3dText, trashBin->position() + host::Vec3{0, 0, -0.8f},
-                                         "- $" + std::to_string(MainGameController::globalTrashLoss),
+                                         "- $" + std::to_string(levelState.globalTrashLoss),
                                          object().name() + ".money3dText");
                 GrillController& g = grill->require<GrillController>();
                 g.markEmpty();

@@ -1,11 +1,11 @@
 #include "kitchen/side_request_mover.h"
 
-#include "customers/customer_controller.h"
 #include "kitchen/coffee_maker_controller.h"
 #include "kitchen/ingredients_controller.h"
-#include "kitchen/pointer_rules.h"
+#include "common/pointer_rules.h"
+#include "common/side_request_taker.h"
 #include "kitchen/side_requests_controller.h"
-#include "kitchen/tint_rule.h"
+#include "common/tint_rule.h"
 
 using host::ObjectRef;
 
@@ -28,12 +28,6 @@ void SideRequestMover::describe(host::Fields<SideRequestMover>& f) {
     f.field("myDistance", &SideRequestMover::myDistance);
     f.field("_Pos", &SideRequestMover::_Pos);
 }
-
-namespace {
-CustomerController* lastCloseCustomer(const std::vector<host::Object*>& customers) {
-    return CustomerController::lastCloseCustomer(customers, &CustomerController::isCloseEnoughToSideRequest);
-}
-}  // namespace
 
 // Runs inside the cloning call, before the source hands over its values.
 void SideRequestMover::onCreate() {
@@ -88,7 +82,7 @@ void SideRequestMover::setMaterial(const host::MaterialRef& _mat) {
 // --- a ready side request ------------------------------------------------------------------------
 
 void SideRequestMover::checkCorrectPlacement() {
-    if (CustomerController* customer = lastCloseCustomer(world().findAllWithTag("customer")))
+    if (SideRequestTaker* customer = SideRequestTaker::lastClose(world().findAllWithTag("customer")))
         customer->receiveSideRequest(sideReqID);
     // Handed over or not, it is gone.
     world().destroy(object());
@@ -171,7 +165,7 @@ host::Task SideRequestMover::followInputTimeIndependent() {
                 world().destroy(object());
                 co_return;
             }
-            if (CustomerController* customer = lastCloseCustomer(customers)) {
+            if (SideRequestTaker* customer = SideRequestTaker::lastClose(customers)) {
                 customer->receiveSideRequest(sideReqID);
                 freeMachine();
                 SideRequestsController::canDeliverSideRequest = false;

@@ -1,10 +1,10 @@
 #include "kitchen/side_requests_controller.h"
 
 #include "kitchen/ingredients_controller.h"
-#include "kitchen/pointer_rules.h"
+#include "common/pointer_rules.h"
 #include "kitchen/template_pick.h"
 #include "kitchen/side_request_mover.h"
-#include "level/main_game_controller.h"
+#include "common/level_state.h"
 
 void SideRequestsController::describe(host::Fields<SideRequestsController>& f) {
     f.classWide("canDeliverSideRequest", &canDeliverSideRequest);
@@ -50,7 +50,7 @@ host::Object& SideRequestsController::spawnFromTemplate(std::string_view nameSuf
 
 void SideRequestsController::createSideRequest() {
     // Drinks never go on the plate, so its full flag does not matter.
-    if (!canCreate || MainGameController::gameIsFinished) return;
+    if (!canCreate || levelState.gameIsFinished) return;
     host::Object& item = spawnFromTemplate("");
     item.setTag("deliverySideRequest");
     canDeliverSideRequest = true;
@@ -63,7 +63,7 @@ void SideRequestsController::createSideRequest() {
 }
 
 void SideRequestsController::createRawSideRequest() {
-    if (!canCreate || MainGameController::gameIsFinished) return;
+    if (!canCreate || levelState.gameIsFinished) return;
     host::Object& item = spawnFromTemplate(IngredientsController::rawSuffix);
     item.setTag("rawSideRequest");
     auto& mover = item.require<SideRequestMover>();

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/level_state.h"
 #include "host/host.h"
 
 class SideRequestsController : public host::Behaviour {
@@ -16,7 +17,7 @@ public:
 
     // A ready or prepared side request is being dragged; customers measure their distance to it
     // only while this is set.
-    static inline bool canDeliverSideRequest = false;
+    static inline bool& canDeliverSideRequest = levelState.canDeliverSideRequest;
     bool needsProcess = false;                        // true: spawns raw side requests
     std::string processorTag;                         // handed to raw side requests
     std::vector<host::MaterialRef> beforeAfterMat;    // 0: the look of a raw source itself

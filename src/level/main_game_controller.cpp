@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "customers/customer_controller.h"
-#include "kitchen/pointer_rules.h"
-#include "level/settings_keys.h"
+#include "common/pointer_rules.h"
+#include "common/settings_keys.h"
 
 namespace {
 constexpr int kWonPicture = 0, kLostPicture = 1;  // entries of endGameTextures
@@ -55,12 +55,7 @@ void MainGameController::describe(host::Fields<MainGameController>& f) {
 
 void MainGameController::onCreate() {
     world().time().setTargetFrameRate(50);
-    maxSlotState = 6;
-    deliveryQueueIsFull = false;
-    deliveryQueueItems = 0;
-    deliveryQueueItemsContent.clear();  // the same list for the whole run: others hold on to it
-    totalMoneyMade = 0;
-    gameIsFinished = false;
+    levelState.startLevel();
     nextButton->setActive(false);
     seconds = 0;
     minutes = 0;

@@ -3,7 +3,8 @@
 //
 // The class-wide values are the level's shared state: customers, the serving plate, the
 // ingredient sources, the grill, the trash bin, candy and the pause menu read and write them
-// directly. They outlive the scene; the set-up of each level resets the ones that belong to it.
+// directly. They are owned by `levelState` (common/level_state.h); the set-up of each level
+// resets the ones that belong to it there (`LevelState::startLevel`).
 //
 // One level, frame by frame: the set-up on creation, an opening wait of 2 s before the first
 // customer, then each frame the plate-full flag, the clock, the HUD texts and a fresh end check
@@ -14,31 +15,34 @@
 #include <string>
 #include <vector>
 
+#include "common/level_state.h"
+#include "common/seat_keeper.h"
 #include "host/host.h"
 
-class MainGameController : public host::Behaviour {
+class MainGameController : public host::Behaviour, public SeatKeeper {
 public:
     static void describe(host::Fields<MainGameController>& f);
 
     // --- the level's shared state (class-wide) ------------------------------------------------
-    static inline bool canUseCandy = false;
-    static inline std::string gameMode;  // "FREEPLAY" or "CAREER"
+    static inline bool& canUseCandy = levelState.canUseCandy;
+    static inline std::string& gameMode = levelState.gameMode;  // "FREEPLAY" or "CAREER"
     // Free play: whole seconds since the level was loaded. Career: whole seconds left.
-    static inline std::int32_t gameTime = 0;
-    static inline std::int32_t requiredBalance = 0;
-    static inline std::int32_t globalTrashLoss = 15;  // the price of each discard
-    static inline bool deliveryQueueIsFull = false;
-    static inline std::int32_t deliveryQueueItems = 0;
-    static inline std::vector<std::int32_t> deliveryQueueItemsContent;  // ingredient IDs, landing order
-    static inline std::int32_t totalMoneyMade = 0;
-    static inline bool gameIsFinished = false;
-    static inline std::int32_t maxSlotState = 0;
+    static inline std::int32_t& gameTime = levelState.gameTime;
+    static inline std::int32_t& requiredBalance = levelState.requiredBalance;
+    static inline std::int32_t& globalTrashLoss = levelState.globalTrashLoss;  // the price of each discard
+    static inline bool& deliveryQueueIsFull = levelState.deliveryQueueIsFull;
+    static inline std::int32_t& deliveryQueueItems = levelState.deliveryQueueItems;
+    static inline std::vector<std::int32_t>& deliveryQueueItemsContent = levelState.deliveryQueueItemsContent;  // ingredient IDs, landing order
+    static inline std::int32_t& totalMoneyMade = levelState.totalMoneyMade;
+    static inline bool& gameIsFinished = levelState.gameIsFinished;
+    static inline std::int32_t& maxSlotState = levelState.maxSlotState;
 
     // --- scene data and runtime state of this level --------------------------------------------
     std::int32_t freeplayGoalBallance = 10000;
     std::int32_t availableTime = 0;
     std::vector<host::ObjectRef> customers;  // customer templates
     std::vector<bool> availableSeatForCustomers;  // true = free
+    std::vector<bool>& seatIsFree() override { return availableSeatForCustomers; }
     std::vector<host::Vec3> seatPositions;
     std::vector<host::ObjectRef> additionalItems;  // entry i belongs to shop item i + 1
     host::ObjectRef endGamePlane;

@@ -4,6 +4,7 @@
 // P and Escape (the phone's back button) toggle the pause, R restarts the level.
 #pragma once
 
+#include "common/level_state.h"
 #include "host/host.h"
 
 class PauseManager : public host::Behaviour {
@@ -12,8 +13,8 @@ public:
 
     static void describe(host::Fields<PauseManager>& f);
 
-    static inline bool soundEnabled = false;
-    static inline bool isPaused = false;
+    static inline bool& soundEnabled = levelState.soundEnabled;
+    static inline bool& isPaused = levelState.isPaused;
     float savedTimeScale = 0;
     host::ObjectRef pausePlane;  // may be absent
     Page currentPage = Page::PLAY;

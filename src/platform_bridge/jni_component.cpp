@@ -1,7 +1,7 @@
 #include "platform_bridge/jni_component.h"
 
 #include "host/host.h"
-#include "level/settings_keys.h"
+#include "common/settings_keys.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "level/settings_keys.h"
+#include "common/settings_keys.h"
 #include "platform_bridge/ad_report.h"
 
 void PlatformComponent::describe(host::Fields<PlatformComponent>& f) { (void)f; }

@@ -1,6 +1,6 @@
 #include "screens/back_button.h"
 
-#include "kitchen/pointer_rules.h"
+#include "common/pointer_rules.h"
 #include "screens/screen_taps.h"
 
 void BackButton::describe(host::Fields<BackButton>& f) {

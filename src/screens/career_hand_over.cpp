@@ -1,6 +1,6 @@
 #include "screens/career_hand_over.h"
 
-#include "level/settings_keys.h"
+#include "common/settings_keys.h"
 
 void handOverCareerLevel(host::SettingsStore& settings, const CareerLevelValues& level) {
     settings.setString(settings_keys::GameMode, settings_keys::Career);

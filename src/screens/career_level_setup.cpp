@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "level/settings_keys.h"
+#include "common/settings_keys.h"
 #include "screens/career_map_manager.h"
 #include "screens/heart_beat_animation_effect.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "level/settings_keys.h"
+#include "common/settings_keys.h"
 #include "platform_bridge/platform_component.h"
 #include "screens/career_hand_over.h"
 #include "screens/career_level_setup.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "level/settings_keys.h"
+#include "common/settings_keys.h"
 #include "platform_bridge/platform_component.h"
 #include "screens/screen_taps.h"
 #include "screens/video_reward.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "level/settings_keys.h"
+#include "common/settings_keys.h"
 #include "screens/screen_taps.h"
 
 void MoneyController::describe(host::Fields<MoneyController>& f) {

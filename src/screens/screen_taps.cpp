@@ -1,6 +1,6 @@
 #include "screens/screen_taps.h"
 
-#include "kitchen/pointer_rules.h"
+#include "common/pointer_rules.h"
 
 namespace screen_taps {
 

@@ -1,6 +1,6 @@
 #include "screens/shop_controller.h"
 
-#include "level/settings_keys.h"
+#include "common/settings_keys.h"
 #include "platform_bridge/platform_component.h"
 #include "screens/screen_taps.h"
 #include "screens/shop_item_properties.h"

@@ -5,7 +5,7 @@
 #include <any>
 
 #include "host/host.h"
-#include "level/settings_keys.h"
+#include "common/settings_keys.h"
 #include "platform_bridge/ad_types.h"
 
 namespace video_reward {

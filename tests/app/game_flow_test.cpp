@@ -10,7 +10,7 @@
 #include "app/run_support.h"
 #include "level/main_game_controller.h"
 #include "level/pause_manager.h"
-#include "level/settings_keys.h"
+#include "common/settings_keys.h"
 #include "testkit/test_world.h"
 
 TEST(GameFlow, MenuCareerMapFirstLevelThenPauseMenuBackToTheMenu) {

@@ -15,12 +15,12 @@
 #include "customers/candy_controller.h"
 #include "customers/customer_controller.h"
 #include "customers/plate_controller.h"
-#include "customers/trash_bin_controller.h"
+#include "kitchen/trash_bin_controller.h"
 #include "kitchen/ingredients_controller.h"
 #include "kitchen/side_requests_controller.h"
 #include "level/main_game_controller.h"
-#include "level/settings_keys.h"
-#include "screens/text_mesh_controller.h"
+#include "common/settings_keys.h"
+#include "common/text_mesh_controller.h"
 #include "testkit/test_world.h"
 
 namespace customerstest {
@@ -47,16 +47,10 @@ class Dining {
 public:
     explicit Dining(host::WorldConfig config = {}, const std::string& scene = "Dining", double frameDelta = 0.02)
         : tw(kContent, config) {
-        // The level's shared state as a fresh level leaves it (the dining room has no level
-        // controller of its own; "Restaurant" has one, which resets the same values).
-        MainGameController::totalMoneyMade = 0;
-        MainGameController::gameIsFinished = false;
-        MainGameController::deliveryQueueItems = 0;
-        MainGameController::deliveryQueueIsFull = false;
-        MainGameController::deliveryQueueItemsContent.clear();
-        MainGameController::canUseCandy = true;
-        MainGameController::globalTrashLoss = 15;
-        SideRequestsController::canDeliverSideRequest = false;
+        // The dining room has no level controller of its own ("Restaurant" has one): the fixture
+        // runs the level set-up's reset and plays in free play, where candy is allowed.
+        levelState.startLevel();
+        levelState.canUseCandy = true;
         tw->setFixedDelta(frameDelta);
         tw->time().setTargetFrameRate(50);
         tw.loadScene(scene);

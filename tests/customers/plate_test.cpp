@@ -63,6 +63,8 @@ TEST(ServingPlate, WithNoCustomerAtAllItStillReturns) {
 
 TEST(ServingPlate, ThrownIntoTheBinItCostsTheTrashLoss) {
     Dining d;
+    // The trash loss is the same for the whole run (nothing resets it): put it back afterwards.
+    struct Restore { ~Restore() { MainGameController::globalTrashLoss = 15; } } restore;
     MainGameController::globalTrashLoss = 10;
     MainGameController::totalMoneyMade = 5;
     d.loadPlate({3, 1, 2});

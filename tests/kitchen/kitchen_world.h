@@ -1,7 +1,7 @@
 // A kitchen on its own (tests/fixtures/kitchen/scenes/kitchen.json): camera, plate, grill, trash
 // bin, coffee maker, three ingredient sources (1 bun, 2 patty (raw), 3 cheese) and two
-// side-request sources (1 cola, 2 coffee (raw)). There is no level controller, so the tests set
-// the level's shared state themselves where the level loop would.
+// side-request sources (1 cola, 2 coffee (raw)). There is no level controller, so the fixture runs
+// the level set-up's reset (LevelState::startLevel) and the level loop's plate-full refresh.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -46,15 +46,11 @@ public:
     KitchenWorld(const KitchenWorld&) = delete;
     KitchenWorld& operator=(const KitchenWorld&) = delete;
 
-    // What the level set-up of each level does.
+    // The kitchen scene has no level controller: what its set-up resets, and no plate behaviour
+    // (which would raise the plate flag at its creation), so the bin's watch keeps still.
     static void resetLevelState() {
-        MainGameController::maxSlotState = 6;
-        MainGameController::deliveryQueueIsFull = false;
-        MainGameController::deliveryQueueItems = 0;
-        MainGameController::deliveryQueueItemsContent.clear();
-        MainGameController::totalMoneyMade = 0;
-        MainGameController::gameIsFinished = false;
-        PlateController::canDeliverOrder = false;  // no plate behaviour here; keeps the bin's watch still
+        levelState.startLevel();
+        levelState.canDeliverOrder = false;
     }
     // What the level loop does at the start of each frame.
     static void refreshFullFlag() {

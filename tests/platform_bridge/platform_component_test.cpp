@@ -4,7 +4,7 @@
 
 #include <typeinfo>
 
-#include "level/settings_keys.h"
+#include "common/settings_keys.h"
 #include "platform_bridge/ios_componet.h"
 #include "platform_bridge/recording_platform.h"
 #include "testkit/test_world.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "level/settings_keys.h"
+#include "common/settings_keys.h"
 #include "screens/career_level_setup.h"
 #include "screens/heart_beat_animation_effect.h"
 #include "screens_world.h"

@@ -1,7 +1,7 @@
 // What the screens ask of the ads facade: banners, interstitials and the rewarded video.
 #include <gtest/gtest.h>
 
-#include "level/settings_keys.h"
+#include "common/settings_keys.h"
 #include "recording_platform.h"
 #include "screens_world.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "level/settings_keys.h"
+#include "common/settings_keys.h"
 #include "screens_world.h"
 
 using screens_test::ScreensWorld;

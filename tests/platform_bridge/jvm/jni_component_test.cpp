@@ -7,7 +7,7 @@
 #include <functional>
 #include <typeinfo>
 
-#include "level/settings_keys.h"
+#include "common/settings_keys.h"
 #include "platform_bridge/jvm/jvm_environment.h"
 #include "platform_bridge/platform_component.h"
 

@@ -1,4 +1,4 @@
-#include "kitchen/pointer_rules.h"
+#include "common/pointer_rules.h"
 
 namespace pointer_rules {
 

@@ -1,10 +1,10 @@
-#include "customers/trash_bin_controller.h"
+#include "kitchen/trash_bin_controller.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "customers/plate_controller.h"
-#include "kitchen/pointer_rules.h"
+#include "common/level_state.h"
+#include "common/pointer_rules.h"
 
 namespace {
 constexpr float kPlateReach = 2.0f;
@@ -28,7 +28,7 @@ void TrashBinController::onCreate() {
 // While the plate rests for 0.25 s after a drop the watch stands still: flag and lid keep
 // their last values.
 void TrashBinController::onUpdate() {
-    if (PlateController::canDeliverOrder) checkDistanceToDelivery();
+    if (levelState.canDeliverOrder) checkDistanceToDelivery();
 }
 
 void TrashBinController::checkDistanceToDelivery() {

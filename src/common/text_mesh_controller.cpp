@@ -1,4 +1,4 @@
-#include "screens/text_mesh_controller.h"
+#include "common/text_mesh_controller.h"
 
 void TextMeshController::describe(host::Fields<TextMeshController>& f) {
     f.field("startingSize", &TextMeshController::startingSize);

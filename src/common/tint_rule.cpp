@@ -1,4 +1,4 @@
-#include "kitchen/tint_rule.h"
+#include "common/tint_rule.h"
 
 namespace tint_rule {
 

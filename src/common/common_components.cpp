@@ -1,0 +1,7 @@
+#include "common/common_components.h"
+
+#include "common/text_mesh_controller.h"
+
+void registerCommonComponents(host::ComponentRegistry& registry) {
+    registry.add<TextMeshController>("TextMeshController");
+}
