@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/settings_keys.h"
 #include "customers/candy_controller.h"
 #include "customers/customer_controller.h"
 #include "customers/plate_controller.h"
-#include "kitchen/trash_bin_controller.h"
 #include "kitchen/coffee_maker_controller.h"
 #include "kitchen/grill_controller.h"
 #include "kitchen/ingredients_controller.h"
 #include "kitchen/product_mover.h"
 #include "kitchen/side_request_mover.h"
 #include "kitchen/side_requests_controller.h"
+#include "kitchen/trash_bin_controller.h"
 #include "level/main_game_controller.h"
 #include "level/pause_manager.h"
-#include "common/settings_keys.h"
 
 namespace app {
 namespace {

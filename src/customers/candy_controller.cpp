@@ -3,10 +3,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "kitchen/ingredients_controller.h"
-#include "common/pointer_rules.h"
 #include "common/level_state.h"
+#include "common/pointer_rules.h"
+#include "common/scene_names.h"
 #include "common/text_mesh_controller.h"
+#include "kitchen/ingredients_controller.h"
 
 void CandyController::describe(host::Fields<CandyController>& f) {
     f.classWide("canDeliverCandy", &canDeliverCandy);
@@ -47,10 +48,10 @@ void CandyController::onUpdate() {
 void CandyController::managePlayerDrag() {
     host::Object* pressed = pointer_rules::pressedObject(world(), ray, hitInfo);
     if (!pressed) return;
-    if (pressed->compareTag("candy") && !IngredientsController::itemIsInHand && availableCandy >= 1) createCandy();
+    if (pressed->compareTag(tags::candy) && !IngredientsController::itemIsInHand && availableCandy >= 1) createCandy();
     // A pack is bought only when the balance covers its price, so a purchase never takes the
     // balance below 0 whatever the candy costs.
-    if (pressed->compareTag("buyMoreCandy") && levelState.totalMoneyMade >= packPrice()) buyMoreCandy();
+    if (pressed->compareTag(tags::buyMoreCandy) && levelState.totalMoneyMade >= packPrice()) buyMoreCandy();
 }
 
 void CandyController::buyMoreCandy() {
@@ -67,8 +68,8 @@ void CandyController::createCandy() {
     if (!canCreate || levelState.gameIsFinished) return;
     host::Object& candy = world().instantiate(need(candyGO, "candyGO"), object().position() + host::Vec3{0, 0, -1},
                                               host::Quat::euler(180, 180, 0));
-    candy.setName("DeliveryCandy");
-    candy.setTag("deliveryCandy");
+    candy.setName(names::deliveryCandy);
+    candy.setTag(tags::deliveryCandy);
     canDeliverCandy = true;
     if (auto* collider = candy.get<host::Collider>()) collider->enabled = false;  // picks pass through it
     candy.setLocalScale({1.3f, 1.3f, 0.001f});

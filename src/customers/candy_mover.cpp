@@ -1,8 +1,9 @@
 #include "customers/candy_mover.h"
 
+#include "common/pointer_rules.h"
+#include "common/scene_names.h"
 #include "customers/candy_controller.h"
 #include "customers/customer_controller.h"
-#include "common/pointer_rules.h"
 
 void CandyMover::describe(host::Fields<CandyMover>& f) {
     f.field("canGetDragged", &CandyMover::canGetDragged);
@@ -28,7 +29,7 @@ void CandyMover::followInputPosition() {
 // The last customer found close to the candy (measured late in the last frame) gets it; the
 // candy vanishes either way.
 void CandyMover::checkCorrectPlacement() {
-    const std::vector<host::Object*> customers = world().findAllWithTag("customer");
+    const std::vector<host::Object*> customers = world().findAllWithTag(tags::customer);
     if (auto* target = CustomerController::lastCloseCustomer(customers, &CustomerController::isCloseEnoughToCandy)) {
         target->receiveCandy();
         CandyController::availableCandy -= 1;

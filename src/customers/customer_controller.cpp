@@ -10,18 +10,19 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "common/level_state.h"
+#include "common/pointer_rules.h"
+#include "common/scene_names.h"
+#include "common/seat_keeper.h"
+#include "common/settings_keys.h"
+#include "common/text_mesh_controller.h"
+#include "common/tint_rule.h"
 #include "customers/candy_controller.h"
 #include "customers/plate_controller.h"
 #include "customers/product_manager.h"
-#include "common/pointer_rules.h"
-#include "common/seat_keeper.h"
-#include "common/tint_rule.h"
 #include "kitchen/product_mover.h"
 #include "kitchen/side_request_mover.h"
 #include "kitchen/side_requests_controller.h"
-#include "common/level_state.h"
-#include "common/settings_keys.h"
-#include "common/text_mesh_controller.h"
 
 namespace {
 
@@ -105,8 +106,8 @@ void CustomerController::onCreate() {
 
     creationTime = world().time().time();
     startingPosition = object().position();
-    gameController = refOf(world().findWithTag("GameController"));
-    deliveryPlate = refOf(world().findWithTag("serverPlate"));
+    gameController = refOf(world().findWithTag(tags::gameController));
+    deliveryPlate = refOf(world().findWithTag(tags::serverPlate));
 
     Init();
     startTask(goToSeat(), "goToSeat");
@@ -229,7 +230,7 @@ void CustomerController::buildProductPicture() {
     if (!product) return;
     host::Object& dummy = need(positionDummy, "positionDummy");
     host::Object& picture = world().instantiate(*product, dummy.position(), host::Quat::euler(90, 180, 0));
-    picture.setName("customerNeeds");
+    picture.setName(names::customerNeeds);
     picture.setLocalScale({0.18f, 0.1f, 0.13f});
     picture.setParent(&need(requestBubble, "requestBubble"), true);
     productImage = picture.ref();
@@ -296,8 +297,8 @@ void CustomerController::buildIngredientIcons() {
         }
         host::Object& icon = world().instantiate(*availableIngredients[std::size_t(id) - 1],
                                                  helperIngredientDummies[i]->position(), host::Quat::euler(90, 180, 0));
-        icon.setTag("ingIcon");
-        icon.setName("helperIngredient #" + std::to_string(i));
+        icon.setTag(tags::ingIcon);
+        icon.setName(names::helperIngredient(int(i)));
         if (auto* mover = icon.get<ProductMover>()) mover->setEnabled(false);  // an icon, not an item
         icon.setParent(&bubble, true);
         if (!showProductIngredientHelpers)
@@ -403,7 +404,7 @@ void CustomerController::checkDistanceToDelivery() {
 }
 
 void CustomerController::checkDistanceToCandy() {
-    if (missingOrDestroyed(deliveryCandy)) deliveryCandy = refOf(world().findWithTag("deliveryCandy"));
+    if (missingOrDestroyed(deliveryCandy)) deliveryCandy = refOf(world().findWithTag(tags::deliveryCandy));
     host::Object* candy = deliveryCandy.getOrNull();
     if (!candy) return;
     distanceToCandy = host::Vec3::distance(object().position(), candy->position());
@@ -413,7 +414,7 @@ void CustomerController::checkDistanceToCandy() {
 
 void CustomerController::checkDistanceToSideRequest() {
     if (missingOrDestroyed(deliverySideRequest))
-        deliverySideRequest = refOf(world().findWithTag("deliverySideRequest"));
+        deliverySideRequest = refOf(world().findWithTag(tags::deliverySideRequest));
     host::Object* item = deliverySideRequest.getOrNull();
     if (!item) return;
     distanceToSideRequest = host::Vec3::distance(object().position(), item->position());

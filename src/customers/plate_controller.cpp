@@ -1,11 +1,12 @@
 #include "customers/plate_controller.h"
 
-#include "customers/customer_controller.h"
-#include "kitchen/trash_bin_controller.h"
-#include "kitchen/ingredients_controller.h"
-#include "common/pointer_rules.h"
 #include "common/level_state.h"
+#include "common/pointer_rules.h"
+#include "common/scene_names.h"
 #include "common/text_mesh_controller.h"
+#include "customers/customer_controller.h"
+#include "kitchen/ingredients_controller.h"
+#include "kitchen/trash_bin_controller.h"
 
 void PlateController::describe(host::Fields<PlateController>& f) {
     f.classWide("canDeliverOrder", &canDeliverOrder);
@@ -21,14 +22,14 @@ void PlateController::describe(host::Fields<PlateController>& f) {
 void PlateController::onCreate() {
     canDeliverOrder = true;
     initialPosition = object().position();
-    host::Object* bin = world().findWithTag("trashbin");
+    host::Object* bin = world().findWithTag(tags::trashbin);
     trashbin = bin ? bin->ref() : host::ObjectRef();
 }
 
 void PlateController::onUpdate() { manageDeliveryDrag(); }
 
 void PlateController::manageDeliveryDrag() {
-    if (!pointer_rules::pressBelongsTo(world(), "serverPlate", object().name(), ray, hitInfo)) return;
+    if (!pointer_rules::pressBelongsTo(world(), tags::serverPlate, object().name(), ray, hitInfo)) return;
     if (IngredientsController::itemIsInHand) return;
     startTask(createDeliveryPackage(), "createDeliveryPackage");
 }
@@ -43,7 +44,7 @@ host::Task PlateController::createDeliveryPackage() {
         object().setPosition(_Pos);
         setAlpha(0.5f);
         if (pointer_rules::pointerReleased(world())) {
-            std::vector<host::Object*> customers = world().findAllWithTag("customer");
+            std::vector<host::Object*> customers = world().findAllWithTag(tags::customer);
             if (customers.empty()) {
                 resetPosition();
                 co_return;
@@ -68,7 +69,7 @@ void PlateController::emptyDeliveryQueue(host::World& world) {
     levelState.deliveryQueueItems = 0;
     levelState.deliveryQueueIsFull = false;
     levelState.deliveryQueueItemsContent.clear();
-    for (host::Object* item : world.findAllWithTag("deliveryQueueItem")) world.destroy(*item);
+    for (host::Object* item : world.findAllWithTag(tags::deliveryQueueItem)) world.destroy(*item);
 }
 
 void PlateController::resetPosition() {

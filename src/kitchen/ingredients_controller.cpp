@@ -1,9 +1,10 @@
 #include "kitchen/ingredients_controller.h"
 
-#include "common/pointer_rules.h"
-#include "kitchen/template_pick.h"
-#include "kitchen/product_mover.h"
 #include "common/level_state.h"
+#include "common/pointer_rules.h"
+#include "common/scene_names.h"
+#include "kitchen/product_mover.h"
+#include "kitchen/template_pick.h"
 
 void IngredientsController::describe(host::Fields<IngredientsController>& f) {
     f.field("ingredientsArray", &IngredientsController::ingredientsArray);
@@ -30,7 +31,7 @@ void IngredientsController::onUpdate() {
 }
 
 void IngredientsController::managePlayerDrag() {
-    if (!pointer_rules::pressBelongsTo(world(), "ingredient", object().name(), ray, hitInfo)) return;
+    if (!pointer_rules::pressBelongsTo(world(), tags::ingredient, object().name(), ray, hitInfo)) return;
     if (itemIsInHand) return;
     if (needsProcess)
         createRawIngredient();
@@ -51,7 +52,7 @@ void IngredientsController::createIngredient() {
     canCreate = false;
     itemIsInHand = true;
     host::Object& item = spawnFromTemplate("");
-    item.setTag("deliveryQueueItem");
+    item.setTag(tags::deliveryQueueItem);
     // A ready item is never pressed again; raycasts must pass through it to what lies behind.
     if (auto* collider = item.get<host::Collider>()) collider->enabled = false;
     auto& mover = item.require<ProductMover>();
@@ -68,7 +69,7 @@ void IngredientsController::createRawIngredient() {
     canCreate = false;
     itemIsInHand = true;
     host::Object& item = spawnFromTemplate(rawSuffix);
-    item.setTag("rawIngredient");
+    item.setTag(tags::rawIngredient);
     auto& mover = item.require<ProductMover>();
     mover.factoryID = factoryID;
     mover.needsProcess = true;

@@ -2,13 +2,14 @@
 
 #include <string>
 
-#include "kitchen/trash_bin_controller.h"
+#include "common/level_state.h"
+#include "common/pointer_rules.h"
+#include "common/scene_names.h"
+#include "common/text_mesh_controller.h"
+#include "common/tint_rule.h"
 #include "kitchen/grill_controller.h"
 #include "kitchen/ingredients_controller.h"
-#include "common/pointer_rules.h"
-#include "common/tint_rule.h"
-#include "common/level_state.h"
-#include "common/text_mesh_controller.h"
+#include "kitchen/trash_bin_controller.h"
 
 using host::ObjectRef;
 
@@ -47,9 +48,9 @@ void ProductMover::onStart() {
     isOverburned = false;
     isProcessing = false;
     canGetDragged = true;
-    serverPlate = refOf(world().findWithTag("serverPlate"));
-    grill = refOf(world().findWithTag("grill"));
-    trashBin = refOf(world().findWithTag("trashbin"));
+    serverPlate = refOf(world().findWithTag(tags::serverPlate));
+    grill = refOf(world().findWithTag(tags::grill));
+    trashBin = refOf(world().findWithTag(tags::trashbin));
     target = needsProcess ? grill : serverPlate;
     isFinished = false;
     minDeliveryDistance = 1.0f;
@@ -173,7 +174,7 @@ host::Task ProductMover::processRawIngredient() {
         g.isWarm = true;
         g.playSfx(g.readySfx);
     }
-    object().setTag("ingredient");
+    object().setTag(tags::ingredient);
     // Back to the template's name, so that the press test of the second drag finds it.
     const std::string name = object().name();
     const std::size_t suffix = IngredientsController::rawSuffix.size();
@@ -190,7 +191,7 @@ host::Task ProductMover::processRawIngredient() {
     } while (v < 1);
 
     // Stacked on the plate, or meeting a held item in this one pass: it stays cooked for good.
-    if (object().compareTag("deliveryQueueItem") || IngredientsController::itemIsInHand) co_return;
+    if (object().compareTag(tags::deliveryQueueItem) || IngredientsController::itemIsInHand) co_return;
 
     isProcessing = false;
     isProcessed = true;
@@ -202,14 +203,14 @@ host::Task ProductMover::processRawIngredient() {
     g.isWarm = false;
     g.isOn = true;
     g.isOverburned = true;
-    object().setTag("overburnedIngredient");
+    object().setTag(tags::overburnedIngredient);
     target = trashBin;
 }
 
 // --- the second drag of a cooked item -------------------------------------------------------------
 
 void ProductMover::manageSecondDrag() {
-    if (!pointer_rules::pressBelongsTo(world(), "ingredient", object().name(), ray, hitInfo)) return;
+    if (!pointer_rules::pressBelongsTo(world(), tags::ingredient, object().name(), ray, hitInfo)) return;
     IngredientsController::itemIsInHand = true;
     target = serverPlate;
     startTask(followInputTimeIndependent(), "followInputTimeIndependent");
@@ -224,7 +225,7 @@ host::Task ProductMover::followInputTimeIndependent() {
             if (distanceTo(target) <= minDeliveryDistance) {
                 host::log::debug("Landed on Plate in: " + host::formatFloat(world().time().time()));
                 grill->require<GrillController>().markEmpty();
-                object().setTag("deliveryQueueItem");
+                object().setTag(tags::deliveryQueueItem);
                 if (auto* collider = object().get<host::Collider>()) collider->enabled = false;
                 landOnServingPlate();
                 co_return;
@@ -238,7 +239,7 @@ host::Task ProductMover::followInputTimeIndependent() {
 // --- the discard of a burnt item --------------------------------------------------------------------
 
 void ProductMover::manageDiscard() {
-    if (!pointer_rules::pressBelongsTo(world(), "overburnedIngredient", object().name(), ray, hitInfo)) return;
+    if (!pointer_rules::pressBelongsTo(world(), tags::overburnedIngredient, object().name(), ray, hitInfo)) return;
     IngredientsController::itemIsInHand = true;
     target = trashBin;
     startTask(discardIngredient(), "discardIngredient");

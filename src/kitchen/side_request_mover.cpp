@@ -1,11 +1,12 @@
 #include "kitchen/side_request_mover.h"
 
+#include "common/pointer_rules.h"
+#include "common/scene_names.h"
+#include "common/side_request_taker.h"
+#include "common/tint_rule.h"
 #include "kitchen/coffee_maker_controller.h"
 #include "kitchen/ingredients_controller.h"
-#include "common/pointer_rules.h"
-#include "common/side_request_taker.h"
 #include "kitchen/side_requests_controller.h"
-#include "common/tint_rule.h"
 
 using host::ObjectRef;
 
@@ -32,7 +33,7 @@ void SideRequestMover::describe(host::Fields<SideRequestMover>& f) {
 // Runs inside the cloning call, before the source hands over its values.
 void SideRequestMover::onCreate() {
     isFinished = false;
-    host::Object* machineObject = world().findWithTag("coffeeMaker");
+    host::Object* machineObject = world().findWithTag(tags::coffeeMaker);
     processorMachine = machineObject ? machineObject->ref() : ObjectRef();
     target = processorMachine;
     canGetDragged = true;
@@ -82,7 +83,7 @@ void SideRequestMover::setMaterial(const host::MaterialRef& _mat) {
 // --- a ready side request ------------------------------------------------------------------------
 
 void SideRequestMover::checkCorrectPlacement() {
-    if (SideRequestTaker* customer = SideRequestTaker::lastClose(world().findAllWithTag("customer")))
+    if (SideRequestTaker* customer = SideRequestTaker::lastClose(world().findAllWithTag(tags::customer)))
         customer->receiveSideRequest(sideReqID);
     // Handed over or not, it is gone.
     world().destroy(object());
@@ -131,7 +132,7 @@ host::Task SideRequestMover::processRawSideReq() {
     isProcessed = true;
     isProcessing = false;
     // The name keeps its raw suffix: a press on a source can never pick up a prepared one.
-    object().setTag("sideRequest");
+    object().setTag(tags::sideRequest);
     machine().isOn = false;
     setMaterial(beforeAfterMat.at(1));
     target = ObjectRef();
@@ -140,7 +141,7 @@ host::Task SideRequestMover::processRawSideReq() {
 // --- the second drag of a prepared side request ----------------------------------------------------
 
 void SideRequestMover::manageSecondDrag() {
-    if (!pointer_rules::pressBelongsTo(world(), "sideRequest", object().name(), ray, hitInfo)) return;
+    if (!pointer_rules::pressBelongsTo(world(), tags::sideRequest, object().name(), ray, hitInfo)) return;
     IngredientsController::itemIsInHand = true;
     target = ObjectRef();
     startTask(followInputTimeIndependent(), "followInputTimeIndependent");
@@ -153,12 +154,12 @@ void SideRequestMover::freeMachine() {
 
 host::Task SideRequestMover::followInputTimeIndependent() {
     while (IngredientsController::itemIsInHand || !target) {
-        object().setTag("deliverySideRequest");
+        object().setTag(tags::deliverySideRequest);
         SideRequestsController::canDeliverSideRequest = true;
         tmpPos = pointer_rules::followPointer(world());
         object().setPosition(tmpPos);
         if (pointer_rules::pointerReleased(world())) {
-            std::vector<host::Object*> customers = world().findAllWithTag("customer");
+            std::vector<host::Object*> customers = world().findAllWithTag(tags::customer);
             if (customers.empty()) {
                 freeMachine();
                 SideRequestsController::canDeliverSideRequest = false;
@@ -173,7 +174,7 @@ host::Task SideRequestMover::followInputTimeIndependent() {
                 co_return;
             }
             // Nobody close: back onto the machine, still prepared (not where processing put it).
-            object().setTag("sideRequest");
+            object().setTag(tags::sideRequest);
             SideRequestsController::canDeliverSideRequest = false;
             target = processorMachine;
             object().setParent(&*processorMachine, true);

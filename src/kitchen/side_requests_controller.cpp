@@ -1,10 +1,11 @@
 #include "kitchen/side_requests_controller.h"
 
-#include "kitchen/ingredients_controller.h"
-#include "common/pointer_rules.h"
-#include "kitchen/template_pick.h"
-#include "kitchen/side_request_mover.h"
 #include "common/level_state.h"
+#include "common/pointer_rules.h"
+#include "common/scene_names.h"
+#include "kitchen/ingredients_controller.h"
+#include "kitchen/side_request_mover.h"
+#include "kitchen/template_pick.h"
 
 void SideRequestsController::describe(host::Fields<SideRequestsController>& f) {
     f.classWide("canDeliverSideRequest", &canDeliverSideRequest);
@@ -29,7 +30,7 @@ void SideRequestsController::onCreate() {
 void SideRequestsController::onUpdate() { startTask(managePlayerDrag(), "managePlayerDrag"); }
 
 host::Task SideRequestsController::managePlayerDrag() {
-    if (pointer_rules::pressBelongsTo(world(), "sideRequest", object().name(), ray, hitInfo) &&
+    if (pointer_rules::pressBelongsTo(world(), tags::sideRequest, object().name(), ray, hitInfo) &&
         !IngredientsController::itemIsInHand) {
         if (needsProcess)
             createRawSideRequest();
@@ -52,7 +53,7 @@ void SideRequestsController::createSideRequest() {
     // Drinks never go on the plate, so its full flag does not matter.
     if (!canCreate || levelState.gameIsFinished) return;
     host::Object& item = spawnFromTemplate("");
-    item.setTag("deliverySideRequest");
+    item.setTag(tags::deliverySideRequest);
     canDeliverSideRequest = true;
     if (auto* collider = item.get<host::Collider>()) collider->enabled = false;
     item.require<SideRequestMover>().sideReqID = sideReqID;
@@ -65,7 +66,7 @@ void SideRequestsController::createSideRequest() {
 void SideRequestsController::createRawSideRequest() {
     if (!canCreate || levelState.gameIsFinished) return;
     host::Object& item = spawnFromTemplate(IngredientsController::rawSuffix);
-    item.setTag("rawSideRequest");
+    item.setTag(tags::rawSideRequest);
     auto& mover = item.require<SideRequestMover>();
     mover.sideReqID = sideReqID;
     mover.needsProcess = true;

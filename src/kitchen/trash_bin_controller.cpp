@@ -5,6 +5,7 @@
 
 #include "common/level_state.h"
 #include "common/pointer_rules.h"
+#include "common/scene_names.h"
 
 namespace {
 constexpr float kPlateReach = 2.0f;
@@ -19,7 +20,7 @@ void TrashBinController::describe(host::Fields<TrashBinController>& f) {
 }
 
 void TrashBinController::onCreate() {
-    host::Object* plate = world().findWithTag("serverPlate");
+    host::Object* plate = world().findWithTag(tags::serverPlate);
     deliveryPlate = plate ? plate->ref() : host::ObjectRef();
     isCloseEnoughToTrashbin = false;
     showLid(0);

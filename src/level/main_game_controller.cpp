@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "customers/customer_controller.h"
 #include "common/pointer_rules.h"
 #include "common/settings_keys.h"
+#include "customers/customer_controller.h"
 
 namespace {
 constexpr int kWonPicture = 0, kLostPicture = 1;  // entries of endGameTextures

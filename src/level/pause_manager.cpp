@@ -1,5 +1,6 @@
 #include "level/pause_manager.h"
 
+#include "common/scene_names.h"
 #include "level/main_game_controller.h"
 #include "platform_bridge/platform_component.h"
 
@@ -81,22 +82,22 @@ void PauseManager::touchManager() {
     host::RaycastHit hit = world().raycast(world().screenPointToRay(input.mousePosition));
     if (!hit) return;
     const std::string& name = hit.collider->object().name();
-    if (name == "PauseBtn") {
+    if (name == names::pauseBtn) {
         if (!MainGameController::gameIsFinished) toggle();
-    } else if (name == "Btn-Resume") {
+    } else if (name == names::resumeBtn) {
         toggle();
-    } else if (name == "Btn-Restart") {
+    } else if (name == names::restartBtn) {
         UnPauseGame();
         restartLevel();
-    } else if (name == "Btn-Menu") {
+    } else if (name == names::menuBtn) {
         UnPauseGame();
-        world().loadScene("Menu");
+        world().loadScene(scenes::menu);
         PlatformComponent::Instance(world()).ShowInterstitial();
-    } else if (name == "End-Restart") {
+    } else if (name == names::endRestartBtn) {
         restartLevel();
-    } else if (name == "End-Next") {
-        world().loadScene("LevelSelection");
-    } else if (name == "End-Menu") {
-        world().loadScene("Menu");
+    } else if (name == names::endNextBtn) {
+        world().loadScene(scenes::levelSelection);
+    } else if (name == names::endMenuBtn) {
+        world().loadScene(scenes::menu);
     }
 }

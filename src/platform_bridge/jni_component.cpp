@@ -1,7 +1,8 @@
 #include "platform_bridge/jni_component.h"
 
-#include "host/host.h"
+#include "common/scene_names.h"
 #include "common/settings_keys.h"
+#include "host/host.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ host::JavaClassDescription JniComponent::classSpec(host::World& world, const std
     description.makeInstance = true;
     description.reportEntryPoints = {"AdStatusListen", "OnVideoAdReward", "LoginData"};
     description.reportWorld = &world;
-    description.reportObject = "Platform";
+    description.reportObject = names::platform;
     return description;
 }
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "common/scene_names.h"
 #include "common/settings_keys.h"
 #include "platform_bridge/ad_report.h"
 
@@ -10,7 +11,7 @@ void PlatformComponent::describe(host::Fields<PlatformComponent>& f) { (void)f; 
 PlatformComponent& PlatformComponent::Instance(host::World& world) {
     PlatformComponent* facade = _instance.getOrNull();
     if (!facade || facade->object().isDestroyed() || &facade->world() != &world) {
-        host::Object& object = world.createObject("Platform");
+        host::Object& object = world.createObject(names::platform);
         _instance = host::refTo(object.add<PlatformComponent>());
         facade = &_instance.get();
     }

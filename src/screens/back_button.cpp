@@ -1,6 +1,7 @@
 #include "screens/back_button.h"
 
 #include "common/pointer_rules.h"
+#include "common/scene_names.h"
 #include "screens/screen_taps.h"
 
 void BackButton::describe(host::Fields<BackButton>& f) {
@@ -28,7 +29,7 @@ host::Task BackButton::tapManager() {
     else
         co_return;
     host::Object* hit = pointer_rules::hitAt(world(), screenPoint, ray, hitInfo);
-    if (!hit || hit->name() != "BackButton") co_return;
+    if (!hit || hit->name() != names::backButton) co_return;
 
     playSFX(menuClickSfx);
     makeButtonBigger(*hit);

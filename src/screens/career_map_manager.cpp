@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/scene_names.h"
 #include "common/settings_keys.h"
 #include "platform_bridge/platform_component.h"
 #include "screens/career_hand_over.h"
@@ -59,26 +60,26 @@ host::Task CareerMapManager::tapManager() {
     host::log::debug(hit->name());
     host::ObjectRef tapped = hit->ref();  // the hit itself is good for this step only
 
-    if (hit->compareTag("levelSelectionItem")) {
+    if (hit->compareTag(tags::levelSelectionItem)) {
         canTap = false;  // for good: the level scene follows
         playSfx(menuTap);
         startTask(animateButton(*hit), "animateButton");
         storeLevelChoice(hit->require<CareerLevelSetup>());
         co_await host::seconds(0.25);
-        world().loadScene("Game");
+        world().loadScene(scenes::game);
     }
 
     const std::string& name = tapped->name();
-    if (name == "ArrowNext") {
+    if (name == names::arrowNext) {
         turnPage(*tapped, 1);
-    } else if (name == "ArrowPrev") {
+    } else if (name == names::arrowPrev) {
         turnPage(*tapped, -1);
-    } else if (name == "BackButton") {
+    } else if (name == names::backButton) {
         // Unlike a level, the back button leaves taps enabled during its wait.
         playSfx(menuTap);
         startTask(animateButton(*tapped), "animateButton");
         co_await host::seconds(1);
-        world().loadScene("Menu");  // leaves at the end of this frame, after the ad request below
+        world().loadScene(scenes::menu);  // leaves at the end of this frame, after the ad request below
         PlatformComponent::Instance(world()).ShowInterstitial();
     }
 }

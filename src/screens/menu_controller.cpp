@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/scene_names.h"
 #include "common/settings_keys.h"
 #include "platform_bridge/platform_component.h"
 #include "screens/screen_taps.h"
@@ -34,22 +35,22 @@ host::Task MenuController::tapManager() {
     host::Object* hit = screen_taps::tappedObject(world(), ray, hitInfo);
     if (!hit) co_return;
     const std::string name = hit->name();
-    if (name != "Button-01" && name != "Button-02" && name != "Button-03" && name != "Button-04" &&
-        name != "PlayerMoney")
+    if (name != names::freePlayBtn && name != names::careerBtn && name != names::shopBtn && name != names::coinPacksBtn &&
+        name != names::playerMoney)
         co_return;
 
     playSfx(tapSfx);
     // The mode is stored before the wait, so the level starts in it whatever was played last.
-    if (name == "Button-01") world().settings().setString(settings_keys::GameMode, settings_keys::FreePlay);
-    if (name == "Button-02") world().settings().setString(settings_keys::GameMode, settings_keys::Career);
+    if (name == names::freePlayBtn) world().settings().setString(settings_keys::GameMode, settings_keys::FreePlay);
+    if (name == names::careerBtn) world().settings().setString(settings_keys::GameMode, settings_keys::Career);
     startTask(animateButton(*hit), "animateButton");
     co_await host::seconds(1);
 
-    if (name == "Button-01") world().loadScene("Game");
-    if (name == "Button-02") world().loadScene("LevelSelection");
-    if (name == "Button-03") world().loadScene("Shop");
-    if (name == "Button-04") world().loadScene("BuyCoinPack");
-    if (name == "PlayerMoney") PlatformComponent::Instance(world()).ShowVideo(video_reward::forScreen(*this));
+    if (name == names::freePlayBtn) world().loadScene(scenes::game);
+    if (name == names::careerBtn) world().loadScene(scenes::levelSelection);
+    if (name == names::shopBtn) world().loadScene(scenes::shop);
+    if (name == names::coinPacksBtn) world().loadScene(scenes::buyCoinPack);
+    if (name == names::playerMoney) PlatformComponent::Instance(world()).ShowVideo(video_reward::forScreen(*this));
 }
 
 host::Task MenuController::animateButton(host::Object& _btn) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/scene_names.h"
 #include "common/settings_keys.h"
 #include "screens/screen_taps.h"
 
@@ -45,11 +46,11 @@ host::Task MoneyController::tapManager() {
         co_await host::seconds(1.5);
         // The screen afresh shows the new balance.
         world().loadScene(world().activeSceneName());
-    } else if (name == "BackButton") {
+    } else if (name == names::backButton) {
         playSfx(tapSfx);
         startTask(animateButton(*hit), "animateButton");
         co_await host::seconds(1);
-        world().loadScene("Menu");
+        world().loadScene(scenes::menu);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "screens/shop_controller.h"
 
+#include "common/scene_names.h"
 #include "common/settings_keys.h"
 #include "platform_bridge/platform_component.h"
 #include "screens/screen_taps.h"
@@ -40,18 +41,18 @@ host::Task ShopController::tapManager() {
     host::Object* hit = screen_taps::tappedObject(world(), ray, hitInfo);
     if (!hit) co_return;
     const std::string name = hit->name();
-    if (name == "shopItem-1" || name == "shopItem-2" || name == "shopItem-3") {
+    if (name == names::shopItem(1) || name == names::shopItem(2) || name == names::shopItem(3)) {
         if (!buy(*hit)) co_return;
         co_await host::seconds(1);
         // The shop afresh shows the new balance and the item as bought.
         world().loadScene(world().activeSceneName());
-    } else if (name == "BackButton") {
+    } else if (name == names::backButton) {
         playSfx(tapSfx);
         startTask(animateButton(*hit), "animateButton");
         co_await host::seconds(1);
-        world().loadScene("Menu");
+        world().loadScene(scenes::menu);
         PlatformComponent::Instance(world()).ShowInterstitial();
-    } else if (name == "PlayerMoney") {
+    } else if (name == names::playerMoney) {
         playSfx(tapSfx);
         startTask(animateButton(*hit), "animateButton");
         co_await host::seconds(1);

@@ -4,8 +4,8 @@
 
 #include <any>
 
-#include "host/host.h"
 #include "common/settings_keys.h"
+#include "host/host.h"
 #include "platform_bridge/ad_types.h"
 
 namespace video_reward {

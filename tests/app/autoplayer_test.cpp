@@ -8,9 +8,9 @@
 
 #include "app/career_levels.h"
 #include "app/run_support.h"
+#include "common/settings_keys.h"
 #include "kitchen/grill_controller.h"
 #include "level/main_game_controller.h"
-#include "common/settings_keys.h"
 #include "testkit/test_world.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "app/headless_runner.h"
 #include "app/options.h"
 #include "app/run_support.h"
+#include "common/settings_keys.h"
 #include "level/main_game_controller.h"
 #include "level/pause_manager.h"
-#include "common/settings_keys.h"
 #include "testkit/test_world.h"
 
 TEST(GameFlow, MenuCareerMapFirstLevelThenPauseMenuBackToTheMenu) {

@@ -12,15 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include "common/settings_keys.h"
+#include "common/text_mesh_controller.h"
 #include "customers/candy_controller.h"
 #include "customers/customer_controller.h"
 #include "customers/plate_controller.h"
-#include "kitchen/trash_bin_controller.h"
 #include "kitchen/ingredients_controller.h"
 #include "kitchen/side_requests_controller.h"
+#include "kitchen/trash_bin_controller.h"
 #include "level/main_game_controller.h"
-#include "common/settings_keys.h"
-#include "common/text_mesh_controller.h"
 #include "testkit/test_world.h"
 
 namespace customerstest {

@@ -1,9 +1,9 @@
 // Burnt ingredients: dragged into the trash bin at a cost, or back onto the grill.
 #include <gtest/gtest.h>
 
+#include "common/text_mesh_controller.h"
 #include "kitchen/trash_bin_controller.h"
 #include "kitchen_world.h"
-#include "common/text_mesh_controller.h"
 
 using kitchen_test::heldAtCentre;
 using kitchen_test::KitchenWorld;

@@ -2,9 +2,9 @@
 // includes), played through the camera as a player would.
 #include <gtest/gtest.h>
 
+#include "common/settings_keys.h"
 #include "level/main_game_controller.h"
 #include "level/pause_manager.h"
-#include "common/settings_keys.h"
 #include "testkit/test_world.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/settings_keys.h"
 #include "level/main_game_controller.h"
 #include "level/pause_manager.h"
-#include "common/settings_keys.h"
 #include "testkit/test_world.h"
 
 namespace leveltest {

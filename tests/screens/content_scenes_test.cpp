@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "common/settings_keys.h"
 #include "customers/customer_controller.h"
 #include "level/main_game_controller.h"
-#include "common/settings_keys.h"
 #include "screens/career_level_setup.h"
 #include "screens/heart_beat_animation_effect.h"
 #include "testkit/test_world.h"

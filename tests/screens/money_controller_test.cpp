@@ -1,5 +1,5 @@
-#include "screens/money_controller.h"
 #include "screens/coinpack_properties.h"
+#include "screens/money_controller.h"
 
 #include <gtest/gtest.h>
 
