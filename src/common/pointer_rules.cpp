@@ -2,16 +2,35 @@
 
 namespace pointer_rules {
 
+std::optional<host::Vec2> pressed(const host::InputState& input, Phase phase) {
+    const bool touched = input.touchCount() > 0;
+    switch (phase) {
+    case Phase::Moved:
+        if (touched && input.touch(0).phase == host::TouchPhase::Moved) return input.touch(0).position;
+        if (input.getMouseButtonDown(0)) return input.mousePosition;
+        return std::nullopt;
+    case Phase::Began:
+        if (touched && input.touch(0).phase == host::TouchPhase::Began) return input.touch(0).position;
+        if (input.getMouseButtonDown(0)) return input.mousePosition;
+        return std::nullopt;
+    case Phase::Ended:
+        if (touched && input.touch(0).phase == host::TouchPhase::Ended) return input.touch(0).position;
+        if (input.getMouseButtonUp(0)) return input.mousePosition;
+        return std::nullopt;
+    case Phase::MouseUp:
+        if (input.getMouseButtonUp(0)) return input.mousePosition;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+host::Object* pressedObject(host::World& world, Phase phase, host::Ray& ray, host::RaycastHit& hitInfo) {
+    std::optional<host::Vec2> at = pressed(world.input(), phase);
+    return at ? hitAt(world, *at, ray, hitInfo) : nullptr;
+}
+
 host::Object* pressedObject(host::World& world, host::Ray& ray, host::RaycastHit& hitInfo) {
-    const host::InputState& input = world.input();
-    host::Vec2 screenPoint;
-    if (input.touchCount() > 0 && input.touch(0).phase == host::TouchPhase::Moved)
-        screenPoint = input.touch(0).position;
-    else if (input.getMouseButtonDown(0))
-        screenPoint = input.mousePosition;
-    else
-        return nullptr;
-    return hitAt(world, screenPoint, ray, hitInfo);
+    return pressedObject(world, Phase::Moved, ray, hitInfo);
 }
 
 host::Object* hitAt(host::World& world, host::Vec2 screenPoint, host::Ray& ray, host::RaycastHit& hitInfo) {

@@ -4,17 +4,32 @@
 // way.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "host/host.h"
 
 namespace pointer_rules {
 
-// The press rule. A moved first touch presses at its position; otherwise mouse button 0 going
-// down in this frame presses at the mouse position (the platform reports the start of a touch
-// as that). The ray from the main camera through that point and the first collider it hits are
-// written to `ray` and `hitInfo`. Returns the pressed object, or null when there is no press or
-// nothing was hit.
+// The moment of a press each rule of the game reacts to. The platform reports a touch's start as
+// mouse button 0 going down and its end as the button going up, at the touch's position.
+enum class Phase {
+    Moved,    // the level's press rule: a moved first touch, else mouse button 0 going down
+    Began,    // the back button: a first touch that began, else mouse button 0 going down
+    Ended,    // the screens' taps: a first touch that ended, else mouse button 0 going up
+    MouseUp,  // the pause menu: mouse button 0 going up, touches not looked at
+};
+
+// Where this frame's press by the rule `phase` happened; nothing when there is none.
+std::optional<host::Vec2> pressed(const host::InputState& input, Phase phase);
+
+// The object this frame's press by the rule `phase` hit (see hitAt); null when there is no press
+// or nothing was hit.
+host::Object* pressedObject(host::World& world, Phase phase, host::Ray& ray, host::RaycastHit& hitInfo);
+
+// The press rule of the level's draggable things (Phase::Moved). The ray from the main camera
+// through the press and the first collider it hits are written to `ray` and `hitInfo`. Returns
+// the pressed object, or null when there is no press or nothing was hit.
 host::Object* pressedObject(host::World& world, host::Ray& ray, host::RaycastHit& hitInfo);
 
 // Picking at a screen point: the ray from the main camera through it and the first collider it

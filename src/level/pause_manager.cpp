@@ -1,5 +1,6 @@
 #include "level/pause_manager.h"
 
+#include "common/pointer_rules.h"
 #include "common/scene_names.h"
 #include "level/main_game_controller.h"
 #include "platform_bridge/platform_component.h"
@@ -77,10 +78,9 @@ void PauseManager::UnPauseGame() {
 
 // A finger lifted off the screen arrives as a release of mouse button 0 at its position.
 void PauseManager::touchManager() {
-    const host::InputState& input = world().input();
-    if (!input.getMouseButtonUp(0)) return;
-    host::RaycastHit hit = world().raycast(world().screenPointToRay(input.mousePosition));
-    if (!hit) return;
+    host::Ray ray;
+    host::RaycastHit hit;
+    if (!pointer_rules::pressedObject(world(), pointer_rules::Phase::MouseUp, ray, hit)) return;
     const std::string& name = hit.collider->object().name();
     if (name == names::pauseBtn) {
         if (!MainGameController::gameIsFinished) toggle();

@@ -20,15 +20,7 @@ void BackButton::onUpdate() {
 
 // Reacts to the press itself, not to the release as the screens' own taps do.
 host::Task BackButton::tapManager() {
-    const host::InputState& input = world().input();
-    host::Vec2 screenPoint;
-    if (input.touchCount() > 0 && input.touch(0).phase == host::TouchPhase::Began)
-        screenPoint = input.touch(0).position;
-    else if (input.getMouseButtonDown(0))
-        screenPoint = input.mousePosition;
-    else
-        co_return;
-    host::Object* hit = pointer_rules::hitAt(world(), screenPoint, ray, hitInfo);
+    host::Object* hit = pointer_rules::pressedObject(world(), pointer_rules::Phase::Began, ray, hitInfo);
     if (!hit || hit->name() != names::backButton) co_return;
 
     playSFX(menuClickSfx);

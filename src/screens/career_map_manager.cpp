@@ -55,7 +55,7 @@ void CareerMapManager::onDisable() {
 }
 
 host::Task CareerMapManager::tapManager() {
-    host::Object* hit = screen_taps::tappedObject(world(), ray, hitInfo);
+    host::Object* hit = tappedObject();
     if (!hit) co_return;
     host::log::debug(hit->name());
     host::ObjectRef tapped = hit->ref();  // the hit itself is good for this step only
@@ -116,13 +116,4 @@ host::Task CareerMapManager::startHolderTransition(int dir, float speed, float a
     } while (t < 1);
     masterHolderX -= amount * float(dir);
     canTap = true;
-}
-
-host::Task CareerMapManager::animateButton(host::Object& _btn) {
-    // The career map's taps are held off by the slides and the level choice, not by the press.
-    return screen_taps::animateButton(_btn.ref(), buttonAnimationSpeed, nullptr);
-}
-
-void CareerMapManager::playSfx(const host::AudioClipRef& _sfx) {
-    screen_taps::playSfx(object().require<host::AudioSource>(), _sfx);
 }

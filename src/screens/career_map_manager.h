@@ -4,12 +4,15 @@
 #pragma once
 
 #include "host/host.h"
+#include "screens/screen_taps.h"
 
 class CareerLevelSetup;
 
-class CareerMapManager : public host::Behaviour {
+class CareerMapManager : public TapScreen {
 public:
     static void describe(host::Fields<CareerMapManager>& f);
+    // Taps are held off by the slides and the level choice, not by the press animation.
+    CareerMapManager() { animationHoldsTaps = false; }
 
     int currentHolderIndex = 1;  // page in view, from 1
     int totalButtonHolders = 3;
@@ -19,10 +22,6 @@ public:
     // The stored career progress, read on creation; every level button reads it.
     static inline int userLevelAdvance = 0;
     host::AudioClipRef menuTap;
-    bool canTap = true;
-    float buttonAnimationSpeed = 9;
-    host::RaycastHit hitInfo;
-    host::Ray ray;
 
     void onCreate() override;
     void onStart() override;
@@ -32,8 +31,6 @@ public:
     host::Task tapManager();
     // Slides the carrier by amount * dir world units to the left.
     host::Task startHolderTransition(int dir, float speed, float amount);
-    host::Task animateButton(host::Object& _btn);
-    void playSfx(const host::AudioClipRef& _sfx);
 
 private:
     // Hands the chosen level over to the level scene through the settings.

@@ -32,7 +32,7 @@ void MenuController::onUpdate() {
 }
 
 host::Task MenuController::tapManager() {
-    host::Object* hit = screen_taps::tappedObject(world(), ray, hitInfo);
+    host::Object* hit = tappedObject();
     if (!hit) co_return;
     const std::string name = hit->name();
     if (name != names::freePlayBtn && name != names::careerBtn && name != names::shopBtn && name != names::coinPacksBtn &&
@@ -51,14 +51,6 @@ host::Task MenuController::tapManager() {
     if (name == names::shopBtn) world().loadScene(scenes::shop);
     if (name == names::coinPacksBtn) world().loadScene(scenes::buyCoinPack);
     if (name == names::playerMoney) PlatformComponent::Instance(world()).ShowVideo(video_reward::forScreen(*this));
-}
-
-host::Task MenuController::animateButton(host::Object& _btn) {
-    return screen_taps::animateButton(_btn.ref(), buttonAnimationSpeed, &canTap);
-}
-
-void MenuController::playSfx(const host::AudioClipRef& _clip) {
-    screen_taps::playSfx(object().require<host::AudioSource>(), _clip);
 }
 
 void MenuController::showBalance() {

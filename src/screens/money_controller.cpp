@@ -34,7 +34,7 @@ void MoneyController::onUpdate() {
 }
 
 host::Task MoneyController::tapManager() {
-    host::Object* hit = screen_taps::tappedObject(world(), ray, hitInfo);
+    host::Object* hit = tappedObject();
     if (!hit) co_return;
     const std::string name = hit->name();
     host::log::debug(name);
@@ -52,12 +52,4 @@ host::Task MoneyController::tapManager() {
         co_await host::seconds(1);
         world().loadScene(scenes::menu);
     }
-}
-
-host::Task MoneyController::animateButton(host::Object& _btn) {
-    return screen_taps::animateButton(_btn.ref(), buttonAnimationSpeed, &canTap);
-}
-
-void MoneyController::playSfx(const host::AudioClipRef& _clip) {
-    screen_taps::playSfx(object().require<host::AudioSource>(), _clip);
 }

@@ -3,26 +3,21 @@
 #pragma once
 
 #include "host/host.h"
+#include "screens/screen_taps.h"
 
-class MoneyController : public host::Behaviour {
+class MoneyController : public TapScreen {
 public:
     static void describe(host::Fields<MoneyController>& f);
 
-    float buttonAnimationSpeed = 9;
-    bool canTap = true;
     host::AudioClipRef coinsCheckout;  // sound of a pack tap
     host::AudioClipRef tapSfx;         // sound of the back button
     host::Ref<host::TextMesh> playerMoney;
     int availableMoney = 0;
-    host::RaycastHit hitInfo;
-    host::Ray ray;
 
     void onCreate() override;
     void onUpdate() override;
 
     host::Task tapManager();
-    host::Task animateButton(host::Object& _btn);
-    void playSfx(const host::AudioClipRef& _clip);
 
     // Coins credited by the pack with this object name; 0 for any other name.
     static int coinsOfPack(std::string_view packName);

@@ -5,15 +5,7 @@
 namespace screen_taps {
 
 host::Object* tappedObject(host::World& world, host::Ray& ray, host::RaycastHit& hitInfo) {
-    const host::InputState& input = world.input();
-    host::Vec2 screenPoint;
-    if (input.touchCount() > 0 && input.touch(0).phase == host::TouchPhase::Ended)
-        screenPoint = input.touch(0).position;
-    else if (input.getMouseButtonUp(0))
-        screenPoint = input.mousePosition;
-    else
-        return nullptr;
-    return pointer_rules::hitAt(world, screenPoint, ray, hitInfo);
+    return pointer_rules::pressedObject(world, pointer_rules::Phase::Ended, ray, hitInfo);
 }
 
 host::Task animateButton(host::ObjectRef button, float speed, bool* canTap) {
@@ -45,3 +37,11 @@ host::Task animateButton(host::ObjectRef button, float speed, bool* canTap) {
 void playSfx(host::AudioSource& source, const host::AudioClipRef& clip) { pointer_rules::playIfIdle(source, clip); }
 
 }  // namespace screen_taps
+
+host::Task TapScreen::animateButton(host::Object& _btn) {
+    return screen_taps::animateButton(_btn.ref(), buttonAnimationSpeed, animationHoldsTaps ? &canTap : nullptr);
+}
+
+void TapScreen::playSfx(const host::AudioClipRef& _clip) {
+    screen_taps::playSfx(object().require<host::AudioSource>(), _clip);
+}

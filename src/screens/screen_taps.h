@@ -1,6 +1,6 @@
 // What every front-end screen shares: finding the object a tap landed on, the press animation
 // of a tapped button and the tap sound. The main menu, the career map, the shop and the coin
-// packs use these; they differ only in whether the press animation holds off further taps.
+// packs are TapScreens; they differ only in whether the press animation holds off further taps.
 #pragma once
 
 #include "host/host.h"
@@ -23,3 +23,25 @@ host::Task animateButton(host::ObjectRef button, float speed, bool* canTap);
 void playSfx(host::AudioSource& source, const host::AudioClipRef& clip);
 
 }  // namespace screen_taps
+
+// The base of the four tap-driven screens: a screen looks for a new tap while `canTap` is set,
+// picks it into `ray` and `hitInfo`, animates the tapped button and plays its sounds on the
+// screen object's audio source. Each screen registers these fields in its own describe().
+class TapScreen : public host::Behaviour {
+public:
+    float buttonAnimationSpeed = 9;
+    bool canTap = true;  // a new tap is looked for in the next frame
+    host::RaycastHit hitInfo;
+    host::Ray ray;
+
+    // The press animation (screen_taps::animateButton); it holds off further taps unless the
+    // screen said otherwise.
+    host::Task animateButton(host::Object& _btn);
+    void playSfx(const host::AudioClipRef& _clip);
+
+protected:
+    // This frame's tap (screen_taps::tappedObject), or null.
+    host::Object* tappedObject() { return screen_taps::tappedObject(world(), ray, hitInfo); }
+    // The career map holds its taps off by its slides and its level choice instead.
+    bool animationHoldsTaps = true;
+};

@@ -38,7 +38,7 @@ void ShopController::onUpdate() {
 void ShopController::onDisable() { PlatformComponent::Instance(world()).CloseAd(AdsType::AT_Banner_Bottom); }
 
 host::Task ShopController::tapManager() {
-    host::Object* hit = screen_taps::tappedObject(world(), ray, hitInfo);
+    host::Object* hit = tappedObject();
     if (!hit) co_return;
     const std::string name = hit->name();
     if (name == names::shopItem(1) || name == names::shopItem(2) || name == names::shopItem(3)) {
@@ -75,14 +75,6 @@ bool ShopController::buy(host::Object& item) {
     settings.setInt(saveName, 1);
     playSfx(coinsCheckout);
     return true;
-}
-
-host::Task ShopController::animateButton(host::Object& _btn) {
-    return screen_taps::animateButton(_btn.ref(), buttonAnimationSpeed, &canTap);
-}
-
-void ShopController::playSfx(const host::AudioClipRef& _clip) {
-    screen_taps::playSfx(object().require<host::AudioSource>(), _clip);
 }
 
 void ShopController::showBalance() {

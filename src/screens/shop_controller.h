@@ -6,20 +6,17 @@
 #include <vector>
 
 #include "host/host.h"
+#include "screens/screen_taps.h"
 
-class ShopController : public host::Behaviour {
+class ShopController : public TapScreen {
 public:
     static void describe(host::Fields<ShopController>& f);
 
-    float buttonAnimationSpeed = 9;
-    bool canTap = true;
     host::AudioClipRef coinsCheckout;  // sound of a purchase
     host::AudioClipRef tapSfx;         // sound of the back and video buttons
     host::Ref<host::TextMesh> playerMoney;
     int availableMoney = 0;  // the screen's copy of the stored balance
     std::vector<host::ObjectRef> totalItemsForSale;  // each with ShopItemProperties, a renderer, a box collider
-    host::RaycastHit hitInfo;
-    host::Ray ray;
     std::string saveName;  // settings key of the last purchase
 
     void onCreate() override;
@@ -27,8 +24,6 @@ public:
     void onDisable() override;
 
     host::Task tapManager();
-    host::Task animateButton(host::Object& _btn);
-    void playSfx(const host::AudioClipRef& _clip);
     // Takes the stored balance as the screen's own and shows it (also after a rewarded video).
     void showBalance();
 
