@@ -6,7 +6,7 @@
 #include <string>
 
 // Tags: how objects find each other and what a pressed object is. An item's tag is also its
-// state (see kitchen/item_state.h).
+// state (see ItemState in kitchen/dragged_item.h).
 namespace tags {
 inline const std::string gameController = "GameController";  // the level controller
 inline const std::string customer = "customer";

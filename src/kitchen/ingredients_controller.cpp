@@ -52,10 +52,10 @@ void IngredientsController::createIngredient() {
     canCreate = false;
     itemIsInHand = true;
     host::Object& item = spawnFromTemplate("");
-    item.setTag(tags::deliveryQueueItem);
+    auto& mover = item.require<ProductMover>();
+    mover.setState(ItemState::HeldIngredient);
     // A ready item is never pressed again; raycasts must pass through it to what lies behind.
     if (auto* collider = item.get<host::Collider>()) collider->enabled = false;
-    auto& mover = item.require<ProductMover>();
     mover.factoryID = factoryID;
     mover.needsProcess = false;
     item.setLocalScale(spawnScale);
@@ -69,8 +69,8 @@ void IngredientsController::createRawIngredient() {
     canCreate = false;
     itemIsInHand = true;
     host::Object& item = spawnFromTemplate(rawSuffix);
-    item.setTag(tags::rawIngredient);
     auto& mover = item.require<ProductMover>();
+    mover.setState(ItemState::RawIngredient);
     mover.factoryID = factoryID;
     mover.needsProcess = true;
     mover.processorTag = processorTag;

@@ -75,15 +75,6 @@ void ProductMover::onUpdate() {
     if (!processFlag || (isProcessed && target == serverPlate)) changeTargetsColor(target);
 }
 
-void ProductMover::followInputPosition() {
-    _Pos = pointer_rules::followPointer(world());
-    object().setPosition(_Pos);
-}
-
-float ProductMover::distanceTo(const ObjectRef& other) const {
-    return host::Vec3::distance(other->position(), object().position());
-}
-
 // --- the serving plate ------------------------------------------------------------------------
 
 void ProductMover::checkCorrectPlacement() {
@@ -107,12 +98,6 @@ void ProductMover::landOnServingPlate() {
     tint_rule::setColour(plate, tint_rule::cleared);
     // Stacked: it only moves with the plate from now on. A cooking task it runs goes on.
     setEnabled(false);
-}
-
-void ProductMover::changeTargetsColor(const ObjectRef& _target) {
-    if (!IngredientsController::itemIsInHand) return;
-    myDistance = distanceTo(_target);
-    tint_rule::showReach(*_target, myDistance < minDeliveryDistance);
 }
 
 // --- the grill ----------------------------------------------------------------------------------
@@ -142,7 +127,7 @@ void ProductMover::putBackOnGrill() {
 }
 
 void ProductMover::showMaterial(std::size_t entry) {
-    object().require<host::Renderer>().setSharedMaterial(beforeAfterMat.at(entry));
+    setMaterial(beforeAfterMat.at(entry));
 }
 
 host::Task ProductMover::processRawIngredient() {
@@ -174,7 +159,7 @@ host::Task ProductMover::processRawIngredient() {
         g.isWarm = true;
         g.playSfx(g.readySfx);
     }
-    object().setTag(tags::ingredient);
+    setState(ItemState::CookedIngredient);
     // Back to the template's name, so that the press test of the second drag finds it.
     const std::string name = object().name();
     const std::size_t suffix = IngredientsController::rawSuffix.size();
@@ -191,7 +176,7 @@ host::Task ProductMover::processRawIngredient() {
     } while (v < 1);
 
     // Stacked on the plate, or meeting a held item in this one pass: it stays cooked for good.
-    if (object().compareTag(tags::deliveryQueueItem) || IngredientsController::itemIsInHand) co_return;
+    if (is(ItemState::HeldIngredient) || IngredientsController::itemIsInHand) co_return;
 
     isProcessing = false;
     isProcessed = true;
@@ -203,29 +188,27 @@ host::Task ProductMover::processRawIngredient() {
     g.isWarm = false;
     g.isOn = true;
     g.isOverburned = true;
-    object().setTag(tags::overburnedIngredient);
+    setState(ItemState::OverburnedIngredient);
     target = trashBin;
 }
 
 // --- the second drag of a cooked item -------------------------------------------------------------
 
 void ProductMover::manageSecondDrag() {
-    if (!pointer_rules::pressBelongsTo(world(), tags::ingredient, object().name(), ray, hitInfo)) return;
-    IngredientsController::itemIsInHand = true;
+    if (!pickedUpByPress(ItemState::CookedIngredient)) return;
     target = serverPlate;
     startTask(followInputTimeIndependent(), "followInputTimeIndependent");
 }
 
 host::Task ProductMover::followInputTimeIndependent() {
     while (IngredientsController::itemIsInHand || target == serverPlate) {
-        tmpPos = pointer_rules::followPointer(world());
-        object().setPosition(tmpPos);
+        followPointerAgain();
         if (pointer_rules::pointerReleased(world())) {
             // Inclusive reach, unlike the first drop.
             if (distanceTo(target) <= minDeliveryDistance) {
                 host::log::debug("Landed on Plate in: " + host::formatFloat(world().time().time()));
                 grill->require<GrillController>().markEmpty();
-                object().setTag(tags::deliveryQueueItem);
+                setState(ItemState::HeldIngredient);
                 if (auto* collider = object().get<host::Collider>()) collider->enabled = false;
                 landOnServingPlate();
                 co_return;
@@ -239,16 +222,14 @@ host::Task ProductMover::followInputTimeIndependent() {
 // --- the discard of a burnt item --------------------------------------------------------------------
 
 void ProductMover::manageDiscard() {
-    if (!pointer_rules::pressBelongsTo(world(), tags::overburnedIngredient, object().name(), ray, hitInfo)) return;
-    IngredientsController::itemIsInHand = true;
+    if (!pickedUpByPress(ItemState::OverburnedIngredient)) return;
     target = trashBin;
     startTask(discardIngredient(), "discardIngredient");
 }
 
 host::Task ProductMover::discardIngredient() {
     while (IngredientsController::itemIsInHand || target == trashBin) {
-        tmpPos = pointer_rules::followPointer(world());
-        object().setPosition(tmpPos);
+        followPointerAgain();
         const float d = distanceTo(target);
         const bool withinReach = d <= minDeliveryDistance;  // inclusive
         // The door shown is the one set here: this runs after the bin's own frame step.

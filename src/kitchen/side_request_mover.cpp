@@ -57,27 +57,8 @@ void SideRequestMover::onUpdate() {
     if (target && (!processFlag || isProcessed)) changeTargetsColor(target);
 }
 
-void SideRequestMover::followInputPosition() {
-    _Pos = pointer_rules::followPointer(world());
-    object().setPosition(_Pos);
-}
-
-float SideRequestMover::distanceTo(const ObjectRef& other) const {
-    return host::Vec3::distance(other->position(), object().position());
-}
-
 CoffeeMakerController& SideRequestMover::machine() const {
     return processorMachine->require<CoffeeMakerController>();
-}
-
-void SideRequestMover::changeTargetsColor(const ObjectRef& _target) {
-    if (!IngredientsController::itemIsInHand) return;
-    myDistance = distanceTo(_target);
-    tint_rule::showReach(*_target, myDistance < minDeliveryDistance);
-}
-
-void SideRequestMover::setMaterial(const host::MaterialRef& _mat) {
-    object().require<host::Renderer>().setSharedMaterial(_mat);
 }
 
 // --- a ready side request ------------------------------------------------------------------------
@@ -132,7 +113,7 @@ host::Task SideRequestMover::processRawSideReq() {
     isProcessed = true;
     isProcessing = false;
     // The name keeps its raw suffix: a press on a source can never pick up a prepared one.
-    object().setTag(tags::sideRequest);
+    setState(ItemState::WaitingSideRequest);
     machine().isOn = false;
     setMaterial(beforeAfterMat.at(1));
     target = ObjectRef();
@@ -141,8 +122,7 @@ host::Task SideRequestMover::processRawSideReq() {
 // --- the second drag of a prepared side request ----------------------------------------------------
 
 void SideRequestMover::manageSecondDrag() {
-    if (!pointer_rules::pressBelongsTo(world(), tags::sideRequest, object().name(), ray, hitInfo)) return;
-    IngredientsController::itemIsInHand = true;
+    if (!pickedUpByPress(ItemState::WaitingSideRequest)) return;
     target = ObjectRef();
     startTask(followInputTimeIndependent(), "followInputTimeIndependent");
 }
@@ -154,10 +134,9 @@ void SideRequestMover::freeMachine() {
 
 host::Task SideRequestMover::followInputTimeIndependent() {
     while (IngredientsController::itemIsInHand || !target) {
-        object().setTag(tags::deliverySideRequest);
+        setState(ItemState::HeldSideRequest);
         SideRequestsController::canDeliverSideRequest = true;
-        tmpPos = pointer_rules::followPointer(world());
-        object().setPosition(tmpPos);
+        followPointerAgain();
         if (pointer_rules::pointerReleased(world())) {
             std::vector<host::Object*> customers = world().findAllWithTag(tags::customer);
             if (customers.empty()) {
@@ -174,7 +153,7 @@ host::Task SideRequestMover::followInputTimeIndependent() {
                 co_return;
             }
             // Nobody close: back onto the machine, still prepared (not where processing put it).
-            object().setTag(tags::sideRequest);
+            setState(ItemState::WaitingSideRequest);
             SideRequestsController::canDeliverSideRequest = false;
             target = processorMachine;
             object().setParent(&*processorMachine, true);

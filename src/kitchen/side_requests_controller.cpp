@@ -53,10 +53,11 @@ void SideRequestsController::createSideRequest() {
     // Drinks never go on the plate, so its full flag does not matter.
     if (!canCreate || levelState.gameIsFinished) return;
     host::Object& item = spawnFromTemplate("");
-    item.setTag(tags::deliverySideRequest);
+    auto& mover = item.require<SideRequestMover>();
+    mover.setState(ItemState::HeldSideRequest);
     canDeliverSideRequest = true;
     if (auto* collider = item.get<host::Collider>()) collider->enabled = false;
-    item.require<SideRequestMover>().sideReqID = sideReqID;
+    mover.sideReqID = sideReqID;
     playSfx(itemPick);
     canCreate = false;
     IngredientsController::itemIsInHand = true;
@@ -66,8 +67,8 @@ void SideRequestsController::createSideRequest() {
 void SideRequestsController::createRawSideRequest() {
     if (!canCreate || levelState.gameIsFinished) return;
     host::Object& item = spawnFromTemplate(IngredientsController::rawSuffix);
-    item.setTag(tags::rawSideRequest);
     auto& mover = item.require<SideRequestMover>();
+    mover.setState(ItemState::RawSideRequest);
     mover.sideReqID = sideReqID;
     mover.needsProcess = true;
     mover.processorTag = processorTag;
