@@ -5,7 +5,7 @@
 #include <typeinfo>
 
 #include "common/settings_keys.h"
-#include "platform_bridge/ios_componet.h"
+#include "platform_bridge/ios_component.h"
 #include "platform_bridge/recording_platform.h"
 #include "testkit/test_world.h"
 
@@ -331,7 +331,7 @@ TEST(SimulatedPlatform, BannersAndInterstitialsSucceedAtOnceAndCount) {
 TEST(SimulatedPlatform, TheIosPlatformKeepsEveryDefaultSoItsVideosSucceedAtOnce) {
     TestWorld game;
     PlatformComponent& facade = PlatformComponent::Instance(game.world());
-    facade.mPlatform = std::make_unique<IOSComponet>(game.world());
+    facade.mPlatform = std::make_unique<IOSComponent>(game.world());
     RewardLog rewards;
     facade.ShowVideo(rewards.callback(game.settings()));
     EXPECT_EQ(rewards.statuses, std::vector<CallBackStatus>{CallBackStatus::CALL_SUCCESS});

@@ -5,7 +5,7 @@
 
 #include "platform_bridge/platform_interface.h"
 
-class IOSComponet : public PlatformInterface {
+class IOSComponent : public PlatformInterface {
 public:
     using PlatformInterface::PlatformInterface;
 };
