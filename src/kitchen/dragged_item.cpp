@@ -47,3 +47,15 @@ bool DraggedItem::pickedUpByPress(ItemState state) {
     levelState.itemIsInHand = true;
     return true;
 }
+
+bool DraggedItem::putOnMachine(bool machineIsEmpty, host::Vec3 spot) {
+    if (machineIsEmpty && distanceTo(target) < minDeliveryDistance) {
+        object().setParent(&*target, true);
+        object().setPosition(target->position() + spot);
+        tint_rule::setColour(*target, tint_rule::cleared);
+        return true;
+    }
+    world().destroy(object());
+    if (!machineIsEmpty) tint_rule::setColour(*target, tint_rule::cleared);
+    return false;
+}

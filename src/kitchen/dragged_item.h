@@ -59,4 +59,8 @@ protected:
     bool pickedUpByPress(ItemState state);
     // A second drag's step: the item goes where the pointer is.
     void followPointerAgain();
+    // The first release of a raw item over its machine (`target`): on an empty machine and
+    // strictly nearer than the reach, it is put on the machine at `spot` and true is returned.
+    // Otherwise the item is gone (and a busy machine's tint is cleared).
+    bool putOnMachine(bool machineIsEmpty, host::Vec3 spot);
 };

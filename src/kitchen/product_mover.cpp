@@ -103,21 +103,9 @@ void ProductMover::landOnServingPlate() {
 // --- the grill ----------------------------------------------------------------------------------
 
 void ProductMover::checkCorrectPlacementOnProcessor() {
-    GrillController& g = target->require<GrillController>();
-    if (!g.isEmpty) {
-        world().destroy(object());
-        tint_rule::setColour(*target, tint_rule::cleared);
-        return;
-    }
-    if (distanceTo(target) < minDeliveryDistance) {
-        object().setParent(&*target, true);
-        object().setPosition(target->position() + grillSpot);
-        tint_rule::setColour(*target, tint_rule::cleared);
-        startTask(processRawIngredient(), "processRawIngredient");
-    } else {
-        world().destroy(object());
-    }
-    isFinished = true;
+    const bool empty = target->require<GrillController>().isEmpty;
+    if (putOnMachine(empty, grillSpot)) startTask(processRawIngredient(), "processRawIngredient");
+    if (empty) isFinished = true;  // dropped on a busy grill it is gone before it is looked at again
 }
 
 void ProductMover::putBackOnGrill() {

@@ -73,23 +73,12 @@ void SideRequestMover::checkCorrectPlacement() {
 // --- a raw side request and the coffee maker ---------------------------------------------------------
 
 void SideRequestMover::checkCorrectPlacementOnProcessor() {
-    CoffeeMakerController& m = target->require<CoffeeMakerController>();
-    if (!m.isEmpty) {
-        world().destroy(object());
-        tint_rule::setColour(*target, tint_rule::cleared);
-        return;
-    }
-    // Strictly nearer than the reach.
-    if (distanceTo(target) < minDeliveryDistance) {
-        object().setParent(&*target, true);
-        object().setPosition(target->position() + processingSpot);
-        tint_rule::setColour(*target, tint_rule::cleared);
+    const bool empty = target->require<CoffeeMakerController>().isEmpty;
+    if (putOnMachine(empty, processingSpot)) {
         object().setLocalScale(object().localScale() / 1.5f);
         startTask(processRawSideReq(), "processRawSideReq");
-    } else {
-        world().destroy(object());
     }
-    isFinished = true;
+    if (empty) isFinished = true;  // dropped on a busy machine it is gone before it is looked at again
 }
 
 host::Task SideRequestMover::processRawSideReq() {
