@@ -56,6 +56,8 @@ struct LevelState {
         totalMoneyMade = 0;
         gameIsFinished = false;
     }
+    // The plate-full flag, which the level loop keeps current at the start of every frame.
+    void refreshQueueIsFull() { deliveryQueueIsFull = deliveryQueueItems >= maxSlotState; }
 };
 
 // The one instance, for the whole run.

@@ -112,7 +112,7 @@ host::Task MainGameController::openingWait() {
 }
 
 void MainGameController::onUpdate() {
-    deliveryQueueIsFull = deliveryQueueItems >= maxSlotState;  // also after the level has ended
+    levelState.refreshQueueIsFull();  // also after the level has ended
     if (!gameIsFinished) {
         manageClock();
         manageGuiTexts();

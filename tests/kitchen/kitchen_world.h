@@ -53,10 +53,7 @@ public:
         levelState.canDeliverOrder = false;
     }
     // What the level loop does at the start of each frame.
-    static void refreshFullFlag() {
-        MainGameController::deliveryQueueIsFull =
-            MainGameController::deliveryQueueItems >= MainGameController::maxSlotState;
-    }
+    static void refreshFullFlag() { levelState.refreshQueueIsFull(); }
 
     // Live, active objects with exactly this name.
     int count(const std::string& name) {
