@@ -3,11 +3,12 @@
 
 Reads the `#include "folder/..."` lines of every source file under src/ (and, with --tests,
 tests/): an edge A -> B means some file in src/A includes a header from src/B. Exits 1 when the
-game folders (everything but host/ and app/) include each other in a cycle, or a backend folder
-of host/ includes game code.
+game folders (everything but host/ and app/) include each other in a cycle, or the engine or one
+of its backends (host/desktop, host/headless...) includes game or program code.
 
     tools/include_graph.py            # folder -> folder edges, then the cycles
     tools/include_graph.py --files    # also the includes behind each edge
+    tools/include_graph.py --root ../other-checkout
 """
 import argparse
 import pathlib
@@ -20,7 +21,10 @@ ENGINE = {"host", "app"}
 
 
 def folder_of(path: pathlib.Path, src: pathlib.Path) -> str:
+    """The folder a file belongs to: src/X, or src/host/X for the engine's backends."""
     rel = path.relative_to(src).parts
+    if len(rel) > 2 and rel[0] == "host":
+        return "host/" + rel[1]
     return rel[0] if len(rel) > 1 else "."
 
 
@@ -33,7 +37,7 @@ def edges(src: pathlib.Path):
         for target in INCLUDE.findall(path.read_text(errors="replace")):
             if target == here or not (src / target).is_dir():
                 continue
-            found.setdefault((here, target), []).append(str(path.relative_to(ROOT)))
+            found.setdefault((here, target), []).append(str(path.relative_to(src.parent)))
     return found
 
 
@@ -55,8 +59,12 @@ def cycles(graph_edges, nodes):
 def main() -> int:
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--files", action="store_true", help="list the includes behind each edge")
+    ap.add_argument("--root", type=pathlib.Path, default=ROOT, help="the checkout to read (default: this one)")
     args = ap.parse_args()
-    src = ROOT / "src"
+    src = args.root.resolve() / "src"
+    if not src.is_dir():
+        print(f"include_graph: no src/ folder under {args.root}", file=sys.stderr)
+        return 2
     found = edges(src)
     for (a, b), files in sorted(found.items()):
         print(f"{a} -> {b}  ({len(files)} includes)")
@@ -64,12 +72,17 @@ def main() -> int:
             for f in sorted(set(files)):
                 print(f"    {f}")
     game = {a for (a, _) in found} | {b for (_, b) in found}
-    game -= ENGINE | {"."}
+    game = {n for n in game if n.split("/")[0] not in ENGINE and n != "."}
     loops = cycles(found, game)
     print("cycles between game folders:", "none" if not loops else "")
     for loop in loops:
         print("    " + " -> ".join(loop))
-    return 1 if loops else 0
+    # The engine and its backends know no game code: the program hands them a ready world.
+    upward = sorted((a, b) for (a, b) in found if a.split("/")[0] == "host" and b != "host")
+    print("engine or backend including game or program code:", "none" if not upward else "")
+    for a, b in upward:
+        print(f"    {a} -> {b}")
+    return 1 if loops or upward else 0
 
 
 if __name__ == "__main__":
