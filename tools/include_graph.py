@@ -59,6 +59,8 @@ def cycles(graph_edges, nodes):
 def main() -> int:
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--files", action="store_true", help="list the includes behind each edge")
+    ap.add_argument("--only-cycles", action="store_true",
+                    help="exit 1 only for a cycle between game folders (the test suite's check)")
     ap.add_argument("--root", type=pathlib.Path, default=ROOT, help="the checkout to read (default: this one)")
     args = ap.parse_args()
     src = args.root.resolve() / "src"
@@ -82,6 +84,8 @@ def main() -> int:
     print("engine or backend including game or program code:", "none" if not upward else "")
     for a, b in upward:
         print(f"    {a} -> {b}")
+    if args.only_cycles:
+        return 1 if loops else 0
     return 1 if loops or upward else 0
 
 
