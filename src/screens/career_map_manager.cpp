@@ -46,10 +46,6 @@ void CareerMapManager::onStart() {
     }
 }
 
-void CareerMapManager::onUpdate() {
-    if (canTap) startTask(tapManager(), "tapManager");
-}
-
 void CareerMapManager::onDisable() {
     PlatformComponent::Instance(world()).CloseAd(AdsType::AT_Banner_Bottom);
 }

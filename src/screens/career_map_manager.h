@@ -25,10 +25,9 @@ public:
 
     void onCreate() override;
     void onStart() override;
-    void onUpdate() override;
     void onDisable() override;
 
-    host::Task tapManager();
+    host::Task tapManager() override;
     // Slides the carrier by amount * dir world units to the left.
     host::Task startHolderTransition(int dir, float speed, float amount);
 

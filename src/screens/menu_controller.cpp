@@ -27,10 +27,6 @@ void MenuController::onCreate() {
     if (version == "1.0.1" || version == "1.0.2") mPlayerMoney->setPosition({6, 4, -0.2438908f});
 }
 
-void MenuController::onUpdate() {
-    if (canTap) startTask(tapManager(), "tapManager");
-}
-
 host::Task MenuController::tapManager() {
     host::Object* hit = tappedObject();
     if (!hit) co_return;

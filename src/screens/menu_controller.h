@@ -15,9 +15,8 @@ public:
     host::ObjectRef mPlayerMoney;           // moved for two application versions
 
     void onCreate() override;
-    void onUpdate() override;
 
-    host::Task tapManager();
+    host::Task tapManager() override;
     // Shows the stored balance (also after a rewarded video has added to it).
     void showBalance();
 };

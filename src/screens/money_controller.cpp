@@ -29,10 +29,6 @@ void MoneyController::onCreate() {
     playerMoney->text = "Coins: " + std::to_string(availableMoney);
 }
 
-void MoneyController::onUpdate() {
-    if (canTap) startTask(tapManager(), "tapManager");
-}
-
 host::Task MoneyController::tapManager() {
     host::Object* hit = tappedObject();
     if (!hit) co_return;

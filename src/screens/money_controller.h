@@ -15,9 +15,8 @@ public:
     int availableMoney = 0;
 
     void onCreate() override;
-    void onUpdate() override;
 
-    host::Task tapManager();
+    host::Task tapManager() override;
 
     // Coins credited by the pack with this object name; 0 for any other name.
     static int coinsOfPack(std::string_view packName);

@@ -38,6 +38,10 @@ void playSfx(host::AudioSource& source, const host::AudioClipRef& clip) { pointe
 
 }  // namespace screen_taps
 
+void TapScreen::onUpdate() {
+    if (canTap) startTask(tapManager(), "tapManager");
+}
+
 host::Task TapScreen::animateButton(host::Object& _btn) {
     return screen_taps::animateButton(_btn.ref(), buttonAnimationSpeed, animationHoldsTaps ? &canTap : nullptr);
 }

@@ -34,6 +34,11 @@ public:
     host::RaycastHit hitInfo;
     host::Ray ray;
 
+    // Each frame a new tap is looked for while canTap is set.
+    void onUpdate() override;
+    // One tap: what the screen does with it, as a stepped task.
+    virtual host::Task tapManager() = 0;
+
     // The press animation (screen_taps::animateButton); it holds off further taps unless the
     // screen said otherwise.
     host::Task animateButton(host::Object& _btn);

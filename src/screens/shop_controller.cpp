@@ -31,10 +31,6 @@ void ShopController::onCreate() {
     PlatformComponent::Instance(world()).ShowBanner();
 }
 
-void ShopController::onUpdate() {
-    if (canTap) startTask(tapManager(), "tapManager");
-}
-
 void ShopController::onDisable() { PlatformComponent::Instance(world()).CloseAd(AdsType::AT_Banner_Bottom); }
 
 host::Task ShopController::tapManager() {

@@ -20,10 +20,9 @@ public:
     std::string saveName;  // settings key of the last purchase
 
     void onCreate() override;
-    void onUpdate() override;
     void onDisable() override;
 
-    host::Task tapManager();
+    host::Task tapManager() override;
     // Takes the stored balance as the screen's own and shows it (also after a rewarded video).
     void showBalance();
 
