@@ -58,8 +58,7 @@ host::Task CareerMapManager::tapManager() {
 
     if (hit->compareTag(tags::levelSelectionItem)) {
         canTap = false;  // for good: the level scene follows
-        playSfx(menuTap);
-        startTask(animateButton(*hit), "animateButton");
+        pressButton(*hit, menuTap);
         storeLevelChoice(hit->require<CareerLevelSetup>());
         co_await host::seconds(0.25);
         world().loadScene(scenes::game);
@@ -72,8 +71,7 @@ host::Task CareerMapManager::tapManager() {
         turnPage(*tapped, -1);
     } else if (name == names::backButton) {
         // Unlike a level, the back button leaves taps enabled during its wait.
-        playSfx(menuTap);
-        startTask(animateButton(*tapped), "animateButton");
+        pressButton(*tapped, menuTap);
         co_await host::seconds(1);
         world().loadScene(scenes::menu);  // leaves at the end of this frame, after the ad request below
         PlatformComponent::Instance(world()).ShowInterstitial();
@@ -92,8 +90,7 @@ void CareerMapManager::storeLevelChoice(const CareerLevelSetup& level) {
 void CareerMapManager::turnPage(host::Object& arrow, int dir) {
     const bool atEnd = dir > 0 ? currentHolderIndex >= totalButtonHolders : currentHolderIndex < 2;
     if (atEnd) return;
-    playSfx(menuTap);
-    startTask(animateButton(arrow), "animateButton");
+    pressButton(arrow, menuTap);
     canTap = false;  // until the slide has ended
     currentHolderIndex += dir;
     startTask(startHolderTransition(dir, 2.5f, transitionAmount), "startHolderTransition");

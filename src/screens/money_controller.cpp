@@ -43,8 +43,7 @@ host::Task MoneyController::tapManager() {
         // The screen afresh shows the new balance.
         world().loadScene(world().activeSceneName());
     } else if (name == names::backButton) {
-        playSfx(tapSfx);
-        startTask(animateButton(*hit), "animateButton");
+        pressButton(*hit, tapSfx);
         co_await host::seconds(1);
         world().loadScene(scenes::menu);
     }

@@ -49,3 +49,8 @@ host::Task TapScreen::animateButton(host::Object& _btn) {
 void TapScreen::playSfx(const host::AudioClipRef& _clip) {
     screen_taps::playSfx(object().require<host::AudioSource>(), _clip);
 }
+
+void TapScreen::pressButton(host::Object& button, const host::AudioClipRef& sound) {
+    playSfx(sound);
+    startTask(animateButton(button), "animateButton");
+}

@@ -43,6 +43,8 @@ public:
     // screen said otherwise.
     host::Task animateButton(host::Object& _btn);
     void playSfx(const host::AudioClipRef& _clip);
+    // A button's answer to a tap: its sound, then its press animation.
+    void pressButton(host::Object& button, const host::AudioClipRef& sound);
 
 protected:
     // This frame's tap (screen_taps::tappedObject), or null.

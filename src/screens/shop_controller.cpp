@@ -43,14 +43,12 @@ host::Task ShopController::tapManager() {
         // The shop afresh shows the new balance and the item as bought.
         world().loadScene(world().activeSceneName());
     } else if (name == names::backButton) {
-        playSfx(tapSfx);
-        startTask(animateButton(*hit), "animateButton");
+        pressButton(*hit, tapSfx);
         co_await host::seconds(1);
         world().loadScene(scenes::menu);
         PlatformComponent::Instance(world()).ShowInterstitial();
     } else if (name == names::playerMoney) {
-        playSfx(tapSfx);
-        startTask(animateButton(*hit), "animateButton");
+        pressButton(*hit, tapSfx);
         co_await host::seconds(1);
         PlatformComponent::Instance(world()).ShowVideo(video_reward::forScreen(*this));
     }
