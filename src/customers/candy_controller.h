@@ -16,7 +16,7 @@ public:
 
     static constexpr std::int32_t PackSize = 5;  // candies per purchase and at level start
 
-    static inline bool& canDeliverCandy = levelState.canDeliverCandy;    // a candy is being dragged
+    static inline bool& canDeliverCandy = levelState.canDeliverCandy;       // a candy is being dragged
     static inline std::int32_t& availableCandy = levelState.availableCandy;  // the stock
     std::int32_t candyPrice = 20;
     host::ObjectRef candyGO;             // the draggable candy template

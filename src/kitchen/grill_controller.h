@@ -18,7 +18,7 @@ class GrillController : public host::Behaviour {
 public:
     static void describe(host::Fields<GrillController>& f);
 
-    static inline float& grillTimer = levelState.grillTimer;          // cooking time, seconds
+    static inline float& grillTimer = levelState.grillTimer;  // cooking time, seconds
     static inline float& grillKeepWarmTimer = levelState.grillKeepWarmTimer;  // time a cooked item waits before it burns
     bool isOn = false;          // from the start of cooking until the grill is emptied
     bool isEmpty = true;        // a raw item is accepted only then

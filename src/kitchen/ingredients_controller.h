@@ -25,7 +25,7 @@ public:
     std::string processorTag;                       // handed to raw items
     float delayTime = 1.0f;                         // cool-down after each spawn, seconds
     bool canCreate = true;                          // false while cooling down
-    static inline bool& itemIsInHand = levelState.itemIsInHand;        // something is held somewhere in the level
+    static inline bool& itemIsInHand = levelState.itemIsInHand;  // something is held somewhere in the level
     host::AudioClipRef itemPick;                    // played on each spawn
     host::RaycastHit hitInfo;                       // the last press
     host::Ray ray;

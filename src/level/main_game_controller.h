@@ -32,7 +32,8 @@ public:
     static inline std::int32_t& globalTrashLoss = levelState.globalTrashLoss;  // the price of each discard
     static inline bool& deliveryQueueIsFull = levelState.deliveryQueueIsFull;
     static inline std::int32_t& deliveryQueueItems = levelState.deliveryQueueItems;
-    static inline std::vector<std::int32_t>& deliveryQueueItemsContent = levelState.deliveryQueueItemsContent;  // ingredient IDs, landing order
+    // Ingredient IDs, landing order.
+    static inline std::vector<std::int32_t>& deliveryQueueItemsContent = levelState.deliveryQueueItemsContent;
     static inline std::int32_t& totalMoneyMade = levelState.totalMoneyMade;
     static inline bool& gameIsFinished = levelState.gameIsFinished;
     static inline std::int32_t& maxSlotState = levelState.maxSlotState;
