@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "host/host.h"
+#include "host/world_internals.h"
 
 namespace {
 
@@ -67,9 +68,9 @@ BENCHMARK(stepScene)->ArgNames({"behaviours", "taskPercent"})->Args({1000, 50})-
 void cloneAndDestroy(benchmark::State& state) {
     host::ComponentRegistry::global().add<Worker>("Worker");
     host::World world(nullptr);
-    auto& proto = world.makePrototype("Customer");
+    auto& proto = host::WorldInternals::makePrototype(world, "Customer");
     proto.add<Worker>();
-    auto& bubble = world.makePrototype("Bubble");
+    auto& bubble = host::WorldInternals::makePrototype(world, "Bubble");
     bubble.add<Worker>();
     bubble.add<host::Renderer>();
     bubble.setParent(&proto, false);

@@ -1,28 +1,42 @@
 // The `stackserve` program: the game in a window, or with --headless the runner that plays a
 // scene with scripted input (docs/runner.md).
+#include <exception>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/game_components.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
 
 #ifdef STACKSERVE_HAS_DESKTOP
 #include "host/desktop/desktop_main.h"
 #include "host/desktop/offscreen_picture_writer.h"
+#include "host/scene_files.h"
 #endif
 
 namespace {
 
 int runWindow(const app::AppOptions& o) {
 #ifdef STACKSERVE_HAS_DESKTOP
-    host::DesktopOptions d;
-    d.contentDir = o.contentDir;
-    d.dataDir = o.dataDir.empty() ? host::defaultDataDir() : o.dataDir;
-    d.sceneName = o.sceneName;
-    d.seed = o.seed;
-    d.appVersion = o.appVersion;
-    return host::runDesktop(d);
+    registerGameComponents();
+    host::WorldConfig config;
+    config.seed = o.seed;
+    config.app = {o.appVersion.empty() ? host::buildVersion() : o.appVersion, host::desktopDeviceModel()};
+    std::unique_ptr<host::World> world;
+    try {
+        world = std::make_unique<host::World>(
+            host::openSettingsStore(o.dataDir.empty() ? host::defaultDataDir() : o.dataDir), config);
+    } catch (const std::exception& e) {
+        std::cerr << "stackserve: cannot start the game: " << e.what() << '\n';
+        return app::kExitFailed;
+    }
+    world->setSceneSource(std::make_shared<host::SceneFiles>(o.contentDir));
+    host::WindowOptions w;
+    w.contentDir = o.contentDir;
+    w.firstScene = o.sceneName;
+    return host::runWindow(*world, w);
 #else
     (void)o;
     std::cerr << "stackserve: this build has no window (it was built without the desktop backend); "

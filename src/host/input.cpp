@@ -1,4 +1,4 @@
-#include "host/input.h"
+#include "host/input_collector.h"
 
 #include <algorithm>
 

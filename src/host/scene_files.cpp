@@ -3,6 +3,7 @@
 // every field is filled. Creation steps wait in a world batch until both passes are done, so
 // each one sees all fields set; a refused file is rolled back before any of them runs.
 #include "host/scene_files.h"
+#include "host/world_internals.h"
 
 #include <algorithm>
 #include <deque>
@@ -61,7 +62,7 @@ public:
             if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end())
                 fail(file, path, "", "", "unknown key \"" + key + "\" (an object has " + joinNames(kObjectKeys) + ")");
 
-        Object& o = prototypes_ ? world_.makePrototype(name) : world_.createObject(name);
+        Object& o = prototypes_ ? WorldInternals::makePrototype(world_, name) : world_.createObject(name);
         made_.push_back({o.ref(), &description, file, path, {}});
         std::size_t self = made_.size() - 1;
         if (!parent) roots_.push_back(&o);
@@ -93,7 +94,7 @@ public:
     // Removes every object this load made; no creation step has run on any of them.
     void rollback() {
         for (auto it = made_.rbegin(); it != made_.rend(); ++it)
-            if (Object* o = it->object.getOrNull()) world_.discard(*o);
+            if (Object* o = it->object.getOrNull()) WorldInternals::discard(world_, *o);
         made_.clear();
         roots_.clear();
     }
@@ -264,7 +265,7 @@ void SceneFiles::loadFile(World& world, const std::string& path) {
 void SceneFiles::loadSceneAt(World& world, const std::string& fullPath, const std::string& shownPath) {
     auto templatesBefore = templateKeys();
     SceneBuild build(world, *this, false);
-    world.beginBatch();
+    WorldInternals::beginBatch(world);
     try {
         std::deque<SceneDocument> docs;
         collectScene(assets_, fullPath, shownPath, docs);
@@ -277,10 +278,10 @@ void SceneFiles::loadSceneAt(World& world, const std::string& fullPath, const st
     } catch (...) {
         build.rollback();
         forgetTemplatesNotIn(world, templatesBefore);
-        world.endBatch();
+        WorldInternals::endBatch(world);
         throw;
     }
-    world.endBatch();  // the creation steps run here, every field set
+    WorldInternals::endBatch(world);  // the creation steps run here, every field set
 }
 
 Object& SceneFiles::loadTemplate(World& world, const std::string& path) {
@@ -317,7 +318,7 @@ void SceneFiles::forgetTemplatesNotIn(World& world, const std::vector<TemplateKe
             ++it;
             continue;
         }
-        if (Object* o = it->second.getOrNull(); o && it->first.first == &world) world.discard(*o);
+        if (Object* o = it->second.getOrNull(); o && it->first.first == &world) WorldInternals::discard(world, *o);
         it = templates_.erase(it);
     }
 }

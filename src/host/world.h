@@ -145,13 +145,6 @@ public:
     // Every live object of the scene, active or not, in creation order.
     std::vector<Object*> allObjects() const;
 
-    // Removes an object and its subtree at once, running nothing: for rolling back a load whose
-    // creation steps have not run.
-    void discard(Object& object);
-
-    // Templates: loaded once per file and kept out of the scene (never stepped or found).
-    Object& makePrototype(std::string name);
-
     // --- scenes -----------------------------------------------------------------------------
     void setSceneSource(std::shared_ptr<SceneSource> source) { sceneSource_ = std::move(source); }
     SceneSource* sceneSource() const { return sceneSource_.get(); }
@@ -190,18 +183,17 @@ public:
     void startTask(Behaviour& owner, Task task, std::string_view name);
     int runningTaskCount() const;
 
-    // Runs fn as a step of `owner` named `stepName`: an exception is logged and swallowed.
+private:
+    // The engine's own hooks (objects, the scene loader, cloning, backends): reached through
+    // WorldInternals (host/world_internals.h), never from game code.
+    void discard(Object& object);
+    Object& makePrototype(std::string name);
     void guarded(const Component* owner, std::string_view stepName, const std::function<void()>& fn);
-
-    // --- internal hooks for Object ------------------------------------------------------------
     void onAttached(Object& object, Component& component);
     void onActivationChanged(Object& object, bool nowActive);
-    // While a batch is open, creation steps wait until it closes (loader and cloning use this
-    // so that every field is set before any creation step runs).
     void beginBatch();
     void endBatch();
 
-private:
     struct RunningTask;
     void runCreation(Behaviour& b);
     void runEnable(Behaviour& b);
@@ -242,6 +234,7 @@ private:
     std::deque<std::tuple<std::string, std::string, std::string>> messages_;
     friend class Object;
     friend class Behaviour;
+    friend class WorldInternals;
 };
 
 }  // namespace host

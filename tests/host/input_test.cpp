@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "host/input.h"
+#include "host/input_collector.h"
 
 using host::InputCollector;
 using host::InputState;

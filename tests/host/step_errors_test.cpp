@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "recorder.h"
+#include "host/world_internals.h"
 
 using hosttest::Recorder;
 using ::testing::ElementsAre;
@@ -78,7 +79,7 @@ TEST_F(StepErrors, FailingCreationStepStillReturnsTheClone) {
     host::ComponentRegistry::global().add<Faulty>("Faulty");
     Faulty::failIn = "onCreate";
     host::LogCapture logs;
-    auto& proto = world().makePrototype("Bomb");
+    auto& proto = host::WorldInternals::makePrototype(world(), "Bomb");
     proto.add<Faulty>();
     host::Object& clone = world().instantiate(proto);
     EXPECT_EQ(clone.name(), "Bomb(Clone)");

@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_components.h"
-
 namespace testkit {
 
 TestWorld::TestWorld(std::string contentDir, host::WorldConfig config) {
-    registerGameComponents();
+    registerTestComponents();
     if (config.app.version.empty()) config.app.version = "1.0.1";
     if (config.app.deviceModel.empty()) config.app.deviceModel = "Test Device";
     world_ = std::make_unique<host::World>(host::makeMemorySettingsStore(), config);

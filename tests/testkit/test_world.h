@@ -1,5 +1,5 @@
-// A world for tests: in-memory settings (or a real store in a temp folder), the game's
-// components registered, scenes loaded from fixture files, and pointer input aimed at objects
+// A world for tests: in-memory settings (or a real store in a temp folder), the components of
+// what the test program tests registered (registerTestComponents), scenes loaded from fixture files, and pointer input aimed at objects
 // through the main camera, exactly as a player's finger would arrive.
 #pragma once
 
@@ -10,6 +10,11 @@
 #include "host/scene_files.h"
 
 namespace testkit {
+
+// Registers the component classes a test world knows. Each test program links one definition:
+// the game's tests the game's components (stackserve_testkit_game), the engine's tests none
+// beyond the engine's own (stackserve_testkit_engine), so engine tests never link the game.
+void registerTestComponents();
 
 class TestWorld {
 public:

@@ -3,15 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
-#include "app/game_components.h"
 #include "host/desktop/gl_renderer.h"
 #include "host/desktop/sdl_audio_output.h"
 #include "host/desktop/sdl_input.h"
 #include "host/log.h"
-#include "host/scene_files.h"
-#include "host/world.h"
 
 namespace host {
 namespace {
@@ -31,6 +30,16 @@ private:
     GlRenderer& renderer_;
     SdlAudioOutput& audio_;
 };
+
+bool isInvisibleDriver(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+std::string noDisplayMessage(const char* driver) {
+    std::string where = driver ? std::string("SDL video driver \"") + driver + "\" draws nowhere"
+                               : "no DISPLAY or WAYLAND_DISPLAY";
+    return "no display to show the window on (" + where + "); run with --headless to play without a window";
+}
 
 struct SdlSession {
     SDL_Window* window = nullptr;
@@ -59,7 +68,7 @@ void followSleepSetting(const Screen& screen, bool& screenSaverOff) {
         SDL_EnableScreenSaver();
 }
 
-bool openWindow(SdlSession& sdl, const DesktopOptions& options) {
+bool openWindow(SdlSession& sdl, const WindowOptions& options) {
     // Each finger is taken once: as a touch, never also as a mouse click, and a mouse click
     // never as a touch.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -67,6 +76,10 @@ bool openWindow(SdlSession& sdl, const DesktopOptions& options) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log::error(std::string("cannot start the window system: ") + SDL_GetError());
+        return false;
+    }
+    if (!options.allowInvisible && isInvisibleDriver(SDL_GetCurrentVideoDriver())) {
+        log::error(noDisplayMessage(SDL_GetCurrentVideoDriver()));
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -87,15 +100,6 @@ bool openWindow(SdlSession& sdl, const DesktopOptions& options) {
     return true;
 }
 
-std::unique_ptr<World> makeWorld(const DesktopOptions& options) {
-    WorldConfig config;
-    config.seed = options.seed;
-    config.app = {options.appVersion.empty() ? buildVersion() : options.appVersion, desktopDeviceModel()};
-    auto world = std::make_unique<World>(openSettingsStore(options.dataDir), config);
-    world->setSceneSource(std::make_shared<SceneFiles>(options.contentDir));
-    return world;
-}
-
 // Paces the loop to the world's target frame rate; without one the display's refresh does.
 void waitForNextFrame(World& world, Uint64 frameStart) {
     int fps = world.time().targetFrameRate();
@@ -107,27 +111,34 @@ void waitForNextFrame(World& world, Uint64 frameStart) {
 
 }  // namespace
 
-int runDesktop(const DesktopOptions& options) {
+bool hasVisibleDisplay() {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen && *chosen) return !isInvisibleDriver(chosen);
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+int runWindow(World& world, const WindowOptions& options) {
+    if (!options.allowInvisible && !hasVisibleDisplay()) {
+        log::error(noDisplayMessage(nullptr));
+        return 1;
+    }
     SdlSession sdl;
     if (!openWindow(sdl, options)) return 1;
 
-    registerGameComponents();
-    std::unique_ptr<World> world;
     std::unique_ptr<GlRenderer> renderer;
     try {
-        world = makeWorld(options);
         renderer = std::make_unique<GlRenderer>(options.contentDir);
         WindowGeometry g = geometryOf(sdl.window);
-        world->screen().width = g.drawableWidth;
-        world->screen().height = g.drawableHeight;
-        world->loadSceneNow(options.sceneName);
+        world.screen().width = g.drawableWidth;
+        world.screen().height = g.drawableHeight;
+        world.loadSceneNow(options.firstScene);
     } catch (const std::exception& e) {
         log::error(std::string("cannot start the game: ") + e.what());
         return 1;
     }
     SdlAudioOutput audio;
     DesktopPresenter presenter(*renderer, audio);
-    world->setPresenter(&presenter);
+    world.setPresenter(&presenter);
 
     InputCollector input;
     bool screenSaverOff = false;
@@ -139,23 +150,21 @@ int runDesktop(const DesktopOptions& options) {
         bool running = true;
         for (SDL_Event e; SDL_PollEvent(&e);) running = feedEvent(input, e, g) && running;
         if (!running) break;
-        world->screen().width = g.drawableWidth;
-        world->screen().height = g.drawableHeight;
+        world.screen().width = g.drawableWidth;
+        world.screen().height = g.drawableHeight;
 
-        bool wantVsync = world->time().targetFrameRate() <= 0;
+        bool wantVsync = world.time().targetFrameRate() <= 0;
         if (wantVsync != vsync) vsync = SDL_GL_SetSwapInterval(wantVsync ? 1 : 0) == 0 && wantVsync;
 
         double delta = std::min(kLongestFrame, double(frameStart - last) / double(SDL_GetPerformanceFrequency()));
         last = frameStart;
-        world->setInput(input.beginFrame());
-        world->step(delta);
+        world.setInput(input.beginFrame());
+        world.step(delta);
         SDL_GL_SwapWindow(sdl.window);
-        followSleepSetting(world->screen(), screenSaverOff);
-        waitForNextFrame(*world, frameStart);
+        followSleepSetting(world.screen(), screenSaverOff);
+        waitForNextFrame(world, frameStart);
     }
-    world->setPresenter(nullptr);
-    world.reset();
-    renderer.reset();
+    world.setPresenter(nullptr);
     return 0;
 }
 

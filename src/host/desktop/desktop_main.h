@@ -1,26 +1,32 @@
 // The desktop backend: an SDL2 window with an OpenGL picture of the scene, SDL audio, and mouse,
-// touch and keyboard input. The game program calls runDesktop() when it is not run headless.
+// touch and keyboard input. It knows only the engine: the program makes the world (components
+// registered, settings store and scene source set) and hands it to runWindow().
 #pragma once
 
-#include <cstdint>
 #include <string>
+
+#include "host/world.h"
 
 namespace host {
 
-struct DesktopOptions {
-    std::string contentDir;        // the content folder (scenes, pictures, sounds, fonts)
-    std::string dataDir;           // where the settings store lives
-    std::string sceneName = "Menu";
-    std::uint64_t seed = 1;
-    std::string appVersion;        // empty: the build's version
+struct WindowOptions {
+    std::string contentDir;        // the content folder (pictures and fonts for the renderer)
+    std::string firstScene = "Menu";  // loaded once the window's size is known
     int windowWidth = 1280;
     int windowHeight = 720;
     int frameLimit = 0;            // stop after this many frames; 0: run until the window closes
+    // A window nobody can see (SDL's offscreen or dummy video driver, or no display at all) is
+    // refused unless this is set: tests run the window that way on purpose.
+    bool allowInvisible = false;
 };
 
-// Opens the window, loads the scene and runs the frame loop until the window is closed.
-// Returns the process exit code (non-zero when the window or the scene could not be opened;
-// the reason is in the log).
-int runDesktop(const DesktopOptions& options);
+// Opens the window, loads the first scene into the world and runs the frame loop until the
+// window is closed. Returns the process exit code: non-zero when there is no display, or the
+// window or the scene could not be opened (the reason is in the log).
+int runWindow(World& world, const WindowOptions& options);
+
+// True when this machine has a display a window could be seen on (DISPLAY or WAYLAND_DISPLAY,
+// or an SDL video driver chosen by hand that is not offscreen or dummy).
+bool hasVisibleDisplay();
 
 }  // namespace host

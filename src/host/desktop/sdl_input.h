@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "host/input.h"
+#include "host/input_collector.h"
 
 namespace host {
 
