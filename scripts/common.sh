@@ -18,9 +18,23 @@ ensure_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -eq 0 ]; then
-    echo "Installing: ${missing[*]}"
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+    # One line per step on the console; apt's and dpkg's full output goes to the log.
+    local log_dir="$STACKSERVE_ROOT/build/setup-logs"
+    local log="$log_dir/apt.log"
+    mkdir -p "$log_dir"
+    echo "Installing missing packages: ${missing[*]} (log: $log)"
+    echo "=== $(date -u '+%Y-%m-%d %H:%M:%S UTC') installing: ${missing[*]}" >>"$log"
+    echo "  updating the package lists"
+    if ! apt-get -o DPkg::Lock::Timeout=900 update >>"$log" 2>&1; then
+      echo "Updating the package lists failed; see $log" >&2
+      exit 1
+    fi
+    echo "  installing"
+    if ! DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y "${missing[@]}" >>"$log" 2>&1; then
+      echo "Installing the packages failed; see $log" >&2
+      exit 1
+    fi
+    echo "  done"
   else
     echo "Some packages are missing. Install them with:"
     echo "  sudo apt-get install ${missing[*]}"

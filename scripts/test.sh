@@ -11,4 +11,5 @@ else
   configure_and_build "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTACKSERVE_WERROR=ON
 fi
 cd "$build"
+# The one time limit for each test (the CMake files set none of their own).
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -15,6 +15,10 @@
 //   JavaRuntime      java_bridge.h the Java side (Android) by static calls; null without a Java VM
 //
 // Game code must not reach past these headers: no SDL, OpenGL, SQLite, JNI or clock calls.
+// The engine's own parts have headers of their own that game code never includes:
+// world_internals.h (what objects, the scene loader and cloning do to a World),
+// input_collector.h (backends turning events into InputState), scene_files.h (the loader) and
+// the backends under desktop/, headless/ and jni/.
 #pragma once
 
 #include "host/app_info.h"

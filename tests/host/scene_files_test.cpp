@@ -107,6 +107,8 @@ struct BadFile {
     const char* file;
     std::vector<const char*> messageParts;
 };
+// Test names (and ctest's list) show the file, never the bytes of the struct.
+void PrintTo(const BadFile& bad, std::ostream* os) { *os << bad.file; }
 
 class RefusedSceneFile : public hosttest::EngineTest, public ::testing::WithParamInterface<BadFile> {};
 

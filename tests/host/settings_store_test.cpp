@@ -265,6 +265,8 @@ struct Damage {
     std::function<void(const TempDir&)> apply;
     const char* reason;  // part of the logged message
 };
+// Test names (and ctest's list) show the damage, never the bytes of the struct.
+void PrintTo(const Damage& damage, std::ostream* os) { *os << damage.name; }
 
 const Damage kDamages[] = {
     {"garbage bytes", [](const TempDir& d) { writeFile(d.db(), std::string(5000, '\x5a') + "not a database"); },

@@ -18,8 +18,8 @@ struct Projection {
     }
 };
 
-// Unity-style texture coordinates (v = 0 at the bottom) moved by the material, then flipped
-// to the picture's row order.
+// Scene texture coordinates have v = 0 at the picture's bottom edge: the material's scale and
+// offset move them, then v is flipped because picture rows are stored top first.
 DrawVertex textured(const Projection& p, Vec3 world, Vec2 uv, const Material& m) {
     float u = uv.x * m.mainTextureScale.x + m.mainTextureOffset.x;
     float v = uv.y * m.mainTextureScale.y + m.mainTextureOffset.y;
