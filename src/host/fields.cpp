@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <nlohmann/json.hpp>
 
 #include "host/components.h"
 
@@ -16,6 +17,36 @@ std::string formatFloat(double v) {
     auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), float(v));
     (void)ec;
     return std::string(buf.data(), end);
+}
+
+namespace fieldjson {
+long long integer(const Json& j, const char* what) {
+    if (!j.is_number_integer()) throw FieldError(std::string("expected ") + what + ", got " + j.type_name());
+    return j.get<long long>();
+}
+double number(const Json& j) {
+    if (!j.is_number()) throw FieldError(std::string("expected a number, got ") + j.type_name());
+    return j.get<double>();
+}
+std::size_t listSize(const Json& j) {
+    if (!j.is_array()) throw FieldError(std::string("expected a list, got ") + j.type_name());
+    return j.size();
+}
+const Json& listEntry(const Json& j, std::size_t i) { return j.at(i); }
+std::optional<std::string> assetPath(const Json& j) {
+    if (j.is_null()) return std::nullopt;
+    if (!j.is_string()) throw FieldError(std::string("expected an asset path, got ") + j.type_name());
+    return j.get<std::string>();
+}
+}  // namespace fieldjson
+
+void FieldCodec<bool>::load(bool& out, const Json& j, LoadContext&) {
+    if (!j.is_boolean()) throw FieldError(std::string("expected true or false, got ") + j.type_name());
+    out = j.get<bool>();
+}
+void FieldCodec<std::string>::load(std::string& out, const Json& j, LoadContext&) {
+    if (!j.is_string()) throw FieldError(std::string("expected a string, got ") + j.type_name());
+    out = j.get<std::string>();
 }
 
 namespace {

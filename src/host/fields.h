@@ -22,7 +22,8 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <optional>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -39,6 +40,8 @@
 
 namespace host {
 
+// Scene values arrive as JSON, but only the loader and the codecs' out-of-line parts read it:
+// game code that includes this header sees the name, not the parser.
 using Json = nlohmann::json;
 
 // A field value that does not fit its declaration; the loader adds file, object and field.
@@ -61,51 +64,48 @@ using CloneMap = std::map<const Object*, Object*>;
 // --- codecs: one per field type ---------------------------------------------------------------
 std::string formatFloat(double v);  // shortest form that reads back the same: 0.35, 15, -1.5
 
+// The JSON reading the codec templates share, in fields.cpp. Each throws FieldError naming what
+// it expected and what it got.
+namespace fieldjson {
+long long integer(const Json& j, const char* what);    // what: "an integer", "an integer (enum value)"
+double number(const Json& j);
+std::size_t listSize(const Json& j);                    // j must be a list
+const Json& listEntry(const Json& j, std::size_t i);
+std::optional<std::string> assetPath(const Json& j);   // nullopt for null
+}  // namespace fieldjson
+
 template <class M, class = void>
 struct FieldCodec;
 
 template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<M, bool>>> {
-    static void load(M& out, const Json& j, LoadContext&) {
-        if (!j.is_number_integer()) throw FieldError("expected an integer, got " + std::string(j.type_name()));
-        out = j.get<M>();
-    }
+    static void load(M& out, const Json& j, LoadContext&) { out = static_cast<M>(fieldjson::integer(j, "an integer")); }
     static std::string print(const M& v) { return std::to_string(v); }
     static void copy(const M& s, M& d, const CloneMap&) { d = s; }
 };
 template <>
 struct FieldCodec<bool> {
-    static void load(bool& out, const Json& j, LoadContext&) {
-        if (!j.is_boolean()) throw FieldError("expected true or false, got " + std::string(j.type_name()));
-        out = j.get<bool>();
-    }
+    static void load(bool& out, const Json& j, LoadContext&);
     static std::string print(const bool& v) { return v ? "true" : "false"; }
     static void copy(const bool& s, bool& d, const CloneMap&) { d = s; }
 };
 template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_floating_point_v<M>>> {
-    static void load(M& out, const Json& j, LoadContext&) {
-        if (!j.is_number()) throw FieldError("expected a number, got " + std::string(j.type_name()));
-        out = j.get<M>();
-    }
+    static void load(M& out, const Json& j, LoadContext&) { out = static_cast<M>(fieldjson::number(j)); }
     static std::string print(const M& v) { return formatFloat(v); }
     static void copy(const M& s, M& d, const CloneMap&) { d = s; }
 };
 template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_enum_v<M>>> {
     static void load(M& out, const Json& j, LoadContext&) {
-        if (!j.is_number_integer()) throw FieldError("expected an integer (enum value), got " + std::string(j.type_name()));
-        out = static_cast<M>(j.get<long long>());
+        out = static_cast<M>(fieldjson::integer(j, "an integer (enum value)"));
     }
     static std::string print(const M& v) { return std::to_string(static_cast<long long>(v)); }
     static void copy(const M& s, M& d, const CloneMap&) { d = s; }
 };
 template <>
 struct FieldCodec<std::string> {
-    static void load(std::string& out, const Json& j, LoadContext&) {
-        if (!j.is_string()) throw FieldError("expected a string, got " + std::string(j.type_name()));
-        out = j.get<std::string>();
-    }
+    static void load(std::string& out, const Json& j, LoadContext&);
     static std::string print(const std::string& v) { return v; }
     static void copy(const std::string& s, std::string& d, const CloneMap&) { d = s; }
 };
@@ -167,9 +167,8 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     template <>                                                                                     \
     struct FieldCodec<std::shared_ptr<Type>> {                                                      \
         static void load(std::shared_ptr<Type>& out, const Json& j, LoadContext& ctx) {             \
-            if (j.is_null()) { out = nullptr; return; }                                             \
-            if (!j.is_string()) throw FieldError("expected an asset path, got " + std::string(j.type_name())); \
-            out = ctx.assets().loader(j.get<std::string>());                                        \
+            auto path = fieldjson::assetPath(j);                                                    \
+            out = path ? ctx.assets().loader(*path) : nullptr;                                      \
         }                                                                                           \
         static std::string print(const std::shared_ptr<Type>& v) { return v ? v->path : "null"; }  \
         static void copy(const std::shared_ptr<Type>& s, std::shared_ptr<Type>& d, const CloneMap&) { d = s; } \
@@ -210,12 +209,11 @@ struct FieldCodec<RaycastHit> {
 template <class E>
 struct FieldCodec<std::vector<E>> {
     static void load(std::vector<E>& out, const Json& j, LoadContext& ctx) {
-        if (!j.is_array()) throw FieldError("expected a list, got " + std::string(j.type_name()));
-        std::vector<E> result(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) {
+        std::vector<E> result(fieldjson::listSize(j));
+        for (std::size_t i = 0; i < result.size(); ++i) {
             try {
                 E e{};  // vector<bool> hands out proxies: load into a value
-                FieldCodec<E>::load(e, j[i], ctx);
+                FieldCodec<E>::load(e, fieldjson::listEntry(j, i), ctx);
                 result[i] = std::move(e);
             } catch (const FieldError& e) {
                 throw FieldError("entry " + std::to_string(i) + ": " + e.what());

@@ -3,13 +3,15 @@
 // every field is filled. Creation steps wait in a world batch until both passes are done, so
 // each one sees all fields set; a refused file is rolled back before any of them runs.
 #include "host/scene_files.h"
-#include "host/world_internals.h"
 
 #include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "host/world_internals.h"
 
 namespace host {
 

@@ -2,8 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "recorder.h"
 #include "host/world_internals.h"
+#include "recorder.h"
 
 using hosttest::Recorder;
 using ::testing::ElementsAre;
