@@ -13,13 +13,24 @@
 #ifdef STACKSERVE_HAS_DESKTOP
 #include "host/desktop/desktop_main.h"
 #include "host/desktop/offscreen_picture_writer.h"
+#include "host/log.h"
 #include "host/scene_files.h"
 #endif
 
 namespace {
 
+#ifdef STACKSERVE_HAS_DESKTOP
+// In a window the game's log is not printed; its warnings and errors are, one a line, so that a
+// window that cannot open says why.
+void printProblems(const host::LogEntry& e) {
+    if (e.level == host::LogLevel::Error) std::cerr << "stackserve: " << e.message << '\n';
+    if (e.level == host::LogLevel::Warning) std::cerr << "stackserve: warning: " << e.message << '\n';
+}
+#endif
+
 int runWindow(const app::AppOptions& o) {
 #ifdef STACKSERVE_HAS_DESKTOP
+    host::log::addSink(printProblems);
     registerGameComponents();
     host::WorldConfig config;
     config.seed = o.seed;

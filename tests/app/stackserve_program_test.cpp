@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/run_support.h"
@@ -109,5 +110,24 @@ TEST_F(Program, HelpListsTheOptions) {
         bool listed = false;
         for (auto& l : r.log) listed = listed || l.find(std::string("  ") + option + " ") != std::string::npos;
         EXPECT_TRUE(listed) << option;
+    }
+}
+
+// Where no window can be seen the program does not run on drawing nowhere: one line that says
+// so and how to play without a window, and a failing exit status.
+TEST_F(Program, WithoutADisplayTheWindowRefusesInOneLine) {
+    for (const char* driver : {"", "dummy", "offscreen"}) {
+        SCOPED_TRACE(std::string("SDL_VIDEODRIVER=") + driver);
+        std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=" + std::string(driver) + " '" +
+                              kProgram + "' --content '" + apptest::kFixtures + "' --scene Labels --data-dir '" +
+                              dir.path("data") + "' >'" + dir.path("out.txt") + "' 2>'" + dir.path("err.txt") + "'";
+        int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), 1);
+        std::ifstream err(dir.path("err.txt"));
+        std::string errors{std::istreambuf_iterator<char>(err), {}};
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_NE(errors.find("stackserve: no display"), std::string::npos) << errors;
+        EXPECT_NE(errors.find("--headless"), std::string::npos) << errors;
     }
 }
