@@ -7,6 +7,7 @@
 #include "customers/candy_controller.h"
 #include "customers/customer_controller.h"
 #include "customers/plate_controller.h"
+#include "host/pointing.h"
 #include "kitchen/coffee_maker_controller.h"
 #include "kitchen/grill_controller.h"
 #include "kitchen/ingredients_controller.h"
@@ -23,6 +24,8 @@ namespace {
 // How a finger moves: a few frames from where it pressed to where it lets go, a short rest
 // there (so that customers see what it carries, they measure late in each frame), and a frame
 // of lifting before the next press.
+// More frames than any level at the smallest --delta needs; a cap, so no count overflows.
+constexpr long kMaxPlayFrames = 100'000'000'000;
 constexpr int kMoveFrames = 5;
 constexpr int kRestFrames = 2;
 constexpr int kMaxRestFrames = 75;  // 1.5 s at 50 fps: then it lets go somewhere harmless
@@ -64,7 +67,9 @@ void Autoplayer::playFrame() {
 const PlaySummary& Autoplayer::play(double maxLevelSeconds) {
     // A paused game stands still in game time; the frame cap ends such a run all the same.
     const double delta = world_.fixedDelta() > 0 ? world_.fixedDelta() : 0.02;
-    const long maxFrames = long(maxLevelSeconds / delta) * 2 + 100;
+    // Bounded before it becomes a whole number: a long level at a tiny delta must not overflow.
+    const double frameCap = std::min(maxLevelSeconds / delta * 2 + 100, double(kMaxPlayFrames));
+    const long maxFrames = frameCap > 0 ? long(frameCap) : 0;
     for (long n = 0; n < maxFrames && !levelEnded(); ++n) {
         if (world_.time().timeSinceLevelLoadExact() >= maxLevelSeconds) break;
         playFrame();
@@ -97,9 +102,7 @@ void Autoplayer::observe() {
 host::InputState Autoplayer::nextInput() {
     if (!gesture_) decide();
     if (gesture_) return gestureInput(*gesture_);
-    host::InputState idle;
-    idle.mousePosition = pointer_;
-    return idle;
+    return host::pointerResting(pointer_, false);
 }
 
 host::InputState Autoplayer::gestureInput(Gesture& g) {
@@ -157,13 +160,7 @@ void Autoplayer::drag(host::Vec2 from, host::Vec2 to, std::function<bool()> mayR
 
 host::Vec2 Autoplayer::screenPointOfWorld(host::Vec3 p) const { return world_.worldToScreenPoint(p); }
 
-host::Vec2 Autoplayer::screenPointOf(const host::Object& o) const {
-    if (auto* c = o.get<host::Collider>(); c && c->enabled) {
-        auto [lo, hi] = world_.colliderBounds(*c);
-        return screenPointOfWorld((lo + hi) * 0.5f);
-    }
-    return screenPointOfWorld(o.position());
-}
+host::Vec2 Autoplayer::screenPointOf(const host::Object& o) const { return host::screenPointOf(world_, o); }
 
 // --- deciding -------------------------------------------------------------------------------------
 

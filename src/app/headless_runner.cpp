@@ -6,10 +6,11 @@
 #include <memory>
 #include <optional>
 
-#include "app/game_components.h"
+#include "app/game_world.h"
 #include "app/script.h"
 #include "host/fields.h"
 #include "host/log.h"
+#include "host/pointing.h"
 #include "host/scene_files.h"
 #include "host/world.h"
 
@@ -18,23 +19,8 @@ namespace {
 
 using Kind = ScriptStep::Kind;
 
-// --scene-file: the file stands for one scene name, so that reloading that scene (a restart
-// button) loads the file again; every other name comes from the content folder.
-class SceneFileOverride : public host::SceneSource {
-public:
-    SceneFileOverride(std::shared_ptr<host::SceneFiles> files, std::string name, std::string path)
-        : files_(std::move(files)), name_(std::move(name)), path_(std::move(path)) {}
-    void loadInto(host::World& world, const std::string& sceneName) override {
-        if (sceneName == name_)
-            files_->loadFile(world, path_);
-        else
-            files_->loadInto(world, sceneName);
-    }
-
-private:
-    std::shared_ptr<host::SceneFiles> files_;
-    std::string name_, path_;
-};
+// The most frames one wait may take.
+constexpr long kMaxWaitFrames = 10'000'000'000;
 
 // One log entry on one line, whatever the message holds.
 std::string oneLine(const std::string& message) {
@@ -50,19 +36,25 @@ std::string oneLine(const std::string& message) {
     return out;
 }
 
-// Sends the game's log to `out` for the life of the run.
+// Sends the game's log to `out` for the life of the run, an entry repeated frame after frame
+// folded into a count.
 class LogToStream {
 public:
-    explicit LogToStream(std::ostream& out) {
-        handle_ = host::log::addSink([&out](const host::LogEntry& e) {
-            out << e.frame << '\t' << host::logLevelName(e.level) << '\t' << oneLine(e.message) << '\n' << std::flush;
-        });
+    explicit LogToStream(std::ostream& out)
+        : fold_([&out](const host::LogEntry& e) {
+              out << e.frame << '\t' << host::logLevelName(e.level) << '\t' << oneLine(e.message) << '\n' << std::flush;
+          }) {
+        handle_ = host::log::addSink([this](const host::LogEntry& e) { fold_.write(e); });
     }
-    ~LogToStream() { host::log::removeSink(handle_); }
+    ~LogToStream() {
+        host::log::removeSink(handle_);
+        fold_.flush();
+    }
     LogToStream(const LogToStream&) = delete;
     LogToStream& operator=(const LogToStream&) = delete;
 
 private:
+    host::log::RepeatFolder fold_;
     int handle_;
 };
 
@@ -100,29 +92,27 @@ public:
             err_ << e.what() << '\n';
             return kExitBadInput;
         }
-        return picturesFailed_ ? kExitFailed : kExitOk;
+        return picturesFailed_ || checksFailed_ ? kExitFailed : kExitOk;
     }
 
 private:
     // --- set-up ---------------------------------------------------------------------------------
 
     bool start() {
-        host::WorldConfig config;
-        config.seed = options_.seed;
-        config.app = {options_.appVersion.empty() ? host::buildVersion() : options_.appVersion,
-                      host::desktopDeviceModel()};
-        std::string dataDir = options_.dataDir.empty() ? host::defaultDataDir() : options_.dataDir;
-        world_ = std::make_unique<host::World>(host::openSettingsStore(dataDir), config);
-        world_->setFixedDelta(options_.delta);
-
-        auto files = std::make_shared<host::SceneFiles>(options_.contentDir);
+        GameWorldSetup setup;
+        setup.contentDir = options_.contentDir;
+        setup.dataDir = options_.dataDir.empty() ? host::defaultDataDir() : options_.dataDir;
+        setup.seed = options_.seed;
+        setup.appVersion = options_.appVersion;
+        setup.fixedDelta = options_.delta;
+        setup.settings = options_.settings;
         std::string scene = options_.sceneName;
-        if (options_.sceneFile.empty()) {
-            world_->setSceneSource(files);
-        } else {
+        if (!options_.sceneFile.empty()) {
             if (!options_.sceneNameGiven) scene = std::filesystem::path(options_.sceneFile).stem().string();
-            world_->setSceneSource(std::make_shared<SceneFileOverride>(files, scene, options_.sceneFile));
+            setup.sceneFile = options_.sceneFile;
+            setup.sceneFileName = scene;
         }
+        world_ = makeGameWorld(setup);
         try {
             world_->loadSceneNow(scene);
         } catch (const std::exception& e) {
@@ -148,9 +138,7 @@ private:
     // What the pointer does in a frame without a new event: a held button stays held, a finger
     // that is down rests where it is.
     host::InputState idle() const {
-        host::InputState s;
-        s.mousePosition = pointer_;
-        s.mouseHeld = down_ != Down::None;
+        host::InputState s = host::pointerResting(pointer_, down_ != Down::None);
         if (down_ == Down::Touch) s.touches.push_back({host::TouchPhase::Stationary, pointer_});
         return s;
     }
@@ -206,7 +194,7 @@ private:
     // Runs one step; false when the run reached its last frame during it.
     bool run(const Script& script, const ScriptStep& s) {
         switch (s.kind) {
-            case Kind::Wait: return frames(long(std::ceil(s.seconds / options_.delta - 1e-9)));
+            case Kind::Wait: return frames(waitFrames(script, s));
             case Kind::Frames: return frames(s.count);
             case Kind::Press: {
                 if (down_ != Down::None) fail(script, s, "the pointer is already down (release it first)");
@@ -240,24 +228,33 @@ private:
                 releasedKey.keyUp[int(s.key)] = true;
                 return frame(pressedKey) && frame(releasedKey);
             }
-            case Kind::Set: set(s); return true;
-            case Kind::Print: print(script, s); return true;
+            case Kind::Set: apply(s.setting, world_->settings()); return true;
+            case Kind::Report: world_->postMessage("Platform", s.name, s.argument); return true;
+            case Kind::Print:
+                if (s.property != ObjectProperty::None)
+                    printProperty(script, s);
+                else
+                    print(script, s);
+                return true;
+            case Kind::Absent: checkAbsent(script, s); return true;
             case Kind::PrintStatic: printStatic(script, s); return true;
             case Kind::PrintSetting: printSetting(s); return true;
         }
         return true;
     }
 
-    host::InputState pressed() const {
-        host::InputState in = idle();
-        in.mouseDown = in.mouseHeld = true;
-        return in;
+    // Frames of a wait, counted in floating point first: parsing bounds the seconds, --delta the
+    // frame time, and a run built another way is still refused rather than overflowing.
+    long waitFrames(const Script& script, const ScriptStep& s) const {
+        double n = std::ceil(s.seconds / options_.delta - 1e-9);
+        if (!(n <= kMaxWaitFrames))
+            fail(script, s, "the wait is more than " + std::to_string(kMaxWaitFrames) + " frames at --delta " +
+                                host::formatFloat(options_.delta));
+        return n > 0 ? long(n) : 0;
     }
-    host::InputState released() const {
-        host::InputState in = idle();
-        in.mouseUp = true;
-        return in;
-    }
+
+    host::InputState pressed() const { return host::pointerPressed(pointer_); }
+    host::InputState released() const { return host::pointerReleased(pointer_); }
 
     // The first touch, reported as mouse button 0 as well, the way a phone reports it.
     bool touch(const Script& script, const ScriptStep& s) {
@@ -276,8 +273,7 @@ private:
         return frame(in);
     }
 
-    // The screen point of a target: an object through the main camera at its collider's centre
-    // (its position when it has no collider).
+    // The screen point of a target (an object: host::screenPointOf).
     host::Vec2 aim(const Script& script, const ScriptStep& s) {
         const Target& t = s.target;
         try {
@@ -288,11 +284,7 @@ private:
             }
             host::Object* o = world_->find(t.object);
             if (!o) fail(script, s, "no active object '" + t.object + "'");
-            if (auto* c = o->get<host::Collider>()) {
-                auto [lo, hi] = world_->colliderBounds(*c);
-                return world_->worldToScreenPoint((lo + hi) * 0.5f);
-            }
-            return world_->worldToScreenPoint(o->position());
+            return host::screenPointOf(*world_, *o);
         } catch (const host::MissingReference& e) {  // no main camera
             fail(script, s, e.what());
         }
@@ -300,13 +292,40 @@ private:
 
     // --- settings and prints -------------------------------------------------------------------
 
-    void set(const ScriptStep& s) {
-        auto& store = world_->settings();
-        switch (s.type) {
-            case SettingType::Int: store.setInt(s.name, s.intValue); break;
-            case SettingType::Float: store.setFloat(s.name, s.floatValue); break;
-            case SettingType::String: store.setString(s.name, s.stringValue); break;
+    // The object a print names; an inactive one too when the print asks whether it is active.
+    host::Object* printedObject(const std::string& nameOrPath, bool evenInactive) const {
+        if (host::Object* o = world_->find(nameOrPath)) return o;
+        if (!evenInactive) return nullptr;
+        for (host::Object* o : world_->allObjects())
+            if (o->name() == nameOrPath || o->path() == nameOrPath) return o;
+        return nullptr;
+    }
+
+    void printProperty(const Script& script, const ScriptStep& s) {
+        using P = ObjectProperty;
+        host::Object* o = printedObject(s.object, s.property == P::Active);
+        if (!o) fail(script, s, "no " + std::string(s.property == P::Active ? "" : "active ") + "object '" + s.object + "'");
+        std::string name, value;
+        switch (s.property) {
+            case P::Position: name = "position", value = host::FieldCodec<host::Vec3>::print(o->position()); break;
+            case P::Scale: name = "scale", value = host::FieldCodec<host::Vec3>::print(o->lossyScale()); break;
+            case P::Rotation: name = "rotation", value = host::FieldCodec<host::Vec3>::print(o->rotation().toEuler()); break;
+            case P::Tag: name = "tag", value = o->tag(); break;
+            case P::Active: name = "active", value = o->activeInHierarchy() ? "true" : "false"; break;
+            case P::None: break;
         }
+        host::log::debug(s.object + "." + name + " = " + value);
+    }
+
+    // A check that does not end the run: a failure is said on err and makes the exit status 1.
+    void checkAbsent(const Script& script, const ScriptStep& s) {
+        if (!world_->find(s.object)) {
+            host::log::debug("absent " + s.object + ": yes");
+            return;
+        }
+        err_ << script.where(s, "check failed: there is an active object '" + s.object + "'") << '\n';
+        host::log::debug("absent " + s.object + ": no");
+        checksFailed_ = true;
     }
 
     static std::string fieldNames(const host::ComponentClass& cls, bool classWide) {
@@ -371,6 +390,7 @@ private:
     host::PictureWriter& pictures_;
     std::multimap<long, std::string> pictureFrames_;
     bool picturesFailed_ = false;
+    bool checksFailed_ = false;
     std::unique_ptr<host::World> world_;
     Down down_ = Down::None;
     host::Vec2 pointer_{640, 360};
@@ -379,7 +399,6 @@ private:
 }  // namespace
 
 int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err, host::PictureWriter& pictures) {
-    registerGameComponents();
     LogToStream log(out);
     HeadlessRun run(options, err, pictures);
     return run.run();

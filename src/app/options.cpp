@@ -31,65 +31,14 @@ std::string usage() {
            "  --app-version V         the version the game reports (default: the build's)\n"
            "  --frames N              run N frames (headless)\n"
            "  --script FILE           input steps to play (headless; see docs/runner.md)\n"
-           "  --delta SECONDS         real time per frame (headless, default 0.02)\n"
+           "  --delta SECONDS         real time per frame, 0.0001 to 10 (headless, default 0.02)\n"
            "  --picture FRAME:PATH    write a PNG of the scene after that frame (headless, repeatable)\n"
+           "  --set TYPE KEY VALUE    write a setting (TYPE int, float or string) before the scene\n"
+           "                          loads (headless, repeatable)\n"
            "  --help                  show this text\n";
 }
 
 namespace {
-
-// The arguments, one at a time, with "--name=value" split into name and value.
-class ArgReader {
-public:
-    explicit ArgReader(const std::vector<std::string>& args) : args_(args) {}
-    bool done() const { return next_ >= args_.size() && !pending_; }
-
-    std::string name() {
-        std::string arg = args_[next_++];
-        pending_.reset();
-        if (arg.starts_with("--")) {
-            if (auto eq = arg.find('='); eq != std::string::npos) {
-                pending_ = arg.substr(eq + 1);
-                arg.resize(eq);
-            }
-        }
-        return arg;
-    }
-    std::string value(const std::string& option) {
-        if (pending_) {
-            std::string v = *pending_;
-            pending_.reset();
-            return v;
-        }
-        if (next_ >= args_.size()) throw OptionsError(option + " needs a value");
-        return args_[next_++];
-    }
-    // A flag must not come with "=value".
-    void noValue(const std::string& option) {
-        if (pending_) throw OptionsError(option + " takes no value");
-    }
-
-private:
-    const std::vector<std::string>& args_;
-    std::size_t next_ = 0;
-    std::optional<std::string> pending_;
-};
-
-long long whole(const std::string& option, const std::string& text, long long min, long long max) {
-    auto n = wholeNumber(text);
-    if (!n || *n < min || *n > max)
-        throw OptionsError(option + ": expected a whole number from " + std::to_string(min) + " to " +
-                           std::to_string(max) + ", got '" + text + "'");
-    return *n;
-}
-
-std::uint64_t seedOf(const std::string& text) {
-    std::uint64_t v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        throw OptionsError("--seed: expected a whole number from 0 to 18446744073709551615, got '" + text + "'");
-    return v;
-}
 
 PictureRequest pictureOf(const std::string& text) {
     auto colon = text.find(':');
@@ -100,15 +49,21 @@ PictureRequest pictureOf(const std::string& text) {
     return {long(*frame), text.substr(colon + 1)};
 }
 
-std::string nonEmpty(const std::string& option, std::string v) {
-    if (v.empty()) throw OptionsError(option + " needs a value");
-    return v;
+SettingWrite settingOf(ArgReader& in) {
+    std::string type = in.value("--set");
+    std::string key = in.value("--set");
+    std::string value = in.value("--set");
+    try {
+        return settingWriteOf(type, key, value);
+    } catch (const SettingWriteError& e) {
+        throw OptionsError(std::string("--set ") + type + " " + key + ": " + e.what());
+    }
 }
 
 // Options that only mean something without a window.
 void checkHeadlessOnly(const AppOptions& o, const std::vector<std::string>& seen) {
     if (o.headless) return;
-    for (const char* option : {"--scene-file", "--frames", "--script", "--delta", "--picture"})
+    for (const char* option : {"--scene-file", "--frames", "--script", "--delta", "--picture", "--set"})
         if (std::find(seen.begin(), seen.end(), option) != seen.end())
             throw OptionsError(std::string(option) + " needs --headless");
 }
@@ -130,34 +85,30 @@ AppOptions parseOptions(const std::vector<std::string>& args) {
             in.noValue(option);
             o.help = true;
         } else if (option == "--scene") {
-            o.sceneName = nonEmpty(option, in.value(option));
+            o.sceneName = in.nonEmptyValue(option);
             o.sceneNameGiven = true;
         } else if (option == "--scene-file") {
-            o.sceneFile = nonEmpty(option, in.value(option));
+            o.sceneFile = in.nonEmptyValue(option);
         } else if (option == "--content") {
-            o.contentDir = nonEmpty(option, in.value(option));
+            o.contentDir = in.nonEmptyValue(option);
         } else if (option == "--seed") {
-            o.seed = seedOf(in.value(option));
+            o.seed = seedOption(option, in.value(option));
         } else if (option == "--data-dir") {
-            o.dataDir = nonEmpty(option, in.value(option));
+            o.dataDir = in.nonEmptyValue(option);
         } else if (option == "--app-version") {
-            o.appVersion = nonEmpty(option, in.value(option));
+            o.appVersion = in.nonEmptyValue(option);
         } else if (option == "--frames") {
-            o.frames = long(whole(option, in.value(option), 0, std::numeric_limits<int>::max()));
+            o.frames = long(wholeOption(option, in.value(option), 0, std::numeric_limits<int>::max()));
         } else if (option == "--script") {
-            o.scriptFile = nonEmpty(option, in.value(option));
+            o.scriptFile = in.nonEmptyValue(option);
         } else if (option == "--delta") {
-            std::string text = in.value(option);
-            auto d = decimalNumber(text);
-            if (!d || *d <= 0 || *d > 10)
-                throw OptionsError("--delta: expected seconds above 0 and at most 10, got '" + text + "'");
-            o.delta = *d;
+            o.delta = deltaOption(in.value(option));
         } else if (option == "--picture") {
             o.pictures.push_back(pictureOf(in.value(option)));
-        } else if (option.starts_with("-")) {
-            throw OptionsError("unknown option " + option + " (see --help)");
+        } else if (option == "--set") {
+            o.settings.push_back(settingOf(in));
         } else {
-            throw OptionsError("unexpected argument '" + option + "' (options start with --; see --help)");
+            throw OptionsError("unknown option " + option + " (see --help)");
         }
     }
     if (o.help) return o;

@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "app/arg_reader.h"
+#include "app/setting_write.h"
 
 namespace app {
 
@@ -29,17 +31,14 @@ struct AppOptions {
     std::string scriptFile;       // --script
     double delta = 0.02;          // seconds of real time per frame
     std::vector<PictureRequest> pictures;
-};
-
-// "what is wrong", to be shown as "stackserve: what is wrong" (exit status 2).
-struct OptionsError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    std::vector<SettingWrite> settings;  // --set, written before the scene loads
 };
 
 // The built-in content folder, used when --content is not given.
 std::string defaultContentDir();
 
-// Reads the arguments after the program name. Throws OptionsError.
+// Reads the arguments after the program name. Throws OptionsError (nothing else, whatever the
+// arguments).
 AppOptions parseOptions(const std::vector<std::string>& args);
 
 // The text printed for --help.

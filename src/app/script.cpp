@@ -1,12 +1,12 @@
 #include "app/script.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
 
 #include "app/numbers.h"
+#include "host/file_read.h"
 
 namespace app {
 namespace {
@@ -75,10 +75,20 @@ Target targetOf(const std::string& text) {
 }
 
 SettingType typeOf(const std::string& text) {
-    if (text == "int") return SettingType::Int;
-    if (text == "float") return SettingType::Float;
-    if (text == "string") return SettingType::String;
-    throw LineError("unknown setting type '" + text + "' (int, float or string)");
+    try {
+        return settingTypeOf(text);
+    } catch (const SettingWriteError& e) {
+        throw LineError(e.what());
+    }
+}
+
+ObjectProperty propertyOf(const std::string& text) {
+    if (text == "position") return ObjectProperty::Position;
+    if (text == "scale") return ObjectProperty::Scale;
+    if (text == "rotation") return ObjectProperty::Rotation;
+    if (text == "tag") return ObjectProperty::Tag;
+    if (text == "active") return ObjectProperty::Active;
+    throw LineError("unknown object property '" + text + "' (position, scale, rotation, tag or active; or print OBJECT COMPONENT FIELD)");
 }
 
 host::Key keyOf(const std::string& text) {
@@ -96,25 +106,6 @@ host::TouchPhase phaseOf(const std::string& text) {
     throw LineError("unknown touch phase '" + text + "' (began, moved, stationary or ended)");
 }
 
-void setValue(ScriptStep& s, const std::string& text) {
-    switch (s.type) {
-        case SettingType::Int: {
-            auto n = wholeNumber(text);
-            if (!n || *n < std::numeric_limits<std::int32_t>::min() || *n > std::numeric_limits<std::int32_t>::max())
-                throw LineError("expected a 32-bit whole number, got '" + text + "'");
-            s.intValue = std::int32_t(*n);
-            break;
-        }
-        case SettingType::Float: {
-            auto d = decimalNumber(text);
-            if (!d || !std::isfinite(float(*d))) throw LineError("expected a number, got '" + text + "'");
-            s.floatValue = float(*d);
-            break;
-        }
-        case SettingType::String: s.stringValue = text; break;
-    }
-}
-
 ScriptStep stepOf(const std::vector<std::string>& w) {
     using K = ScriptStep::Kind;
     ScriptStep s;
@@ -122,7 +113,8 @@ ScriptStep stepOf(const std::vector<std::string>& w) {
     if (verb == "wait") {
         expectCount(w, 2, "wait SECONDS");
         auto d = decimalNumber(w[1]);
-        if (!d || *d < 0) throw LineError("expected seconds (0 or more), got '" + w[1] + "'");
+        if (!d || *d < 0 || *d > kMaxWaitSeconds)
+            throw LineError("expected seconds from 0 to " + std::to_string(long(kMaxWaitSeconds)) + ", got '" + w[1] + "'");
         s.kind = K::Wait;
         s.seconds = *d;
     } else if (verb == "frames") {
@@ -151,15 +143,34 @@ ScriptStep stepOf(const std::vector<std::string>& w) {
     } else if (verb == "set") {
         expectCount(w, 4, "set int|float|string KEY VALUE");
         s.kind = K::Set;
-        s.type = typeOf(w[1]);
-        s.name = w[2];
-        setValue(s, w[3]);
+        try {
+            s.setting = settingWriteOf(w[1], w[2], w[3]);
+        } catch (const SettingWriteError& e) {
+            throw LineError(e.what());
+        }
+    } else if (verb == "report") {
+        expectCount(w, 3, "report AdStatusListen|OnVideoAdReward TEXT");
+        const auto& known = platformReports();
+        if (std::find(known.begin(), known.end(), w[1]) == known.end())
+            throw LineError("unknown platform report '" + w[1] + "' (AdStatusListen or OnVideoAdReward)");
+        s.kind = K::Report;
+        s.name = w[1];
+        s.argument = w[2];
     } else if (verb == "print") {
-        expectCount(w, 4, "print OBJECT COMPONENT FIELD");
+        if (w.size() != 3) expectCount(w, 4, "print OBJECT COMPONENT FIELD\" or \"print OBJECT PROPERTY");
         s.kind = K::Print;
         s.object = w[1];
-        s.component = w[2];
-        s.field = w[3];
+        if (w.size() == 3) {
+            s.property = propertyOf(w[2]);
+        } else {
+            s.component = w[2];
+            s.field = w[3];
+        }
+    } else if (verb == "absent") {
+        expectCount(w, 2, "absent OBJECT");
+        s.kind = K::Absent;
+        s.object = w[1];
+        if (s.object.empty()) throw LineError("the object name is empty");
     } else if (verb == "print-static") {
         expectCount(w, 3, "print-static COMPONENT FIELD");
         s.kind = K::PrintStatic;
@@ -172,12 +183,17 @@ ScriptStep stepOf(const std::vector<std::string>& w) {
         s.name = w[2];
     } else {
         throw LineError("unknown step '" + verb +
-                        "' (wait, frames, press, move, release, tap, touch, key, set, print, print-static, print-setting)");
+                        "' (wait, frames, press, move, release, tap, touch, key, set, report, print, print-static, print-setting, absent)");
     }
     return s;
 }
 
 }  // namespace
+
+const std::vector<std::string>& platformReports() {
+    static const std::vector<std::string> names = {"AdStatusListen", "OnVideoAdReward"};
+    return names;
+}
 
 Script parseScript(std::string_view text, const std::string& fileName) {
     Script script;
@@ -205,9 +221,13 @@ Script parseScript(std::string_view text, const std::string& fileName) {
 }
 
 Script loadScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ScriptError(path + ": cannot read the script file");
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text;
+    try {
+        text = host::readFileBounded(path, host::kScriptFileLimit);
+    } catch (const host::FileReadError& e) {
+        throw ScriptError(path + ": cannot read the script file" + (e.missing ? "" : std::string(": ") + e.what()));
+    }
+    if (text.find('\0') != std::string::npos) throw ScriptError(path + ": not a text file (it holds a zero byte)");
     return parseScript(text, path);
 }
 

@@ -10,7 +10,10 @@
 //   touch began screen:640,360    the first touch, reported as mouse button 0 too
 //   key Escape                    down in one frame, up in the next
 //   set int PlayerMoney 500
+//   report OnVideoAdReward "1"      a report from the platform, as the Java side posts it
 //   print HUD/MoneyText TextMesh text
+//   print HUD/MoneyText position   position, scale, rotation, tag or active
+//   absent Customer(Clone)         a check: no active object has that name
 //   print-static MainGameController totalMoneyMade
 //   print-setting int PlayerMoney
 //
@@ -24,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/setting_write.h"
 #include "host/input.h"
 #include "host/math.h"
 
@@ -41,10 +45,14 @@ struct Target {
     host::Vec2 point;    // Kind::Screen: pixels from the bottom-left corner; Kind::World: x, y
 };
 
-enum class SettingType { Int, Float, String };
+// The longest `wait`: more would count frames past what a run can play.
+constexpr double kMaxWaitSeconds = 1'000'000;
+
+// What `print OBJECT PROPERTY` reads of the object itself.
+enum class ObjectProperty { None, Position, Scale, Rotation, Tag, Active };
 
 struct ScriptStep {
-    enum class Kind { Wait, Frames, Press, Move, Release, Tap, Touch, Key, Set, Print, PrintStatic, PrintSetting };
+    enum class Kind { Wait, Frames, Press, Move, Release, Tap, Touch, Key, Set, Report, Print, PrintStatic, PrintSetting, Absent };
     Kind kind = Kind::Frames;
     int line = 0;
     std::string text;  // the line as written, for messages
@@ -54,12 +62,12 @@ struct ScriptStep {
     Target target;                                  // Press, Move, Tap, Touch
     host::TouchPhase phase = host::TouchPhase::Began;  // Touch
     host::Key key = host::Key::P;                   // Key
-    SettingType type = SettingType::Int;            // Set, PrintSetting
-    std::string name;                               // Set, PrintSetting: the key
-    std::int32_t intValue = 0;                      // Set int
-    float floatValue = 0;                           // Set float
-    std::string stringValue;                        // Set string
-    std::string object, component, field;           // Print (object too), PrintStatic
+    SettingWrite setting;                           // Set
+    SettingType type = SettingType::Int;            // PrintSetting
+    std::string name;                               // PrintSetting: the key; Report: the method
+    std::string argument;                           // Report
+    std::string object, component, field;           // Print (object too), PrintStatic; Absent: object
+    ObjectProperty property = ObjectProperty::None; // Print OBJECT PROPERTY
 };
 
 struct Script {
@@ -72,9 +80,14 @@ struct Script {
     }
 };
 
-// Throws ScriptError naming the file and line of the first bad line.
+// The platform reports a `report` step may post, as the Java side names them.
+const std::vector<std::string>& platformReports();
+
+// Throws ScriptError naming the file and line of the first bad line (and nothing else, whatever
+// the text).
 Script parseScript(std::string_view text, const std::string& fileName);
-// Reads and parses a script file; an unreadable file is a ScriptError too.
+// Reads and parses a script file; an unreadable file (missing, a folder, a device, larger than
+// host::kScriptFileLimit, not text) is a ScriptError "FILE: what is wrong" too.
 Script loadScript(const std::string& path);
 
 }  // namespace app

@@ -4,19 +4,25 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
+
+#include "host/file_read.h"
 
 namespace host {
 
 namespace {
 
-std::vector<std::uint8_t> readBytes(const std::string& full, const std::string& shown) {
-    std::ifstream in(full, std::ios::binary);
-    if (!in) throw AssetError(shown + ": cannot open file (looked for " + full + ")");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+std::vector<std::uint8_t> readBytes(const std::string& full, const std::string& shown, std::size_t limit) {
+    try {
+        std::string bytes = readFileBounded(full, limit);
+        return {bytes.begin(), bytes.end()};
+    } catch (const FileReadError& e) {
+        throw AssetError(shown + ": " + e.what() + " (looked for " + full + ")");
+    }
 }
+
+// A decoded picture takes 4 bytes a pixel: a small file must not unpack into gigabytes.
+constexpr std::uint64_t kPicturePixelLimit = 8192ull * 8192ull;
 
 template <class T>
 std::shared_ptr<T> cached(std::vector<std::pair<std::string, std::shared_ptr<T>>>& cache, const std::string& path) {
@@ -33,6 +39,11 @@ TextureRef decodePng(const std::string& path, const std::vector<std::uint8_t>& b
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
         throw AssetError(path + ": not a readable PNG picture (" + image.message + ")");
+    if (std::uint64_t(image.width) * image.height > kPicturePixelLimit) {
+        png_image_free(&image);
+        throw AssetError(path + ": picture of " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                         " pixels is larger than the limit of 8192 x 8192");
+    }
     image.format = PNG_FORMAT_RGBA;
     auto texture = std::make_shared<Texture>();
     texture->path = path;
@@ -132,27 +143,30 @@ bool looksLikeFont(const std::vector<std::uint8_t>& b) {
 Assets::Assets(std::string contentDir) : contentDir_(std::move(contentDir)) {}
 
 std::string Assets::resolve(const std::string& relative) const {
-    if (!relative.empty() && relative.front() == '/') return relative;
-    return contentDir_ + "/" + relative;
+    try {
+        return contentFilePath(contentDir_, relative);
+    } catch (const FileReadError& e) {
+        throw AssetError(relative + ": " + e.what());
+    }
 }
 
 TextureRef Assets::texture(const std::string& path) {
     if (auto t = cached(textures_, path)) return t;
-    auto t = decodePng(path, readBytes(resolve(path), path));
+    auto t = decodePng(path, readBytes(resolve(path), path, kAssetFileLimit));
     textures_.emplace_back(path, t);
     return t;
 }
 
 AudioClipRef Assets::audioClip(const std::string& path) {
     if (auto c = cached(clips_, path)) return c;
-    auto c = decodeWav(path, readBytes(resolve(path), path));
+    auto c = decodeWav(path, readBytes(resolve(path), path, kAssetFileLimit));
     clips_.emplace_back(path, c);
     return c;
 }
 
 FontRef Assets::font(const std::string& path) {
     if (auto f = cached(fonts_, path)) return f;
-    if (!looksLikeFont(readBytes(resolve(path), path))) throw AssetError(path + ": not a TrueType/OpenType font");
+    if (!looksLikeFont(readBytes(resolve(path), path, kAssetFileLimit))) throw AssetError(path + ": not a TrueType/OpenType font");
     auto f = std::make_shared<Font>();
     f->path = path;
     fonts_.emplace_back(path, f);
@@ -161,7 +175,9 @@ FontRef Assets::font(const std::string& path) {
 
 MaterialRef Assets::material(const std::string& path) {
     if (auto m = cached(materials_, path)) return m;
-    auto bytes = readBytes(resolve(path), path);
+    auto bytes = readBytes(resolve(path), path, kSceneFileLimit);
+    if (jsonNestingDepth({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, kJsonDepthLimit) > kJsonDepthLimit)
+        throw AssetError(path + ": JSON nested deeper than " + std::to_string(kJsonDepthLimit) + " levels");
     nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (j.is_discarded() || !j.is_object()) throw AssetError(path + ": bad JSON (expected {\"color\": [r,g,b,a], \"texture\": \"...\"})");
     auto m = std::make_shared<Material>();

@@ -12,6 +12,9 @@ struct LogState {
     int nextHandle = 1;
     std::function<long()> frame;
     bool echo = false;
+    log::RepeatFolder echoed{[](const LogEntry& e) {
+        std::fprintf(stderr, "[%s] %.*s\n", logLevelName(e.level), int(e.message.size()), e.message.data());
+    }};
 };
 LogState& state() {
     static LogState s;
@@ -33,14 +36,14 @@ void write(LogLevel level, std::string_view message) {
     auto& s = state();
     std::vector<Sink> sinks;
     LogEntry entry;
+    entry.level = level;
+    entry.message = std::string(message);
     {
         std::lock_guard lock(s.mutex);
         entry.frame = s.frame ? s.frame() : 0;
         for (auto& [h, sink] : s.sinks) sinks.push_back(sink);
-        if (s.echo) std::fprintf(stderr, "[%s] %.*s\n", logLevelName(level), int(message.size()), message.data());
+        if (s.echo) s.echoed.write(entry);
     }
-    entry.level = level;
-    entry.message = std::string(message);
     for (auto& sink : sinks) sink(entry);
 }
 void debug(std::string_view m) { write(LogLevel::Debug, m); }
@@ -67,7 +70,27 @@ void setFrameSource(std::function<long()> frame) {
 void setEchoToStderr(bool echo) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
+    if (!echo) s.echoed.flush();
     s.echo = echo;
+}
+
+void RepeatFolder::write(const LogEntry& entry) {
+    if (any_ && entry.level != LogLevel::Debug && entry.level == last_.level && entry.message == last_.message) {
+        lastFrame_ = entry.frame;
+        if (++repeats_ >= kRepeatSummaryEvery) flush();
+        return;
+    }
+    flush();
+    out_(entry);
+    any_ = true;
+    last_ = entry;
+}
+
+void RepeatFolder::flush() {
+    if (repeats_ == 0) return;
+    LogEntry summary{lastFrame_, last_.level, repeats_ == 1 ? "(repeated once)" : "(repeated " + std::to_string(repeats_) + " times)"};
+    repeats_ = 0;
+    out_(summary);
 }
 }  // namespace log
 

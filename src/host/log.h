@@ -28,8 +28,27 @@ using Sink = std::function<void(const LogEntry&)>;
 int addSink(Sink sink);  // returns a handle for removeSink
 void removeSink(int handle);
 void setFrameSource(std::function<long()> frame);  // the frame number stamped on entries
-// When true entries are also echoed to stderr (off by default).
+// When true entries are also echoed to stderr (off by default), repeats folded as below.
 void setEchoToStderr(bool echo);
+
+// Hands entries on to a sink that writes them somewhere a person reads (a run's output, the
+// terminal), folding repeats: a warning or error with the level and message of the entry before
+// is counted instead of written (debug lines are the game's own account and stay whole), and the count goes out as "(repeated N times)" when a different entry
+// comes, every kRepeatSummaryEvery repeats, and at flush(). The first entry is written as it is.
+constexpr long kRepeatSummaryEvery = 1000;
+class RepeatFolder {
+public:
+    explicit RepeatFolder(Sink out) : out_(std::move(out)) {}
+    void write(const LogEntry& entry);
+    void flush();  // says how often the last entry repeated, if it did
+
+private:
+    Sink out_;
+    bool any_ = false;
+    LogEntry last_;
+    long repeats_ = 0;
+    long lastFrame_ = 0;
+};
 }  // namespace log
 
 // Collects entries while alive. Handy in tests:  LogCapture logs; ...; logs.contains("Unpause")

@@ -7,15 +7,21 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "host/file_read.h"
 #include "host/world_internals.h"
 
 namespace host {
 
 namespace {
+
+// Objects nest at most this deep: the loader and the engine walk children one level a call.
+constexpr int kObjectNestingLimit = 50;
+// A scene is at most this many files, itself and its includes.
+constexpr std::size_t kSceneFilesLimit = 64;
+// A refused load names this many problems, then how many more there are.
+constexpr std::size_t kProblemsShown = 20;
 
 // "FILE: object PATH: component TYPE: field NAME: what is wrong", leaving out what is unknown.
 [[noreturn]] void fail(const std::string& file, const std::string& objectPath, const std::string& component,
@@ -28,13 +34,49 @@ namespace {
 }
 
 Json parseFile(const std::string& full, const std::string& shown) {
-    std::ifstream in(full, std::ios::binary);
-    if (!in) fail(shown, "", "", "", "cannot open file (looked for " + full + ")");
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text;
+    try {
+        text = readFileBounded(full, kSceneFileLimit);
+    } catch (const FileReadError& e) {
+        fail(shown, "", "", "", e.what() + std::string(" (looked for ") + full + ")");
+    }
+    if (jsonNestingDepth(text, kJsonDepthLimit) > kJsonDepthLimit)
+        fail(shown, "", "", "", "bad JSON: nested deeper than " + std::to_string(kJsonDepthLimit) + " levels");
     try {
         return Json::parse(text);
     } catch (const Json::exception& e) {
         fail(shown, "", "", "", std::string("bad JSON: ") + e.what());
+    }
+}
+
+// Every problem of one load, so that a designer sees them all at once.
+class Problems {
+public:
+    void add(const std::string& line) {
+        if (lines_.size() < kProblemsShown) lines_.push_back(line);
+        ++count_;
+    }
+    // One SceneError, a problem a line; one problem reads exactly as it would alone.
+    void throwIfAny() const {
+        if (count_ == 0) return;
+        std::string s;
+        for (auto& line : lines_) s += (s.empty() ? "" : "\n") + line;
+        if (count_ > lines_.size()) s += "\nand " + std::to_string(count_ - lines_.size()) + " more";
+        throw SceneError(s);
+    }
+
+private:
+    std::vector<std::string> lines_;
+    std::size_t count_ = 0;
+};
+
+// Runs `part`; a SceneError it throws is noted and the load goes on with the next part.
+template <class F>
+void noting(Problems& problems, F&& part) {
+    try {
+        part();
+    } catch (const SceneError& e) {
+        problems.add(e.what());
     }
 }
 
@@ -52,35 +94,13 @@ class SceneBuild final : public LoadContext {
 public:
     SceneBuild(World& world, SceneFiles& files, bool prototypes) : world_(world), files_(files), prototypes_(prototypes) {}
 
-    // Pass 1: the object, its components (fields left unset) and its children.
-    Object& make(const Json& description, const std::string& file, Object* parent, const std::string& parentPath, std::size_t index) {
-        std::string path = (parentPath.empty() ? "" : parentPath + "/") + "(object " + std::to_string(index) + ")";
-        if (!description.is_object()) fail(file, path, "", "", std::string("expected an object {\"name\": ...}, got ") + description.type_name());
-        auto nameIt = description.find("name");
-        if (nameIt == description.end() || !nameIt->is_string()) fail(file, path, "", "", "needs a \"name\" string");
-        std::string name = nameIt->get<std::string>();
-        path = (parentPath.empty() ? "" : parentPath + "/") + name;
-        for (auto& [key, value] : description.items())
-            if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end())
-                fail(file, path, "", "", "unknown key \"" + key + "\" (an object has " + joinNames(kObjectKeys) + ")");
-
-        Object& o = prototypes_ ? WorldInternals::makePrototype(world_, name) : world_.createObject(name);
-        made_.push_back({o.ref(), &description, file, path, {}});
-        std::size_t self = made_.size() - 1;
-        if (!parent) roots_.push_back(&o);
-        setObjectKeys(o, description, file, path, parent != nullptr);
-        // Parent before the components arrive, so that an inactive parent keeps them uncreated.
-        if (parent) o.setParent(parent, false);
-
-        if (auto comps = description.find("components"); comps != description.end()) {
-            if (!comps->is_array()) fail(file, path, "", "components", "expected a list of components");
-            for (std::size_t i = 0; i < comps->size(); ++i) made_[self].components.push_back(makeComponent(o, (*comps)[i], file, path, i));
-        }
-        if (auto children = description.find("children"); children != description.end()) {
-            if (!children->is_array()) fail(file, path, "", "children", "expected a list of objects");
-            for (std::size_t i = 0; i < children->size(); ++i) make((*children)[i], file, &o, path, i);
-        }
-        return o;
+    // Pass 1 for one object and what it holds; a problem is noted, and the object (or the part
+    // of it) in trouble is left out while the rest of the file is still checked.
+    Object* makeNoted(const Json& description, const std::string& file, Object* parent, const std::string& parentPath,
+                      std::size_t index, int depth = 1) {
+        Object* made = nullptr;
+        noting(problems_, [&] { made = &make(description, file, parent, parentPath, index, depth); });
+        return made;
     }
 
     // Pass 2: every field, in the order its class declares them (a material before its colour).
@@ -88,6 +108,9 @@ public:
         for (auto& m : made_)
             for (auto& c : m.components) fillComponent(m, c);
     }
+
+    void note(const std::string& problem) { problems_.add(problem); }
+    void throwIfProblems() const { problems_.throwIfAny(); }
 
     void keepAcrossLoads() {
         for (Object* o : kept_) world_.dontDestroyOnLoad(*o);
@@ -105,7 +128,7 @@ public:
     ObjectRef objectAt(const std::string& path) override {
         if (path.empty()) throw FieldError("empty object path (use null for no object)");
         if (prototypes_) {
-            Object* hit = roots_.front()->findDescendant(path);
+            Object* hit = roots_.empty() ? nullptr : roots_.front()->findDescendant(path);
             if (!hit) throw FieldError("no object \"" + path + "\" in the template (paths start at its root, \".\" is the root)");
             return hit->ref();
         }
@@ -123,6 +146,47 @@ public:
     Assets& assets() override { return files_.assets(); }
 
 private:
+    // Pass 1: the object, its components (fields left unset) and its children.
+    Object& make(const Json& description, const std::string& file, Object* parent, const std::string& parentPath,
+                 std::size_t index, int depth) {
+        std::string path = (parentPath.empty() ? "" : parentPath + "/") + "(object " + std::to_string(index) + ")";
+        if (!description.is_object()) fail(file, path, "", "", std::string("expected an object {\"name\": ...}, got ") + description.type_name());
+        auto nameIt = description.find("name");
+        if (nameIt == description.end() || !nameIt->is_string()) fail(file, path, "", "", "needs a \"name\" string");
+        std::string name = nameIt->get<std::string>();
+        path = (parentPath.empty() ? "" : parentPath + "/") + name;
+        if (depth > kObjectNestingLimit)
+            fail(file, path, "", "", "objects nested deeper than " + std::to_string(kObjectNestingLimit) + " levels");
+        for (auto& [key, value] : description.items())
+            if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end())
+                noting(problems_, [&] { fail(file, path, "", "", "unknown key \"" + key + "\" (an object has " + joinNames(kObjectKeys) + ")"); });
+
+        Object& o = prototypes_ ? WorldInternals::makePrototype(world_, name) : world_.createObject(name);
+        made_.push_back({o.ref(), &description, file, path, {}});
+        std::size_t self = made_.size() - 1;
+        if (!parent) roots_.push_back(&o);
+        setObjectKeys(o, description, file, path, parent != nullptr);
+        // Parent before the components arrive, so that an inactive parent keeps them uncreated.
+        if (parent) o.setParent(parent, false);
+
+        if (auto comps = description.find("components"); comps != description.end()) {
+            if (!comps->is_array()) {
+                noting(problems_, [&] { fail(file, path, "", "components", "expected a list of components"); });
+            } else {
+                for (std::size_t i = 0; i < comps->size(); ++i)
+                    noting(problems_, [&] { made_[self].components.push_back(makeComponent(o, (*comps)[i], file, path, i)); });
+            }
+        }
+        if (auto children = description.find("children"); children != description.end()) {
+            if (!children->is_array()) {
+                noting(problems_, [&] { fail(file, path, "", "children", "expected a list of objects"); });
+            } else {
+                for (std::size_t i = 0; i < children->size(); ++i) makeNoted((*children)[i], file, &o, path, i, depth + 1);
+            }
+        }
+        return o;
+    }
+
     struct MadeComponent {
         const ComponentClass* cls;
         Component* component;
@@ -143,7 +207,8 @@ private:
             try {
                 FieldCodec<std::decay_t<decltype(out)>>::load(out, *it, *this);
             } catch (const FieldError& e) {
-                fail(file, path, "", key, e.what());
+                noting(problems_, [&] { fail(file, path, "", key, e.what()); });
+                return false;
             }
             return true;
         };
@@ -157,9 +222,11 @@ private:
         if (value("scale", v)) o.setLocalScale(v);
         bool keep = false;
         if (value("dontDestroyOnLoad", keep) && keep) {
-            if (prototypes_) fail(file, path, "", "dontDestroyOnLoad", "a template cannot be kept across loads");
-            if (isChild) fail(file, path, "", "dontDestroyOnLoad", "only a top-level object can be kept across loads");
-            kept_.push_back(&o);
+            noting(problems_, [&] {
+                if (prototypes_) fail(file, path, "", "dontDestroyOnLoad", "a template cannot be kept across loads");
+                if (isChild) fail(file, path, "", "dontDestroyOnLoad", "only a top-level object can be kept across loads");
+                kept_.push_back(&o);
+            });
         }
     }
 
@@ -184,14 +251,18 @@ private:
         bool behaviourEnabledKey = c.cls->isBehaviour && !c.cls->field("enabled");
         for (auto& [key, value] : c.description->items()) {
             if (key == "enabled" && behaviourEnabledKey) {
-                if (!value.is_boolean()) fail(m.file, m.path, type, key, "expected true or false");
-                static_cast<Behaviour*>(c.component)->setEnabled(value.get<bool>());
+                if (!value.is_boolean())
+                    noting(problems_, [&] { fail(m.file, m.path, type, key, "expected true or false"); });
+                else
+                    static_cast<Behaviour*>(c.component)->setEnabled(value.get<bool>());
                 continue;
             }
             if (key != "type" && !c.cls->field(key)) {
                 std::vector<std::string> known;
                 for (auto& f : c.cls->fields) known.push_back(f.name);
-                fail(m.file, m.path, type, key, "unknown field (" + type + " has: " + (known.empty() ? "no fields" : joinNames(known)) + ")");
+                noting(problems_, [&] {
+                    fail(m.file, m.path, type, key, "unknown field (" + type + " has: " + (known.empty() ? "no fields" : joinNames(known)) + ")");
+                });
             }
         }
         for (auto& f : c.cls->fields) {
@@ -200,7 +271,7 @@ private:
             try {
                 f.load(c.component, *it, *this);
             } catch (const std::exception& e) {  // FieldError, AssetError, SceneError of a template
-                fail(m.file, m.path, type, f.name, e.what());
+                noting(problems_, [&] { fail(m.file, m.path, type, f.name, e.what()); });
             }
         }
     }
@@ -219,6 +290,7 @@ private:
     std::vector<Made> made_;
     std::vector<Object*> roots_;
     std::vector<Object*> kept_;
+    Problems problems_;
 };
 
 // A scene file and every file it includes, depth first: a file's own objects come before those
@@ -228,24 +300,49 @@ struct SceneDocument {
     Json json;
 };
 
-void collectScene(Assets& assets, const std::string& full, const std::string& shown, std::deque<SceneDocument>& out) {
+// A file that cannot be read, or is not a scene, is noted and left out; its neighbours are
+// still read.
+void collectScene(Assets& assets, const std::string& full, const std::string& shown, std::deque<SceneDocument>& out,
+                  Problems& problems) {
     for (auto& d : out)
-        if (d.file == shown) fail(shown, "", "", "", "included more than once (or includes itself)");
-    Json doc = parseFile(full, shown);
-    if (!doc.is_object()) fail(shown, "", "", "", "expected {\"objects\": [ ... ]}");
+        if (d.file == shown) return problems.add(shown + ": included more than once (or includes itself)");
+    if (out.size() >= kSceneFilesLimit)
+        return problems.add(shown + ": a scene may be at most " + std::to_string(kSceneFilesLimit) + " files with its includes");
+    Json doc;
+    try {
+        doc = parseFile(full, shown);
+    } catch (const SceneError& e) {
+        return problems.add(e.what());
+    }
+    if (!doc.is_object()) return problems.add(shown + ": expected {\"objects\": [ ... ]}");
     for (auto& [key, value] : doc.items())
-        if (key != "objects" && key != "includes") fail(shown, "", "", "", "unknown key \"" + key + "\" (a scene has \"objects\" and \"includes\")");
-    if (doc.contains("objects") && !doc["objects"].is_array()) fail(shown, "", "", "", "\"objects\" must be a list");
+        if (key != "objects" && key != "includes")
+            problems.add(shown + ": unknown key \"" + key + "\" (a scene has \"objects\" and \"includes\")");
+    if (doc.contains("objects") && !doc["objects"].is_array()) {
+        problems.add(shown + ": \"objects\" must be a list");
+        doc.erase("objects");
+    }
     std::vector<std::string> includes;
     if (auto it = doc.find("includes"); it != doc.end()) {
-        if (!it->is_array()) fail(shown, "", "", "", "\"includes\" must be a list of scene files");
-        for (auto& inc : *it) {
-            if (!inc.is_string()) fail(shown, "", "", "", "\"includes\" must be a list of scene files, got " + inc.dump());
-            includes.push_back(inc.get<std::string>());
+        if (!it->is_array()) problems.add(shown + ": \"includes\" must be a list of scene files");
+        for (auto& inc : it->is_array() ? *it : Json::array()) {
+            if (inc.is_string())
+                includes.push_back(inc.get<std::string>());
+            else
+                problems.add(shown + ": \"includes\" must be a list of scene files, got " + inc.dump());
         }
     }
     out.push_back({shown, std::move(doc)});
-    for (auto& inc : includes) collectScene(assets, assets.resolve(inc), inc, out);
+    for (auto& inc : includes) {
+        std::string incFull;
+        try {
+            incFull = assets.resolve(inc);
+        } catch (const AssetError& e) {
+            problems.add(shown + ": field includes: " + e.what());
+            continue;
+        }
+        collectScene(assets, incFull, inc, out, problems);
+    }
 }
 
 }  // namespace
@@ -260,7 +357,12 @@ void SceneFiles::loadInto(World& world, const std::string& sceneName) {
 void SceneFiles::loadFile(World& world, const std::string& path) {
     // Content-relative names are tried first (tests name fixtures that way), then the path as given.
     std::string full = path;
-    if (!path.empty() && path.front() != '/' && std::filesystem::exists(assets_.resolve(path))) full = assets_.resolve(path);
+    if (!path.empty() && path.front() != '/') {
+        try {
+            if (std::string inside = assets_.resolve(path); std::filesystem::exists(inside)) full = inside;
+        } catch (const AssetError&) {  // not a content path: the path as given
+        }
+    }
     loadSceneAt(world, full, path);
 }
 
@@ -270,12 +372,15 @@ void SceneFiles::loadSceneAt(World& world, const std::string& fullPath, const st
     WorldInternals::beginBatch(world);
     try {
         std::deque<SceneDocument> docs;
-        collectScene(assets_, fullPath, shownPath, docs);
+        Problems fileProblems;
+        collectScene(assets_, fullPath, shownPath, docs, fileProblems);
+        fileProblems.throwIfAny();
         std::size_t index = 0;
         for (auto& d : docs)
             if (auto it = d.json.find("objects"); it != d.json.end())
-                for (auto& description : *it) build.make(description, d.file, nullptr, "", index++);
+                for (auto& description : *it) build.makeNoted(description, d.file, nullptr, "", index++);
         build.fill();
+        build.throwIfProblems();
         build.keepAcrossLoads();
     } catch (...) {
         build.rollback();
@@ -295,12 +400,19 @@ Object& SceneFiles::loadTemplate(World& world, const std::string& path) {
     auto templatesBefore = templateKeys();
     SceneBuild build(world, *this, true);
     try {
-        Json doc = parseFile(assets_.resolve(path), path);
-        Object& root = build.make(doc, path, nullptr, "", 0);
+        std::string full;
+        try {
+            full = assets_.resolve(path);
+        } catch (const AssetError& e) {
+            throw SceneError(e.what());
+        }
+        Json doc = parseFile(full, path);
+        Object* root = build.makeNoted(doc, path, nullptr, "", 0);
         // Known before its fields are filled, so that a template may refer to its own file.
-        templates_[key] = root.ref();
+        if (root) templates_[key] = root->ref();
         build.fill();
-        return root;
+        build.throwIfProblems();
+        return *root;
     } catch (...) {
         build.rollback();
         forgetTemplatesNotIn(world, templatesBefore);

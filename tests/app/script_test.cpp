@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "app/script.h"
+#include "host/file_read.h"
+#include "run_support.h"
+
+#include <sys/stat.h>
 
 using app::parseScript;
 using app::Script;
@@ -87,14 +91,14 @@ TEST(Script, TouchPhasesAndKeys) {
 TEST(Script, SettingsAndPrints) {
     ScriptStep i = only("set int PlayerMoney -250");
     EXPECT_EQ(i.kind, Kind::Set);
-    EXPECT_EQ(i.type, app::SettingType::Int);
-    EXPECT_EQ(i.name, "PlayerMoney");
-    EXPECT_EQ(i.intValue, -250);
-    EXPECT_EQ(only("set float Level-3 41.5").floatValue, 41.5f);
+    EXPECT_EQ(i.setting.type, app::SettingType::Int);
+    EXPECT_EQ(i.setting.key, "PlayerMoney");
+    EXPECT_EQ(i.setting.intValue, -250);
+    EXPECT_EQ(only("set float Level-3 41.5").setting.floatValue, 41.5f);
     ScriptStep str = only("set string \"odd key\" \"CAREER mode#1\"");
-    EXPECT_EQ(str.name, "odd key");
-    EXPECT_EQ(str.stringValue, "CAREER mode#1");
-    EXPECT_EQ(only("set string gameMode \"\"").stringValue, "");
+    EXPECT_EQ(str.setting.key, "odd key");
+    EXPECT_EQ(str.setting.stringValue, "CAREER mode#1");
+    EXPECT_EQ(only("set string gameMode \"\"").setting.stringValue, "");
 
     ScriptStep p = only("print HUD/MoneyText TextMesh text");
     EXPECT_EQ(p.kind, Kind::Print);
@@ -109,6 +113,27 @@ TEST(Script, SettingsAndPrints) {
     EXPECT_EQ(pset.kind, Kind::PrintSetting);
     EXPECT_EQ(pset.type, app::SettingType::Float);
     EXPECT_EQ(pset.name, "Level-3");
+
+    ScriptStep pos = only("print \"Main Camera\" position");
+    EXPECT_EQ(pos.kind, Kind::Print);
+    EXPECT_EQ(pos.object, "Main Camera");
+    EXPECT_EQ(pos.property, app::ObjectProperty::Position);
+    EXPECT_EQ(only("print Plate scale").property, app::ObjectProperty::Scale);
+    EXPECT_EQ(only("print Plate rotation").property, app::ObjectProperty::Rotation);
+    EXPECT_EQ(only("print Plate tag").property, app::ObjectProperty::Tag);
+    EXPECT_EQ(only("print Plate active").property, app::ObjectProperty::Active);
+    EXPECT_EQ(p.property, app::ObjectProperty::None);
+}
+
+TEST(Script, ReportsAndAbsenceChecks) {
+    ScriptStep r = only("report OnVideoAdReward \"1\"");
+    EXPECT_EQ(r.kind, Kind::Report);
+    EXPECT_EQ(r.name, "OnVideoAdReward");
+    EXPECT_EQ(r.argument, "1");
+    EXPECT_EQ(only("report AdStatusListen \"\"").argument, "");
+    ScriptStep a = only("absent \"Customer(Clone)\"");
+    EXPECT_EQ(a.kind, Kind::Absent);
+    EXPECT_EQ(a.object, "Customer(Clone)");
 }
 
 TEST(Script, EveryBadLineIsNamedByFileAndLine) {
@@ -117,11 +142,16 @@ TEST(Script, EveryBadLineIsNamedByFileAndLine) {
         std::string error;
     };
     const Case cases[] = {
-        {"jump 3", "play.txt:1: unknown step 'jump' (wait, frames, press, move, release, tap, touch, key, set, print, "
-                   "print-static, print-setting)"},
+        {"jump 3", "play.txt:1: unknown step 'jump' (wait, frames, press, move, release, tap, touch, key, set, report, print, "
+                   "print-static, print-setting, absent)"},
         {"frames 1\n\nwait", "play.txt:3: expected \"wait SECONDS\""},
-        {"wait soon", "play.txt:1: expected seconds (0 or more), got 'soon'"},
-        {"wait -1", "play.txt:1: expected seconds (0 or more), got '-1'"},
+        {"wait soon", "play.txt:1: expected seconds from 0 to 1000000, got 'soon'"},
+        {"wait -1", "play.txt:1: expected seconds from 0 to 1000000, got '-1'"},
+        {"wait 2e17", "play.txt:1: expected seconds from 0 to 1000000, got '2e17'"},
+        {"report OnVideoAdReward", "play.txt:1: expected \"report AdStatusListen|OnVideoAdReward TEXT\""},
+        {"report OnPurchase 1", "play.txt:1: unknown platform report 'OnPurchase' (AdStatusListen or OnVideoAdReward)"},
+        {"absent", "play.txt:1: expected \"absent OBJECT\""},
+        {"absent \"\"", "play.txt:1: the object name is empty"},
         {"frames 2.5", "play.txt:1: expected a whole number of frames (0 or more), got '2.5'"},
         {"tap", "play.txt:1: expected \"tap TARGET\""},
         {"tap A B", "play.txt:1: expected \"tap TARGET\""},
@@ -141,7 +171,9 @@ TEST(Script, EveryBadLineIsNamedByFileAndLine) {
         {"set int x 1.5", "play.txt:1: expected a 32-bit whole number, got '1.5'"},
         {"set float x 1e39", "play.txt:1: expected a number, got '1e39'"},
         {"set float x inf", "play.txt:1: expected a number, got 'inf'"},
-        {"print Plate Renderer", "play.txt:1: expected \"print OBJECT COMPONENT FIELD\""},
+        {"print Plate Renderer", "play.txt:1: unknown object property 'Renderer' (position, scale, rotation, tag or active; or "
+                                 "print OBJECT COMPONENT FIELD)"},
+        {"print Plate", "play.txt:1: expected \"print OBJECT COMPONENT FIELD\" or \"print OBJECT PROPERTY\""},
         {"print-static Candy", "play.txt:1: expected \"print-static COMPONENT FIELD\""},
         {"print-setting PlayerMoney", "play.txt:1: expected \"print-setting int|float|string KEY\""},
         {"print-setting long PlayerMoney", "play.txt:1: unknown setting type 'long' (int, float or string)"},
@@ -155,5 +187,33 @@ TEST(Script, AnUnreadableFileIsAScriptError) {
         FAIL() << "accepted";
     } catch (const ScriptError& e) {
         EXPECT_STREQ(e.what(), "/no/such/play.txt: cannot read the script file");
+    }
+}
+
+// Whatever the path names, reading it ends in a ScriptError "FILE: what is wrong", never in an
+// abort (a folder used to throw std::ios_base::failure, /dev/zero to run out of memory).
+TEST(Script, EveryFileThatIsNotAReadableScriptIsNamedWithWhatIsWrong) {
+    apptest::TempDir dir;
+    std::string big = dir.write("big.txt", std::string(host::kScriptFileLimit + 1, '#'));
+    std::string binary = dir.write("binary.txt", std::string("frames 1\n\0\x01", 11));
+    std::string fifo = dir.path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path, error;
+    };
+    const Case cases[] = {
+        {dir.path(), dir.path() + ": cannot read the script file: is a folder, not a file"},
+        {"/dev/zero", "/dev/zero: cannot read the script file: is a device, not a file"},
+        {fifo, fifo + ": cannot read the script file: is a pipe, not a file"},
+        {big, big + ": cannot read the script file: is 1048577 bytes, more than the limit of 1 MB"},
+        {binary, binary + ": not a text file (it holds a zero byte)"},
+    };
+    for (auto& c : cases) {
+        try {
+            app::loadScript(c.path);
+            ADD_FAILURE() << "accepted " << c.path;
+        } catch (const ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()), c.error);
+        }
     }
 }

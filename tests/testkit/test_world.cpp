@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host/pointing.h"
+
 namespace testkit {
 
 TestWorld::TestWorld(std::string contentDir, host::WorldConfig config) {
@@ -21,12 +23,7 @@ void TestWorld::stepWith(host::InputState input) {
     world_->step();
 }
 
-void TestWorld::frame() {
-    host::InputState in;
-    in.mouseHeld = held_;
-    in.mousePosition = pointer_;
-    stepWith(in);
-}
+void TestWorld::frame() { stepWith(host::pointerResting(pointer_, held_)); }
 
 void TestWorld::frames(int n) {
     for (int i = 0; i < n; ++i) frame();
@@ -39,22 +36,12 @@ void TestWorld::waitSeconds(double s) {
 
 host::Vec2 TestWorld::screenPointOfWorld(host::Vec3 w) { return world_->worldToScreenPoint(w); }
 
-host::Vec2 TestWorld::screenPointOf(const std::string& name) {
-    host::Object& o = object(name);
-    if (auto* c = o.get<host::Collider>()) {
-        auto [lo, hi] = world_->colliderBounds(*c);
-        return screenPointOfWorld((lo + hi) * 0.5f);
-    }
-    return screenPointOfWorld(o.position());
-}
+host::Vec2 TestWorld::screenPointOf(const std::string& name) { return host::screenPointOf(*world_, object(name)); }
 
 void TestWorld::press(host::Vec2 p) {
     held_ = true;
     pointer_ = p;
-    host::InputState in;
-    in.mouseDown = in.mouseHeld = true;
-    in.mousePosition = p;
-    stepWith(in);
+    stepWith(host::pointerPressed(p));
 }
 
 void TestWorld::moveTo(host::Vec2 p) {
@@ -64,10 +51,7 @@ void TestWorld::moveTo(host::Vec2 p) {
 
 void TestWorld::release() {
     held_ = false;
-    host::InputState in;
-    in.mouseUp = true;
-    in.mousePosition = pointer_;
-    stepWith(in);
+    stepWith(host::pointerReleased(pointer_));
 }
 
 void TestWorld::key(host::Key k) {

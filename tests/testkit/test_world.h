@@ -37,7 +37,7 @@ public:
     void waitSeconds(double gameSeconds);  // steps until that much game time has passed
 
     // --- pointer input (mouse button 0, as the phone reports its first touch) ---------------
-    host::Vec2 screenPointOf(const std::string& objectNameOrPath);  // its collider's centre
+    host::Vec2 screenPointOf(const std::string& objectNameOrPath);  // host::screenPointOf
     host::Vec2 screenPointOfWorld(host::Vec3 world);
     void press(host::Vec2 screen);    // button goes down in the next frame (one frame runs)
     void moveTo(host::Vec2 screen);   // pointer moves while held (one frame runs)

@@ -1,0 +1,45 @@
+#include "app/game_world.h"
+
+#include "app/game_components.h"
+#include "host/app_info.h"
+#include "host/scene_files.h"
+
+namespace app {
+namespace {
+
+class SceneFileOverride : public host::SceneSource {
+public:
+    SceneFileOverride(std::shared_ptr<host::SceneFiles> files, std::string name, std::string path)
+        : files_(std::move(files)), name_(std::move(name)), path_(std::move(path)) {}
+    void loadInto(host::World& world, const std::string& sceneName) override {
+        if (sceneName == name_)
+            files_->loadFile(world, path_);
+        else
+            files_->loadInto(world, sceneName);
+    }
+
+private:
+    std::shared_ptr<host::SceneFiles> files_;
+    std::string name_, path_;
+};
+
+}  // namespace
+
+std::unique_ptr<host::World> makeGameWorld(const GameWorldSetup& setup) {
+    registerGameComponents();
+    host::WorldConfig config;
+    config.seed = setup.seed;
+    config.app = {setup.appVersion.empty() ? host::buildVersion() : setup.appVersion, host::desktopDeviceModel()};
+    auto store = setup.dataDir.empty() ? host::makeMemorySettingsStore() : host::openSettingsStore(setup.dataDir);
+    auto world = std::make_unique<host::World>(std::move(store), config);
+    if (setup.fixedDelta > 0) world->setFixedDelta(setup.fixedDelta);
+    auto files = std::make_shared<host::SceneFiles>(setup.contentDir);
+    if (setup.sceneFile.empty())
+        world->setSceneSource(files);
+    else
+        world->setSceneSource(std::make_shared<SceneFileOverride>(files, setup.sceneFileName, setup.sceneFile));
+    for (const SettingWrite& w : setup.settings) apply(w, world->settings());
+    return world;
+}
+
+}  // namespace app

@@ -1,0 +1,106 @@
+#include "host/file_read.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace host {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Closes the descriptor however the read ends.
+struct FileHandle {
+    int fd;
+    ~FileHandle() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+std::string sizeText(std::size_t bytes) {
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MB";
+    return std::to_string(bytes) + " bytes";
+}
+
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+}  // namespace
+
+std::string readFileBounded(const std::string& path, std::size_t limit) {
+    // O_NONBLOCK: opening a pipe with no writer must not wait; regular files ignore it.
+    FileHandle file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (file.fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) throw FileReadError("cannot open file", true);
+        throw FileReadError(std::string("cannot open file: ") + std::strerror(errno));
+    }
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0) throw FileReadError(std::string("cannot read file: ") + std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) throw FileReadError("is " + kindOf(st.st_mode) + ", not a file");
+    if (std::size_t(st.st_size) > limit)
+        throw FileReadError("is " + std::to_string(st.st_size) + " bytes, more than the limit of " + sizeText(limit));
+    std::string text(std::size_t(st.st_size), '\0');
+    std::size_t got = 0;
+    // A file that grows while it is read is read up to its size at the start (and the limit).
+    while (got < text.size()) {
+        ssize_t n = ::read(file.fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw FileReadError(std::string("cannot read file: ") + std::strerror(errno));
+        if (n == 0) break;
+        got += std::size_t(n);
+    }
+    text.resize(got);
+    return text;
+}
+
+std::string contentFilePath(const std::string& contentDir, const std::string& relative) {
+    if (relative.empty()) throw FileReadError("empty path");
+    fs::path rel(relative);
+    if (rel.is_absolute()) throw FileReadError("an absolute path (paths are relative to the content folder)");
+    std::error_code ec;
+    fs::path root = fs::weakly_canonical(fs::absolute(contentDir, ec), ec);
+    if (ec) throw FileReadError("cannot find the content folder " + contentDir + ": " + ec.message());
+    fs::path full = fs::weakly_canonical(root / rel, ec);
+    if (ec) throw FileReadError("cannot resolve the path: " + ec.message());
+    // Inside the folder: the resolved path starts with the folder's own, part by part.
+    auto [rootEnd, fullAt] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
+    bool inside = rootEnd == root.end() || (std::next(rootEnd) == root.end() && rootEnd->empty());
+    if (!inside || full == root) throw FileReadError("leaves the content folder (through .. or a link)");
+    return (fs::path(contentDir) / rel).string();
+}
+
+int jsonNestingDepth(std::string_view text, int stopAbove) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > stopAbove) return deepest;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+}  // namespace host

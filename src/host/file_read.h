@@ -1,0 +1,38 @@
+// The one way the engine and the program read a whole file: bounded in size, regular files only
+// (a device, a pipe or a folder would hang the reader or feed it without end), and, for the
+// game's assets, only inside the content folder.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// "what is wrong", without the file name: callers put it in front the way their messages name files.
+struct FileReadError : std::runtime_error {
+    explicit FileReadError(const std::string& what, bool noSuchFile = false)
+        : std::runtime_error(what), missing(noSuchFile) {}
+    bool missing;  // there is no file at that path
+};
+
+// Size limits of the files the game reads.
+constexpr std::size_t kSceneFileLimit = 16u << 20;   // scene, template and material JSON
+constexpr std::size_t kAssetFileLimit = 64u << 20;   // pictures, sounds, fonts
+constexpr std::size_t kScriptFileLimit = 1u << 20;   // runner scripts
+
+// Reads the whole regular file at `path`, at most `limit` bytes. Throws FileReadError.
+std::string readFileBounded(const std::string& path, std::size_t limit);
+
+// The full path of `relative` inside `contentDir`. Refuses (FileReadError) an empty or absolute
+// path and one that leaves the folder, through ".." or a symbolic link.
+std::string contentFilePath(const std::string& contentDir, const std::string& relative);
+
+// How deeply arrays and objects nest in JSON text (strings skipped), stopping early once past
+// `stopAbove`. Checked before parsing: deep nesting would exhaust the stack of whatever walks the
+// parsed value (printing it, copying it, the scene loader).
+int jsonNestingDepth(std::string_view text, int stopAbove);
+constexpr int kJsonDepthLimit = 256;
+
+}  // namespace host
