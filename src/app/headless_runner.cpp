@@ -309,7 +309,11 @@ private:
         switch (s.property) {
             case P::Position: name = "position", value = host::FieldCodec<host::Vec3>::print(o->position()); break;
             case P::Scale: name = "scale", value = host::FieldCodec<host::Vec3>::print(o->lossyScale()); break;
-            case P::Rotation: name = "rotation", value = host::FieldCodec<host::Vec3>::print(o->rotation().toEuler()); break;
+            case P::Rotation: {
+                host::Vec3 e = o->rotation().toEuler();
+                name = "rotation", value = host::FieldCodec<host::Vec3>::print({e.x + 0.0f, e.y + 0.0f, e.z + 0.0f});  // no -0
+                break;
+            }
             case P::Tag: name = "tag", value = o->tag(); break;
             case P::Active: name = "active", value = o->activeInHierarchy() ? "true" : "false"; break;
             case P::None: break;

@@ -239,6 +239,60 @@ TEST_F(Runner, PrintsReadDataComponentsAndSayWhatIsThere) {
     EXPECT_EQ(r.errors, scriptFile + ":3: object 'Left' has no Renderer (it has: BoxCollider, TapCounter)\n");
 }
 
+TEST_F(Runner, PrintsReadAnObjectsOwnPlaceTagAndActiveState) {
+    RunResult r = run(
+        "print Left position\nprint Left scale\nprint \"Main Camera\" rotation\nprint \"Main Camera\" tag\n"
+        "print Panel/Label active\nprint Hidden active\nprint Hidden position\n");
+    EXPECT_TRUE(r.logged("0\tDEBUG\tLeft.position = (-4, 0, 0)")) << r;
+    EXPECT_TRUE(r.logged("0\tDEBUG\tLeft.scale = (1, 1, 1)")) << r;
+    EXPECT_TRUE(r.logged("0\tDEBUG\tMain Camera.rotation = (0, 0, 0)")) << r;
+    EXPECT_TRUE(r.logged("0\tDEBUG\tMain Camera.tag = MainCamera")) << r;
+    EXPECT_TRUE(r.logged("0\tDEBUG\tPanel/Label.active = true")) << r;
+    EXPECT_TRUE(r.logged("0\tDEBUG\tHidden.active = false")) << r;
+    // Only "active" looks at inactive objects: everything else is about what is in play.
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.errors, scriptFile + ":7: no active object 'Hidden'\n");
+}
+
+TEST_F(Runner, AReportReachesThePlatformObjectInTheNextFrame) {
+    RunResult r = run("report OnVideoAdReward \"1\"\nreport AdStatusListen \"Loaded Banner\"\nframes 1\n");
+    EXPECT_EQ(r.status, 0) << r;
+    EXPECT_TRUE(r.logged("1\tDEBUG\tPlatform OnVideoAdReward 1")) << r;
+    EXPECT_TRUE(r.logged("1\tDEBUG\tPlatform AdStatusListen Loaded Banner")) << r;
+}
+
+TEST_F(Runner, SettingsOnTheCommandLineAreWrittenBeforeTheSceneLoads) {
+    RunResult r = run("print-setting int PlayerMoney\nframes 1\n",
+                      {"--set", "string", "greeting", "hello there", "--set=int", "PlayerMoney", "-5"});
+    EXPECT_EQ(r.status, 0) << r;
+    EXPECT_TRUE(r.logged("1\tDEBUG\tgreeting hello there")) << r;  // read by the scene as it starts
+    EXPECT_TRUE(r.logged("0\tDEBUG\tPlayerMoney = -5")) << r;
+}
+
+TEST_F(Runner, AFailedAbsenceCheckIsReportedAndTheRunGoesOn) {
+    RunResult r = run("absent Nobody\nabsent Left\nabsent Hidden\ntap Right\n");
+    EXPECT_EQ(r.status, 1) << r;
+    EXPECT_EQ(r.errors, scriptFile + ":2: check failed: there is an active object 'Left'\n");
+    EXPECT_TRUE(r.logged("0\tDEBUG\tabsent Nobody: yes")) << r;
+    EXPECT_TRUE(r.logged("0\tDEBUG\tabsent Left: no")) << r;
+    EXPECT_TRUE(r.logged("0\tDEBUG\tabsent Hidden: yes")) << r;
+    EXPECT_TRUE(r.logged("1\tDEBUG\ttapped Right 1")) << r;
+}
+
+// An error every frame is written once, then counted: 1,500 frames give three lines, not 1,500.
+TEST_F(Runner, AnErrorRepeatedEveryFrameIsCountedNotRepeated) {
+    RunResult r = run("", {"--scene", "Faulty", "--frames", "1500"});
+    EXPECT_EQ(r.status, 0) << r;
+    std::vector<std::string> errors;
+    for (auto& l : r.log)
+        if (l.find("\tERROR\t") != std::string::npos) errors.push_back(l);
+    ASSERT_EQ(errors.size(), 3u) << r;
+    EXPECT_TRUE(errors[0].starts_with("1\tERROR\t")) << errors[0];
+    EXPECT_NE(errors[0].find("failed: broken"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[1], "1001\tERROR\t(repeated 1000 times)");
+    EXPECT_EQ(errors[2], "1500\tERROR\t(repeated 499 times)");
+}
+
 // --- mistakes found while running ------------------------------------------------------------------
 
 TEST_F(Runner, AStepThatCannotRunStopsTheRunNamingItsLine) {

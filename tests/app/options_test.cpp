@@ -56,6 +56,17 @@ TEST(Options, EveryOptionIsRead) {
     EXPECT_EQ(o.pictures[1].path, "dir/b:c.png");  // only the first colon separates
 }
 
+TEST(Options, SettingsToWriteKeepTheirOrderAndType) {
+    AppOptions o = parseOptions({"--headless", "--set", "int", "PlayerMoney", "-7", "--set", "float", "Level-1", "2.5",
+                                 "--set=string", "gameMode", "CAREER mode"});
+    ASSERT_EQ(o.settings.size(), 3u);
+    EXPECT_EQ(o.settings[0].type, app::SettingType::Int);
+    EXPECT_EQ(o.settings[0].key, "PlayerMoney");
+    EXPECT_EQ(o.settings[0].intValue, -7);
+    EXPECT_EQ(o.settings[1].floatValue, 2.5f);
+    EXPECT_EQ(o.settings[2].stringValue, "CAREER mode");
+}
+
 TEST(Options, NameEqualsValueWorksLikeTwoArguments) {
     AppOptions o = parseOptions({"--headless", "--frames=12", "--scene=Shop", "--content=" + kContent});
     EXPECT_EQ(o.frames, 12);
@@ -90,6 +101,13 @@ TEST(Options, EveryMistakeIsNamed) {
         {{"--headless", "--delta", "0"}, "--delta: expected seconds from 0.0001 to 10, got '0'"},
         {{"--headless", "--delta", "fast"}, "--delta: expected seconds from 0.0001 to 10, got 'fast'"},
         {{"--headless", "--delta", "nan"}, "--delta: expected seconds from 0.0001 to 10, got 'nan'"},
+        // A tiny frame time would make a wait count more frames than a whole number holds.
+        {{"--headless", "--delta", "1e-300"}, "--delta: expected seconds from 0.0001 to 10, got '1e-300'"},
+        {{"--headless", "--set", "int", "PlayerMoney"}, "--set needs a value"},
+        {{"--headless", "--set", "bool", "x", "1"}, "--set bool x: unknown setting type 'bool' (int, float or string)"},
+        {{"--headless", "--set", "int", "x", "1.5"}, "--set int x: expected a 32-bit whole number, got '1.5'"},
+        {{"--headless", "--set", "float", "x", "1e39"}, "--set float x: expected a number, got '1e39'"},
+        {{"--set", "int", "x", "1"}, "--set needs --headless"},
         {{"--headless", "--picture", "12"}, kBadPicture + "'12'"},
         {{"--headless", "--picture", "12:"}, kBadPicture + "'12:'"},
         {{"--headless", "--picture", "x:a.png"}, kBadPicture + "'x:a.png'"},

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "host/host.h"
@@ -44,6 +45,7 @@ public:
         host::log::debug("version " + world().app().version);
         host::log::debug("random " + std::to_string(world().random().range(0, 1000000)));
         host::log::debug("delta " + host::formatFloat(world().time().deltaTime()));
+        if (world().settings().hasKey("greeting")) host::log::debug("greeting " + world().settings().getString("greeting"));
     }
     void onUpdate() override {
         const host::InputState& in = world().input();
@@ -58,10 +60,28 @@ public:
     }
 };
 
+// Writes every message it receives (the platform's reports arrive this way).
+class MessageLogger : public host::Behaviour {
+public:
+    static void describe(host::Fields<MessageLogger>&) {}
+    void onMessage(std::string_view method, std::string_view argument) override {
+        host::log::debug(object().name() + " " + std::string(method) + " " + std::string(argument));
+    }
+};
+
+// Fails every frame, the way a broken behaviour floods the log.
+class FailsEveryFrame : public host::Behaviour {
+public:
+    static void describe(host::Fields<FailsEveryFrame>&) {}
+    void onUpdate() override { throw std::runtime_error("broken"); }
+};
+
 inline void registerRunnerBehaviours() {
     auto& registry = host::ComponentRegistry::global();
     registry.add<TapCounter>("TapCounter");
     registry.add<RunWatcher>("RunWatcher");
+    registry.add<MessageLogger>("MessageLogger");
+    registry.add<FailsEveryFrame>("FailsEveryFrame");
 }
 
 }  // namespace apptest
