@@ -1,6 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "host/file_read.h"
 #include "host/scene_files.h"
 #include "recorder.h"
 
@@ -159,7 +167,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"bad/kept_child.json", {"object Keeper/Platform: field dontDestroyOnLoad: ", "top-level"}},
         BadFile{"bad/nameless.json", {"object (object 1): ", "\"name\""}},
         BadFile{"bad/read_only_field.json", {"object Bell: component AudioSource: field isPlaying: ", "read-only"}},
-        BadFile{"bad/nope.json", {"bad/nope.json: ", "cannot open"}}),
+        BadFile{"bad/nope.json", {"bad/nope.json: ", "cannot open"}},
+        BadFile{"bad/absolute_asset.json", {"bad/absolute_asset.json: object Sign: component Renderer: field texture: ",
+                                            "/dev/zero: an absolute path (paths are relative to the content folder)"}},
+        BadFile{"bad/escaping_asset.json", {"bad/escaping_asset.json: object Bell: component AudioSource: field clip: ",
+                                            "leaves the content folder"}},
+        BadFile{"bad/absolute_include.json", {"bad/absolute_include.json: field includes: /dev/zero: an absolute path"}}),
     [](const ::testing::TestParamInfo<BadFile>& row) {
         std::string name = row.param.file;
         name = name.substr(name.find('/') + 1);
@@ -167,6 +180,90 @@ INSTANTIATE_TEST_SUITE_P(
         std::erase(name, '_');
         return name;
     });
+
+// One refused load names every problem of the file, a problem a line, in the order of the file.
+TEST_F(SceneFilesTest, ARefusedFileNamesAllItsProblemsAtOnce) {
+    try {
+        tw.loadSceneFile("bad/many_problems.json");
+        FAIL() << "accepted";
+    } catch (const host::SceneError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "bad/many_problems.json: object Box: component Rendrer: unknown component type\n"
+                  "bad/many_problems.json: object Lid: unknown key \"posiiton\" (an object has name, tag, active, position, "
+                  "rotation, scale, components, children, dontDestroyOnLoad)\n"
+                  "bad/many_problems.json: object Keeper: component Recorder: field target: no object \"HUD/Mony\" in the scene\n"
+                  "bad/many_problems.json: object Lid: component Renderer: field colour: unknown field (Renderer has: enabled, "
+                  "mesh, material, color, texture, textureOffset, textureScale, sortingOrder, meshSize)");
+    }
+    EXPECT_EQ(world().find("Keeper"), nullptr);
+}
+
+// Files made on the spot: too many problems, nesting past the limits, files that are not files.
+class GeneratedSceneFile : public hosttest::EngineTest {
+protected:
+    GeneratedSceneFile() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "scene-files-XXXXXX").string();
+        dir_ = mkdtemp(pattern.data());
+    }
+    ~GeneratedSceneFile() override { std::filesystem::remove_all(dir_); }
+    std::string write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
+        return dir_ + "/" + name;
+    }
+    std::string refusal(const std::string& path) {
+        try {
+            tw.loadSceneFile(path);
+        } catch (const host::SceneError& e) {
+            return e.what();
+        }
+        return "(accepted)";
+    }
+    std::string dir_;
+};
+
+TEST_F(GeneratedSceneFile, ProblemsPastTwentyAreCounted) {
+    std::string objects;
+    for (int i = 0; i < 25; ++i) objects += std::string(i ? "," : "") + R"({"name": "Box", "components": [{"type": "Rendrer"}]})";
+    std::string path = write("many.json", R"({"objects": [)" + objects + "]}");
+    std::string message = refusal(path);
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 20) << message;
+    EXPECT_THAT(message, ::testing::EndsWith("\nand 5 more"));
+}
+
+// Each level of objects is a call of the loader (and of the engine walking children): a file
+// nested deeper than the limit is refused, not followed down until the stack runs out.
+TEST_F(GeneratedSceneFile, ObjectsNestedPastTheLimitAreRefused) {
+    auto nested = [](int depth) {
+        std::string open, close;
+        for (int i = 0; i < depth; ++i) {
+            open += R"({"name": "N", "children": [)";
+            close += "]}";
+        }
+        return R"({"objects": [)" + open.substr(0, open.size() - 15) + "}" + close.substr(2) + "]}";
+    };
+    std::string ok = write("fifty.json", nested(50));
+    EXPECT_NO_THROW(tw.loadSceneFile(ok));
+    EXPECT_THAT(refusal(write("fifty-one.json", nested(51))), HasSubstr(": objects nested deeper than 50 levels"));
+    EXPECT_THAT(refusal(write("two-thousand.json", nested(2000))),
+                HasSubstr("two-thousand.json: bad JSON: nested deeper than 256 levels"));
+}
+
+TEST_F(GeneratedSceneFile, DeeplyNestedJsonAnywhereIsRefusedBeforeItIsParsed) {
+    std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    std::string path = write("deep.json", R"({"objects": [{"name": "Keeper", "components": [{"type": "Recorder", "count": )" +
+                                              deep + "}]}]}");
+    EXPECT_EQ(refusal(path), path + ": bad JSON: nested deeper than 256 levels");
+}
+
+TEST_F(GeneratedSceneFile, AFileThatIsNotARegularFileIsRefusedWithoutReadingIt) {
+    std::string fifo = dir_ + "/pipe.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(refusal(fifo), fifo + ": is a pipe, not a file (looked for " + fifo + ")");
+    EXPECT_EQ(refusal(dir_), dir_ + ": is a folder, not a file (looked for " + dir_ + ")");
+    EXPECT_EQ(refusal("/dev/zero"), "/dev/zero: is a device, not a file (looked for /dev/zero)");
+    std::string big = write("big.json", R"({"objects": [)" + std::string(host::kSceneFileLimit, ' ') + "]}");
+    EXPECT_THAT(refusal(big), HasSubstr("more than the limit of 16 MB"));
+}
 
 TEST_F(SceneFilesTest, RefusedTemplateIsNotKeptAndLoadsOnceMended) {
     EXPECT_THROW(tw.loadSceneFile("bad/broken_template.json"), host::SceneError);
