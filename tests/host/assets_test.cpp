@@ -1,6 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
 #include "host/assets.h"
 #include "recorder.h"
 
@@ -75,6 +81,11 @@ TEST(Assets, BadFilesAreRefusedNamingThePath) {
         {"missing font", [](auto& a) { a.font("fonts/nope.ttf"); }, "fonts/nope.ttf: cannot open file"},
         {"material key", [](auto& a) { a.material("materials/bad_key.json"); }, "materials/bad_key.json: unknown key \"colour\""},
         {"material json", [](auto& a) { a.material("pictures/red.png"); }, "pictures/red.png: bad JSON"},
+        // Asset paths stay inside the content folder, and name files: a device would never end.
+        {"absolute path", [](auto& a) { a.texture("/dev/zero"); }, "/dev/zero: an absolute path (paths are relative to the content folder)"},
+        {"path leaving", [](auto& a) { a.audioClip("sounds/../../app/x.wav"); }, "sounds/../../app/x.wav: leaves the content folder"},
+        {"folder as picture", [](auto& a) { a.texture("pictures"); }, "pictures: is a folder, not a file"},
+        {"empty path", [](auto& a) { a.font(""); }, ": empty path"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -86,6 +97,59 @@ TEST(Assets, BadFilesAreRefusedNamingThePath) {
             EXPECT_THAT(e.what(), HasSubstr(c.message));
         }
     }
+}
+
+// A link inside the content folder may lead elsewhere inside it, never out of it.
+TEST(Assets, LinksAreFollowedOnlyWithinTheContentFolder) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "assets-XXXXXX").string();
+    fs::path root = mkdtemp(pattern.data());
+    fs::create_directories(root / "content/pictures");
+    fs::copy_file(fs::path(hosttest::kContent) / "pictures/red.png", root / "content/pictures/red.png");
+    fs::copy_file(fs::path(hosttest::kContent) / "pictures/red.png", root / "outside.png");
+    fs::create_symlink("red.png", root / "content/pictures/inside.png");
+    fs::create_symlink(root / "outside.png", root / "content/pictures/escape.png");
+    host::Assets a((root / "content").string());
+    EXPECT_EQ(a.texture("pictures/inside.png")->width, a.texture("pictures/red.png")->width);
+    try {
+        a.texture("pictures/escape.png");
+        ADD_FAILURE() << "a link out of the content folder was followed";
+    } catch (const host::AssetError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("pictures/escape.png: leaves the content folder"));
+    }
+    fs::remove_all(root);
+}
+
+// A few bytes of PNG header may claim a picture of any size; decoding one would take gigabytes.
+TEST(Assets, APictureLargerThanTheLimitIsRefusedBeforeItIsDecoded) {
+    auto crc32 = [](const std::string& bytes) {
+        std::uint32_t c = 0xFFFFFFFFu;
+        for (unsigned char b : bytes) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return ~c;
+    };
+    auto be32 = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    std::string ihdr = "IHDR" + be32(100000) + be32(100000) + std::string{8, 6, 0, 0, 0};
+    auto chunk = [&](const std::string& typeAndData) {
+        return be32(std::uint32_t(typeAndData.size() - 4)) + typeAndData + be32(crc32(typeAndData));
+    };
+    std::string png = "\x89PNG\r\n\x1a\n" + chunk(ihdr) + chunk("IDAT") + chunk("IEND");
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "assets-XXXXXX").string();
+    fs::path root = mkdtemp(pattern.data());
+    std::ofstream(root / "huge.png", std::ios::binary) << png;
+    host::Assets a(root.string());
+    try {
+        a.texture("huge.png");
+        ADD_FAILURE() << "accepted";
+    } catch (const host::AssetError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("huge.png: picture of 100000 x 100000 pixels is larger than the limit of 8192 x 8192"));
+    }
+    fs::remove_all(root);
 }
 
 }  // namespace
