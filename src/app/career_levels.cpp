@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "common/settings_keys.h"
+#include "host/file_read.h"
 #include "screens/career_level_setup.h"
 
 namespace app {
@@ -17,10 +17,16 @@ using nlohmann::json;
 const char* const kMapScene = "scenes/LevelSelection.json";
 
 json readJson(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw CareerLevelsError(file.string() + ": cannot be read");
+    std::string text;
     try {
-        return json::parse(in);
+        text = host::readFileBounded(file.string(), host::kSceneFileLimit);
+    } catch (const host::FileReadError& e) {
+        throw CareerLevelsError(file.string() + ": cannot be read (" + e.what() + ")");
+    }
+    if (host::jsonNestingDepth(text, host::kJsonDepthLimit) > host::kJsonDepthLimit)
+        throw CareerLevelsError(file.string() + ": not JSON (nested deeper than " + std::to_string(host::kJsonDepthLimit) + " levels)");
+    try {
+        return json::parse(text);
     } catch (const json::exception& e) {
         throw CareerLevelsError(file.string() + ": not JSON (" + e.what() + ")");
     }
