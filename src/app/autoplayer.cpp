@@ -106,10 +106,9 @@ host::InputState Autoplayer::nextInput() {
 }
 
 host::InputState Autoplayer::gestureInput(Gesture& g) {
-    host::InputState in;
     const int f = g.frame++;
     if (g.releasedFrames >= 0) {  // lifted: rest a frame before the next press
-        in.mousePosition = pointer_;
+        host::InputState in = host::pointerResting(pointer_, false);
         if (++g.releasedFrames >= kLiftFrames) {
             auto done = std::move(g.done);
             gesture_.reset();
@@ -120,31 +119,26 @@ host::InputState Autoplayer::gestureInput(Gesture& g) {
     }
     if (f == 0) {
         pointer_ = g.from;
-        in.mouseDown = in.mouseHeld = true;
-    } else if (f <= kMoveFrames) {
-        pointer_ = lerp(g.from, g.to, float(f) / float(kMoveFrames));
-        in.mouseHeld = true;
-    } else {
-        pointer_ = g.to;
-        ++g.restedAtTarget;
-        bool release = g.restedAtTarget > kRestFrames && (!g.mayRelease || g.mayRelease());
-        if (!release && !g.givenUp && g.restedAtTarget > kMaxRestFrames) {
-            // Waited long enough for a clear moment: let go where nothing is reached.
-            g.givenUp = true;
-            g.mayRelease = {};
-            g.restedAtTarget = 0;
-            if (g.giveUp) g.to = g.giveUp();
-            pointer_ = g.to;
-        }
-        if (release) {
-            in.mouseUp = true;
-            g.releasedFrames = 0;
-        } else {
-            in.mouseHeld = true;
-        }
+        return host::pointerPressed(pointer_);
     }
-    in.mousePosition = pointer_;
-    return in;
+    if (f <= kMoveFrames) {
+        pointer_ = lerp(g.from, g.to, float(f) / float(kMoveFrames));
+        return host::pointerHeld(pointer_);
+    }
+    pointer_ = g.to;
+    ++g.restedAtTarget;
+    bool release = g.restedAtTarget > kRestFrames && (!g.mayRelease || g.mayRelease());
+    if (!release && !g.givenUp && g.restedAtTarget > kMaxRestFrames) {
+        // Waited long enough for a clear moment: let go where nothing is reached.
+        g.givenUp = true;
+        g.mayRelease = {};
+        g.restedAtTarget = 0;
+        if (g.giveUp) g.to = g.giveUp();
+        pointer_ = g.to;
+    }
+    if (!release) return host::pointerHeld(pointer_);
+    g.releasedFrames = 0;
+    return host::pointerReleased(pointer_);
 }
 
 void Autoplayer::drag(host::Vec2 from, host::Vec2 to, std::function<bool()> mayRelease,
