@@ -16,6 +16,11 @@ namespace {
 
 host::Assets assets() { return host::Assets(hosttest::kContent); }
 
+std::filesystem::path freshFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "assets-XXXXXX").string();
+    return mkdtemp(pattern.data());
+}
+
 TEST(Assets, PngBecomesRgbaTopRowFirst) {
     auto a = assets();
     auto t = a.texture("pictures/red.png");
@@ -102,8 +107,7 @@ TEST(Assets, BadFilesAreRefusedNamingThePath) {
 // A link inside the content folder may lead elsewhere inside it, never out of it.
 TEST(Assets, LinksAreFollowedOnlyWithinTheContentFolder) {
     namespace fs = std::filesystem;
-    std::string pattern = (fs::temp_directory_path() / "assets-XXXXXX").string();
-    fs::path root = mkdtemp(pattern.data());
+    fs::path root = freshFolder();
     fs::create_directories(root / "content/pictures");
     fs::copy_file(fs::path(hosttest::kContent) / "pictures/red.png", root / "content/pictures/red.png");
     fs::copy_file(fs::path(hosttest::kContent) / "pictures/red.png", root / "outside.png");
@@ -139,8 +143,7 @@ TEST(Assets, APictureLargerThanTheLimitIsRefusedBeforeItIsDecoded) {
     };
     std::string png = "\x89PNG\r\n\x1a\n" + chunk(ihdr) + chunk("IDAT") + chunk("IEND");
     namespace fs = std::filesystem;
-    std::string pattern = (fs::temp_directory_path() / "assets-XXXXXX").string();
-    fs::path root = mkdtemp(pattern.data());
+    fs::path root = freshFolder();
     std::ofstream(root / "huge.png", std::ios::binary) << png;
     host::Assets a(root.string());
     try {
