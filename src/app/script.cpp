@@ -149,10 +149,10 @@ ScriptStep stepOf(const std::vector<std::string>& w) {
             throw LineError(e.what());
         }
     } else if (verb == "report") {
-        expectCount(w, 3, "report AdStatusListen|OnVideoAdReward TEXT");
+        expectCount(w, 3, "report AdStatusListen|OnVideoAdReward|LoginData TEXT");
         const auto& known = platformReports();
         if (std::find(known.begin(), known.end(), w[1]) == known.end())
-            throw LineError("unknown platform report '" + w[1] + "' (AdStatusListen or OnVideoAdReward)");
+            throw LineError("unknown platform report '" + w[1] + "' (AdStatusListen, OnVideoAdReward or LoginData)");
         s.kind = K::Report;
         s.name = w[1];
         s.argument = w[2];
@@ -191,7 +191,7 @@ ScriptStep stepOf(const std::vector<std::string>& w) {
 }  // namespace
 
 const std::vector<std::string>& platformReports() {
-    static const std::vector<std::string> names = {"AdStatusListen", "OnVideoAdReward"};
+    static const std::vector<std::string> names = {"AdStatusListen", "OnVideoAdReward", "LoginData"};
     return names;
 }
 
