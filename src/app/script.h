@@ -10,10 +10,10 @@
 //   touch began screen:640,360    the first touch, reported as mouse button 0 too
 //   key Escape                    down in one frame, up in the next
 //   set int PlayerMoney 500
-//   report OnVideoAdReward "1"   a report from the platform, as the Java side posts it
+//   report OnVideoAdReward "1"    a report from the platform, as the Java side posts it
 //   print HUD/MoneyText TextMesh text
-//   print HUD/MoneyText position position, scale, rotation, tag or active
-//   absent Customer(Clone)       a check: no active object has that name
+//   print HUD/MoneyText position  position, scale, rotation, tag or active
+//   absent Customer(Clone)        a check: no active object has that name
 //   print-static MainGameController totalMoneyMade
 //   print-setting int PlayerMoney
 //
