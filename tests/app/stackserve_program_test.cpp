@@ -92,6 +92,12 @@ TEST_F(Program, BadInputExitsWithStatusTwoAndSaysWhatIsWrong) {
          script + ":2: expected \"tap TARGET\"\n"},
         {{"--headless", "--content", apptest::kFixtures, "--scene", "Missing", "--data-dir", dir.path("data")},
          "stackserve: scenes/Missing.json: cannot open file (looked for " + apptest::kFixtures + "/scenes/Missing.json)\n"},
+        // A script that is not a text file used to abort the program (a folder) or exhaust its
+        // memory (a device).
+        {{"--headless", "--script", dir.path()}, dir.path() + ": cannot read the script file: is a folder, not a file\n"},
+        {{"--headless", "--script", "/dev/zero"}, "/dev/zero: cannot read the script file: is a device, not a file\n"},
+        {{"--headless", "--scene-file", "/dev/zero", "--data-dir", dir.path("data")},
+         "stackserve: /dev/zero: is a device, not a file (looked for /dev/zero)\n"},
     };
     for (auto& c : cases) {
         RunResult r = runProgram(dir, c.args);
@@ -106,7 +112,7 @@ TEST_F(Program, HelpListsTheOptions) {
     ASSERT_FALSE(r.log.empty());
     EXPECT_EQ(r.log[0], "usage: stackserve [options]");
     for (const char* option : {"--headless", "--scene", "--scene-file", "--content", "--seed", "--data-dir",
-                               "--app-version", "--frames", "--script", "--delta", "--picture"}) {
+                               "--app-version", "--frames", "--script", "--delta", "--picture", "--set"}) {
         bool listed = false;
         for (auto& l : r.log) listed = listed || l.find(std::string("  ") + option + " ") != std::string::npos;
         EXPECT_TRUE(listed) << option;
