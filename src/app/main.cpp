@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_components.h"
+#include "app/game_world.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
 
@@ -14,7 +14,6 @@
 #include "host/desktop/desktop_main.h"
 #include "host/desktop/offscreen_picture_writer.h"
 #include "host/log.h"
-#include "host/scene_files.h"
 #endif
 
 namespace {
@@ -30,20 +29,23 @@ void printProblems(const host::LogEntry& e) {
 
 int runWindow(const app::AppOptions& o) {
 #ifdef STACKSERVE_HAS_DESKTOP
-    host::log::addSink(printProblems);
-    registerGameComponents();
-    host::WorldConfig config;
-    config.seed = o.seed;
-    config.app = {o.appVersion.empty() ? host::buildVersion() : o.appVersion, host::desktopDeviceModel()};
+    // A problem repeated every frame is printed once, then counted.
+    static host::log::RepeatFolder problems(printProblems);
+    host::log::addSink([](const host::LogEntry& e) {
+        if (e.level != host::LogLevel::Debug) problems.write(e);
+    });
+    app::GameWorldSetup setup;
+    setup.contentDir = o.contentDir;
+    setup.dataDir = o.dataDir.empty() ? host::defaultDataDir() : o.dataDir;
+    setup.seed = o.seed;
+    setup.appVersion = o.appVersion;
     std::unique_ptr<host::World> world;
     try {
-        world = std::make_unique<host::World>(
-            host::openSettingsStore(o.dataDir.empty() ? host::defaultDataDir() : o.dataDir), config);
+        world = app::makeGameWorld(setup);
     } catch (const std::exception& e) {
         std::cerr << "stackserve: cannot start the game: " << e.what() << '\n';
         return app::kExitFailed;
     }
-    world->setSceneSource(std::make_shared<host::SceneFiles>(o.contentDir));
     host::WindowOptions w;
     w.contentDir = o.contentDir;
     w.firstScene = o.sceneName;
