@@ -113,6 +113,8 @@ private:
             setup.sceneFileName = scene;
         }
         world_ = makeGameWorld(setup);
+        world_->screen().width = options_.screenWidth;
+        world_->screen().height = options_.screenHeight;
         try {
             world_->loadSceneNow(scene);
         } catch (const std::exception& e) {

@@ -35,6 +35,7 @@ std::string usage() {
            "  --picture FRAME:PATH    write a PNG of the scene after that frame (headless, repeatable)\n"
            "  --set TYPE KEY VALUE    write a setting (TYPE int, float or string) before the scene\n"
            "                          loads (headless, repeatable)\n"
+           "  --size WxH              the screen in pixels (headless, default 1280x720)\n"
            "  --help                  show this text\n";
 }
 
@@ -60,10 +61,21 @@ SettingWrite settingOf(ArgReader& in) {
     }
 }
 
+// "WxH", each side 1 to 8192 pixels.
+void sizeOf(const std::string& text, AppOptions& o) {
+    auto x = text.find('x');
+    auto w = x == std::string::npos ? std::nullopt : wholeNumber(text.substr(0, x));
+    auto h = x == std::string::npos ? std::nullopt : wholeNumber(text.substr(x + 1));
+    if (!w || !h || *w < 1 || *h < 1 || *w > 8192 || *h > 8192)
+        throw OptionsError("--size: expected WIDTHxHEIGHT in pixels, 1 to 8192 each (like 1024x768), got '" + text + "'");
+    o.screenWidth = int(*w);
+    o.screenHeight = int(*h);
+}
+
 // Options that only mean something without a window.
 void checkHeadlessOnly(const AppOptions& o, const std::vector<std::string>& seen) {
     if (o.headless) return;
-    for (const char* option : {"--scene-file", "--frames", "--script", "--delta", "--picture", "--set"})
+    for (const char* option : {"--scene-file", "--frames", "--script", "--delta", "--picture", "--set", "--size"})
         if (std::find(seen.begin(), seen.end(), option) != seen.end())
             throw OptionsError(std::string(option) + " needs --headless");
 }
@@ -107,6 +119,8 @@ AppOptions parseOptions(const std::vector<std::string>& args) {
             o.pictures.push_back(pictureOf(in.value(option)));
         } else if (option == "--set") {
             o.settings.push_back(settingOf(in));
+        } else if (option == "--size") {
+            sizeOf(in.value(option), o);
         } else {
             throw OptionsError("unknown option " + option + " (see --help)");
         }

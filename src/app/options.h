@@ -32,6 +32,7 @@ struct AppOptions {
     double delta = 0.02;          // seconds of real time per frame
     std::vector<PictureRequest> pictures;
     std::vector<SettingWrite> settings;  // --set, written before the scene loads
+    int screenWidth = 1280, screenHeight = 720;  // --size: the pixels of the screen (headless)
 };
 
 // The built-in content folder, used when --content is not given.

@@ -1,5 +1,6 @@
 #include "host/components.h"
 
+#include <algorithm>
 #include <array>
 
 #include "host/fields.h"
@@ -138,6 +139,26 @@ void TextMesh::describe(Fields<TextMesh>& f) {
 void Camera::describe(Fields<Camera>& f) {
     f.field("orthographicSize", &Camera::orthographicSize);
     f.field("background", &Camera::background);
+    f.property<float>(
+        "designAspect", [](const Camera& c) { return c.designAspect; },
+        [](Camera& c, float v) {
+            if (!(v >= 0) || v > 100) 
+                throw FieldError("expected a width / height ratio up to 100, or 0 for the screen's own shape, got " +
+                                 formatFloat(v));
+            c.designAspect = v;
+        });
+    f.field("barColor", &Camera::barColor);
+}
+
+ScreenRect Camera::viewport(int screenWidth, int screenHeight) const {
+    auto w = float(std::max(screenWidth, 0)), h = float(std::max(screenHeight, 0));
+    if (!(designAspect > 0) || w <= 0 || h <= 0) return {0, 0, w, h};
+    if (w / h > designAspect) {  // wider than designed: bars left and right
+        float inner = h * designAspect;
+        return {(w - inner) / 2, 0, inner, h};
+    }
+    float inner = w / designAspect;  // taller: bars above and below
+    return {0, (h - inner) / 2, w, inner};
 }
 
 }  // namespace host

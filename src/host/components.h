@@ -107,6 +107,11 @@ public:
     TextAnchor anchor = TextAnchor::MiddleCenter;
 };
 
+// A rectangle of the screen in pixels, from its bottom-left corner.
+struct ScreenRect {
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
 // An orthographic camera looking along +z. The main camera is the active object tagged
 // "MainCamera" that carries a Camera.
 class Camera : public Component {
@@ -114,6 +119,15 @@ public:
     static void describe(Fields<Camera>& f);
     float orthographicSize = 5;  // half the visible height in world units
     Color background{0.1f, 0.1f, 0.12f, 1};
+    // The shape (width / height) the scene is laid out for; 0: the screen's own shape. A screen
+    // of another shape shows that whole picture as large as it fits, centred, with bars of
+    // barColor on the two sides left over, so nothing a scene places is ever cut off.
+    float designAspect = 0;
+    Color barColor{0, 0, 0, 1};
+
+    // The part of a width x height pixel screen the camera's picture fills (the whole screen
+    // when designAspect is 0 or the shapes match).
+    ScreenRect viewport(int screenWidth, int screenHeight) const;
 };
 
 }  // namespace host

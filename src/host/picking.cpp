@@ -13,23 +13,29 @@ Object* World::mainCamera() const {
 }
 
 namespace {
+// The camera's view: the world rectangle it shows and the part of the screen that shows it.
 struct View {
     Vec3 eye;
     float halfHeight, halfWidth;
+    ScreenRect viewport;
 };
 View viewOf(const World& world, const Screen& screen) {
     Object* cam = world.mainCamera();
     if (!cam) throw MissingReference("there is no main camera (an active object tagged \"MainCamera\" with a Camera)");
-    float half = cam->get<Camera>()->orthographicSize;
-    float aspect = screen.height > 0 ? float(screen.width) / float(screen.height) : 1.0f;
-    return {cam->position(), half, half * aspect};
+    const Camera& camera = *cam->get<Camera>();
+    ScreenRect vp = camera.viewport(screen.width, screen.height);
+    float half = camera.orthographicSize;
+    float aspect = vp.height > 0 ? vp.width / vp.height : 1.0f;
+    return {cam->position(), half, half * aspect, vp};
 }
 }  // namespace
 
+// A point on a bar beside the picture maps to the world beyond the picture's edge, where the
+// scene places nothing to hit.
 Vec3 World::screenToWorldPoint(Vec2 p) const {
     View v = viewOf(*this, screen_);
-    float nx = screen_.width > 0 ? p.x / float(screen_.width) * 2 - 1 : 0;
-    float ny = screen_.height > 0 ? p.y / float(screen_.height) * 2 - 1 : 0;
+    float nx = v.viewport.width > 0 ? (p.x - v.viewport.x) / v.viewport.width * 2 - 1 : 0;
+    float ny = v.viewport.height > 0 ? (p.y - v.viewport.y) / v.viewport.height * 2 - 1 : 0;
     return {v.eye.x + nx * v.halfWidth, v.eye.y + ny * v.halfHeight, v.eye.z};
 }
 
@@ -37,7 +43,7 @@ Vec2 World::worldToScreenPoint(Vec3 w) const {
     View v = viewOf(*this, screen_);
     float nx = (w.x - v.eye.x) / v.halfWidth;
     float ny = (w.y - v.eye.y) / v.halfHeight;
-    return {(nx + 1) * 0.5f * float(screen_.width), (ny + 1) * 0.5f * float(screen_.height)};
+    return {v.viewport.x + (nx + 1) * 0.5f * v.viewport.width, v.viewport.y + (ny + 1) * 0.5f * v.viewport.height};
 }
 
 Ray World::screenPointToRay(Vec2 p) const { return Ray{screenToWorldPoint(p), {0, 0, 1}}; }

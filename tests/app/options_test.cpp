@@ -67,6 +67,15 @@ TEST(Options, SettingsToWriteKeepTheirOrderAndType) {
     EXPECT_EQ(o.settings[2].stringValue, "CAREER mode");
 }
 
+TEST(Options, SizeSetsTheScreenAndDefaultsTo1280x720) {
+    AppOptions given = parseOptions({"--headless", "--size", "1080x2340", "--content", kContent});
+    EXPECT_EQ(given.screenWidth, 1080);
+    EXPECT_EQ(given.screenHeight, 2340);
+    AppOptions fallback = parseOptions({"--headless", "--content", kContent});
+    EXPECT_EQ(fallback.screenWidth, 1280);
+    EXPECT_EQ(fallback.screenHeight, 720);
+}
+
 TEST(Options, NameEqualsValueWorksLikeTwoArguments) {
     AppOptions o = parseOptions({"--headless", "--frames=12", "--scene=Shop", "--content=" + kContent});
     EXPECT_EQ(o.frames, 12);
@@ -81,6 +90,7 @@ TEST(Options, HelpNeedsNothingElseToBeRight) {
 TEST(Options, EveryMistakeIsNamed) {
     const std::string kBadPicture =
         "--picture: expected FRAME:PATH with a frame number of 0 or more (like 120:menu.png), got ";
+    const std::string kBadSize = "--size: expected WIDTHxHEIGHT in pixels, 1 to 8192 each (like 1024x768), got ";
     struct Case {
         std::vector<std::string> args;
         std::string error;
@@ -118,6 +128,11 @@ TEST(Options, EveryMistakeIsNamed) {
         {{"--frames", "3"}, "--frames needs --headless"},
         {{"--picture", "1:a.png"}, "--picture needs --headless"},
         {{"--scene-file", "a.json"}, "--scene-file needs --headless"},
+        {{"--size", "800x600"}, "--size needs --headless"},
+        {{"--headless", "--size", "800"}, kBadSize + "'800'"},
+        {{"--headless", "--size", "0x600"}, kBadSize + "'0x600'"},
+        {{"--headless", "--size", "800x9000"}, kBadSize + "'800x9000'"},
+        {{"--headless", "--size", "800x"}, kBadSize + "'800x'"},
         {{"--content", "/no/such/folder"}, "--content: no such folder /no/such/folder"},
     };
     for (auto& c : cases) EXPECT_EQ(errorOf(c.args), c.error) << testing::PrintToString(c.args);

@@ -2,21 +2,46 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 
 namespace host {
 namespace {
 
-// How world points land on the target: the orthographic view of the main camera.
+// How world points land on the target: the orthographic view of the main camera, placed in
+// the camera's viewport (centre and extent in normalised device coordinates).
 struct Projection {
     Vec3 eye;
     float halfWidth = 1, halfHeight = 1;
     float pixelsPerUnit = 1;  // vertically
+    Vec2 centre{0, 0}, extent{1, 1};
 
     DrawVertex at(Vec3 w, float u, float v) const {
-        return {(w.x - eye.x) / halfWidth, (w.y - eye.y) / halfHeight, u, v};
+        return {centre.x + (w.x - eye.x) / halfWidth * extent.x, centre.y + (w.y - eye.y) / halfHeight * extent.y, u, v};
     }
 };
+
+// Plain quads over the parts of the target outside the viewport, drawn after everything, so
+// that what lies beyond the picture the scene is laid out for never shows.
+void addBars(DrawList& list, const ScreenRect& vp, int width, int height, Color color) {
+    auto bar = [&](float x0, float y0, float x1, float y1) {
+        if (x1 - x0 < 0.5f || y1 - y0 < 0.5f) return;  // less than half a pixel
+        auto nx = [&](float x) { return x / float(width) * 2 - 1; };
+        auto ny = [&](float y) { return y / float(height) * 2 - 1; };
+        DrawItem item;
+        item.tint = color;
+        item.depth = -std::numeric_limits<float>::infinity();
+        item.sortingOrder = std::numeric_limits<int>::max();
+        item.sequence = std::numeric_limits<long>::max();
+        item.corners = {DrawVertex{nx(x0), ny(y0), 0, 1}, {nx(x1), ny(y0), 1, 1}, {nx(x1), ny(y1), 1, 0}, {nx(x0), ny(y1), 0, 0}};
+        list.items.push_back(item);
+    };
+    float w = float(width), h = float(height);
+    bar(0, 0, vp.x, h);                  // left
+    bar(vp.x + vp.width, 0, w, h);       // right
+    bar(0, 0, w, vp.y);                  // below
+    bar(0, vp.y + vp.height, w, h);      // above
+}
 
 // Scene texture coordinates have v = 0 at the picture's bottom edge: the material's scale and
 // offset move them, then v is flipped because picture rows are stored top first.
@@ -212,11 +237,14 @@ DrawList buildDrawList(const World& world, int width, int height, TextImages* te
     if (!cameraObject || width <= 0 || height <= 0) return list;
     const Camera& camera = *cameraObject->get<Camera>();
     list.background = camera.background;
+    const ScreenRect vp = camera.viewport(width, height);
     Projection p;
     p.eye = cameraObject->position();
     p.halfHeight = camera.orthographicSize > 0 ? camera.orthographicSize : 1;
-    p.halfWidth = p.halfHeight * float(width) / float(height);
-    p.pixelsPerUnit = float(height) / (2 * p.halfHeight);
+    p.halfWidth = p.halfHeight * vp.width / vp.height;
+    p.pixelsPerUnit = vp.height / (2 * p.halfHeight);
+    p.centre = {(vp.x + vp.width / 2) / float(width) * 2 - 1, (vp.y + vp.height / 2) / float(height) * 2 - 1};
+    p.extent = {vp.width / float(width), vp.height / float(height)};
 
     Builder builder(p, text, list);
     long sequence = 0;
@@ -233,6 +261,7 @@ DrawList buildDrawList(const World& world, int width, int height, TextImages* te
         if (a.sequence != b.sequence) return a.sequence < b.sequence;
         return a.part < b.part;
     });
+    addBars(list, vp, width, height, camera.barColor);
     return list;
 }
 
