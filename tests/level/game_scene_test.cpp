@@ -2,6 +2,8 @@
 // includes), played through the camera as a player would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/settings_keys.h"
 #include "level/main_game_controller.h"
 #include "level/pause_manager.h"
@@ -21,7 +23,72 @@ void playFor(testkit::TestWorld& tw, double seconds) {
     while (tw->time().timeSinceLevelLoadExact() < until - 1e-6) tw.frame();
 }
 
+bool isWithin(const host::Object* o, const host::Object& root) {
+    for (; o; o = o->parent())
+        if (o == &root) return true;
+    return false;
+}
+
+bool shows(const host::Object& o) {
+    if (o.isDestroyed() || !o.activeInHierarchy()) return false;
+    auto* r = o.get<host::Renderer>();
+    return (r && r->enabled) || (!r && o.get<host::TextMesh>());
+}
+
+// Pictures are drawn far to near, so a panel covers the level only when everything else that
+// shows lies farther from the camera than the panel's farthest part. The pause button is the
+// one exception: it stays live while paused, so it shows above the pause panel's dimming, in
+// its corner clear of both panels.
+void expectCoversTheLevel(testkit::TestWorld& tw, const std::string& panelName) {
+    host::Object& panel = tw.object(panelName);
+    host::Object& pauseButton = tw.object("PauseBtn");
+    float panelBack = -1e9f;
+    for (host::Object* o : tw->allObjects())
+        if (isWithin(o, panel) && shows(*o)) panelBack = std::max(panelBack, o->position().z);
+    ASSERT_GT(panelBack, -1e9f) << panelName << " shows nothing";
+    for (host::Object* o : tw->allObjects()) {
+        if (isWithin(o, panel) || isWithin(o, pauseButton) || !shows(*o)) continue;
+        EXPECT_GT(o->position().z, panelBack) << o->name() << " is drawn over " << panelName;
+    }
+}
+
+// Six items on the plate, and the plate held up in a drag: the nearest the level ever comes.
+void stackSixAndHoldThePlate(testkit::TestWorld& tw) {
+    for (const char* source : {"BunBottomSource", "CheeseSource", "LettuceSource", "TomatoSource", "CheeseSource", "BunTopSource"}) {
+        tw.pressOn(source);
+        tw.moveToObject("ServingPlate");
+        tw.release();
+        playFor(tw, 1.0);  // the source's cool-down
+    }
+    ASSERT_EQ(MainGameController::deliveryQueueItems, 6);
+    tw.pressOn("ServingPlate");
+    tw.moveToWorld({-2, 1, 0});
+}
+
 }  // namespace
+
+TEST(GameScene, ThePausePanelCoversAPlateStackedSixHigh) {
+    testkit::TestWorld tw(STACKSERVE_CONTENT_DIR);
+    tw.loadScene("Game");
+    tw.frame();
+    stackSixAndHoldThePlate(tw);
+    tw.key(host::Key::P);
+    ASSERT_TRUE(PauseManager::isPaused);
+    expectCoversTheLevel(tw, "PausePanel");
+}
+
+TEST(GameScene, TheEndPanelCoversAPlateStackedSixHigh) {
+    testkit::TestWorld tw(STACKSERVE_CONTENT_DIR);
+    tw.settings().setString(settings_keys::GameMode, settings_keys::Career);
+    tw.settings().setInt(settings_keys::CareerAvailableTime, 9);
+    tw.settings().setInt(settings_keys::CareerGoalBallance, 100);
+    tw.loadScene("Game");
+    tw.frame();
+    stackSixAndHoldThePlate(tw);
+    playFor(tw, 3);
+    ASSERT_TRUE(MainGameController::gameIsFinished);
+    expectCoversTheLevel(tw, "EndPanel");
+}
 
 TEST(GameScene, LoadsCleanlyAndSeatsTheFirstCustomerAfterTwoSeconds) {
     host::LogCapture logs;

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Pictures of every screen at 4:3, 16:9, 21:9 and a portrait phone, for looking at layout:
+# nothing may be cut off at any shape, and the pause and end panels cover the whole level.
+# Writes build/pictures/SCREEN-SHAPE.png. Uses the build in build/test (scripts/test.sh makes it;
+# STACKSERVE_BUILD names another).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+program="${STACKSERVE_BUILD:-$root/build/test}/src/stackserve"
+[ -x "$program" ] || { echo "pictures: no $program (run scripts/test.sh first)" >&2; exit 1; }
+out="$root/build/pictures"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+
+shapes=("4x3:1024x768" "16x9:1280x720" "21x9:1680x720" "phone:720x1560")
+
+# A plate stacked six high (the pause panel must cover it), a customer seated first.
+cat >"$work/stack.txt" <<'STEPS'
+wait 7
+press BunBottomSource
+move ServingPlate
+release
+press CheeseSource
+move ServingPlate
+release
+press LettuceSource
+move ServingPlate
+release
+press TomatoSource
+move ServingPlate
+release
+press CheeseSource
+move ServingPlate
+release
+press BunTopSource
+move ServingPlate
+release
+frames 5
+STEPS
+{ cat "$work/stack.txt"; echo "key P"; echo "frames 2"; } >"$work/pause.txt"
+
+# A career level of nine seconds, lost before anyone is served.
+cat >"$work/career.txt" <<'STEPS'
+set string gameMode CAREER
+set int careerLevelID 1
+set int careerGoalBallance 500
+set int careerAvailableTime 9
+STEPS
+
+run() {  # run DATA_DIR SIZE PNG ARGS...
+    local data="$1" size="$2" png="$3"
+    shift 3
+    "$program" --headless --content "$root/content" --data-dir "$data" --size "$size" "$@" >/dev/null
+    echo "$png"
+}
+
+for entry in "${shapes[@]}"; do
+    shape="${entry%%:*}" size="${entry#*:}"
+    data="$work/data-$shape"
+    mkdir -p "$data"
+    for scene in Menu LevelSelection Shop BuyCoinPack; do
+        run "$data" "$size" "$out/$scene-$shape.png" --scene "$scene" --picture "30:$out/$scene-$shape.png"
+    done
+    run "$data" "$size" "$out/Game-$shape.png" --scene Game --script "$work/stack.txt" --picture "420:$out/Game-$shape.png"
+    run "$data" "$size" "$out/Game-pause-$shape.png" --scene Game --script "$work/pause.txt" --frames 460 \
+        --picture "460:$out/Game-pause-$shape.png"
+    "$program" --headless --content "$root/content" --data-dir "$data" --scene Menu --script "$work/career.txt" >/dev/null
+    run "$data" "$size" "$out/Game-end-$shape.png" --scene Game --script "$work/stack.txt" --frames 460 \
+        --picture "460:$out/Game-end-$shape.png"
+done
