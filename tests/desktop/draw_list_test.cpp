@@ -90,6 +90,31 @@ TEST(DrawList, QuadsLandWhereTheCameraSeesThem) {
     EXPECT_NEAR(c[2].y, 3.0f / 5, 1e-5);
 }
 
+// On a 4:3 target a 16:9 camera draws into the middle three quarters of the height; the bars
+// above and below come last, so nothing reaching beyond the designed view shows on them.
+TEST(DrawList, ADesignAspectSqueezesThePictureIntoItsViewportAndBarsComeLast) {
+    auto world = desktop_test::emptyWorld();
+    Object& camera = addCamera(*world);
+    camera.get<Camera>()->designAspect = 16.0f / 9.0f;
+    camera.get<Camera>()->barColor = kGrey;
+    addQuad(*world, "Edge", {16.0f / 9 * 5, 5, 0}, {2, 2, 1}, kRed);  // centred on the top-right corner
+    DrawList list = buildDrawList(*world, 1024, 768, nullptr);
+    ASSERT_EQ(list.items.size(), 3u);
+    EXPECT_EQ(tintsInOrder(list), (std::vector<Color>{kRed, kGrey, kGrey}));
+    const auto& c = list.items[0].corners;
+    const float top = 576.0f / 768;  // the picture's top edge in device coordinates
+    float halfWidth = 5.0f * 16 / 9;
+    EXPECT_NEAR(c[0].x, 1 - 1 / halfWidth, 1e-5);
+    EXPECT_NEAR(c[0].y, top - top / 5, 1e-5);
+    EXPECT_NEAR(c[2].y, top + top / 5, 1e-5);
+    // The bars: below the picture and above it.
+    EXPECT_NEAR(list.items[1].corners[0].y, -1, 1e-5);
+    EXPECT_NEAR(list.items[1].corners[2].y, -top, 1e-5);
+    EXPECT_NEAR(list.items[2].corners[0].y, top, 1e-5);
+    EXPECT_NEAR(list.items[2].corners[2].y, 1, 1e-5);
+    EXPECT_EQ(buildDrawList(*world, 1280, 720, nullptr).items.size(), 1u);  // no bars at 16:9
+}
+
 TEST(DrawList, TextureOffsetAndScaleMoveTheCoordinatesAndAskForRepeat) {
     struct Case {
         Vec2 offset, scale;

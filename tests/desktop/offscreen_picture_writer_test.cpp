@@ -141,3 +141,27 @@ TEST(OffscreenPictures, CharactersMissingFromTheTextsFontComeFromTheBundledFonts
     ASSERT_GE(right, left);
     EXPECT_GT(at(rgba, 320, (left + right) / 2, (top + bottom) / 2).g, 128);
 }
+
+// A camera laid out for 16:9 on a 4:3 and a 21:9 target: the picture fills the middle and
+// bars cover the rest, even where an object reaches beyond the designed view.
+TEST(OffscreenPictures, ADesignAspectLeavesBarsWhereTheScreenIsWiderOrTallerThanThePicture) {
+    auto world = desktop_test::emptyWorld();
+    Object& camera = addCamera(*world, {0, 0, 1, 1});
+    camera.get<Camera>()->designAspect = 16.0f / 9.0f;
+    camera.get<Camera>()->barColor = {0, 1, 0, 1};
+    addQuad(*world, "Beyond", {0, 0, 0}, {40, 40, 1}, {1, 0, 0, 1});
+    OffscreenPictureWriter writer(STACKSERVE_CONTENT_DIR);
+    const Pixel red{255, 0, 0}, bar{0, 255, 0};
+    struct Probe {
+        int x, yFromTop;
+        Pixel expected;
+    };
+    // 160 x 120: the picture is 160 x 90 from row 15 to row 104.
+    auto tall = writer.render(*world, 160, 120);
+    for (Probe p : {Probe{80, 60, red}, {80, 2, bar}, {80, 117, bar}, {2, 17, red}, {157, 102, red}})
+        EXPECT_TRUE(near(at(tall, 160, p.x, p.yFromTop), p.expected)) << p.x << "," << p.yFromTop << ": " << describe(at(tall, 160, p.x, p.yFromTop));
+    // 210 x 90: the picture is 160 x 90 from column 25 to column 184.
+    auto wide = writer.render(*world, 210, 90);
+    for (Probe p : {Probe{105, 45, red}, {2, 45, bar}, {207, 45, bar}, {27, 2, red}, {182, 87, red}})
+        EXPECT_TRUE(near(at(wide, 210, p.x, p.yFromTop), p.expected)) << p.x << "," << p.yFromTop << ": " << describe(at(wide, 210, p.x, p.yFromTop));
+}

@@ -77,6 +77,72 @@ TEST(Picking, TheViewFollowsOrthographicSizeAndScreenShape) {
     EXPECT_NEAR(corner.y, 2, 1e-5f);
 }
 
+// --- the design shape: bars beside the picture ----------------------------------------------------
+
+// The screen shapes a player may hold, from a portrait phone to an ultra-wide window.
+struct Shape {
+    const char* name;
+    int width, height;
+    host::ScreenRect viewport;  // where the 16:9 picture lands
+};
+const Shape kShapes[] = {
+    {"16:9", 1280, 720, {0, 0, 1280, 720}},
+    {"4:3", 1024, 768, {0, 96, 1024, 576}},
+    {"21:9", 1680, 720, {200, 0, 1280, 720}},
+    {"portrait phone", 720, 1560, {0, 577.5f, 720, 405}},
+};
+
+TEST(Picking, ADesignAspectFitsThePictureWholeInTheMiddleOfAnyScreen) {
+    host::Camera camera;
+    camera.designAspect = 16.0f / 9.0f;
+    for (const Shape& s : kShapes) {
+        SCOPED_TRACE(s.name);
+        host::ScreenRect vp = camera.viewport(s.width, s.height);
+        EXPECT_NEAR(vp.x, s.viewport.x, 0.01f);
+        EXPECT_NEAR(vp.y, s.viewport.y, 0.01f);
+        EXPECT_NEAR(vp.width, s.viewport.width, 0.01f);
+        EXPECT_NEAR(vp.height, s.viewport.height, 0.01f);
+    }
+    camera.designAspect = 0;  // the screen's own shape: the whole screen
+    host::ScreenRect whole = camera.viewport(1024, 768);
+    EXPECT_EQ(whole.x, 0);
+    EXPECT_EQ(whole.y, 0);
+    EXPECT_EQ(whole.width, 1024);
+    EXPECT_EQ(whole.height, 768);
+}
+
+// Whatever the screen's shape, the camera shows the same world rectangle (x in [-8.89, 8.89],
+// y in [-5, 5]), and a tap where an object shows lands on it, even at the picture's edges.
+TEST(Picking, ATapWhereAnObjectShowsHitsItAtEveryScreenShape) {
+    PickingWorld p;
+    p.camera.get<host::Camera>()->designAspect = 16.0f / 9.0f;
+    const float halfWidth = 5.0f * 16 / 9;
+    const Vec3 spots[] = {{0, 0, 0}, {-halfWidth + 0.3f, 4.7f, 0}, {halfWidth - 0.3f, -4.7f, 0},
+                          {halfWidth - 0.3f, 4.7f, 0}, {-halfWidth + 0.3f, -4.7f, 0}};
+    int n = 0;
+    for (const Vec3& at : spots) p.box("Spot" + std::to_string(n++), at, {0.5f, 0.5f, 0.2f});
+    for (const Shape& s : kShapes) {
+        SCOPED_TRACE(s.name);
+        p.world.screen() = {s.width, s.height};
+        // The picture's corners are the corners of the designed view.
+        Vec3 lowLeft = p.world.screenToWorldPoint({s.viewport.x, s.viewport.y});
+        Vec3 highRight = p.world.screenToWorldPoint({s.viewport.x + s.viewport.width, s.viewport.y + s.viewport.height});
+        EXPECT_NEAR(lowLeft.x, -halfWidth, 1e-3f);
+        EXPECT_NEAR(lowLeft.y, -5, 1e-3f);
+        EXPECT_NEAR(highRight.x, halfWidth, 1e-3f);
+        EXPECT_NEAR(highRight.y, 5, 1e-3f);
+        for (int i = 0; i < n; ++i) {
+            const std::string name = "Spot" + std::to_string(i);
+            Vec2 screen = p.world.worldToScreenPoint(spots[i]);
+            EXPECT_GE(screen.x, s.viewport.x) << name;
+            EXPECT_LE(screen.x, s.viewport.x + s.viewport.width) << name;
+            EXPECT_GE(screen.y, s.viewport.y) << name;
+            EXPECT_LE(screen.y, s.viewport.y + s.viewport.height) << name;
+            EXPECT_EQ(p.hitNameAt(screen), name);
+        }
+    }
+}
+
 TEST(Picking, TheMainCameraIsTheActiveTaggedObjectWithACamera) {
     host::World w(nullptr);
     EXPECT_EQ(w.mainCamera(), nullptr);
