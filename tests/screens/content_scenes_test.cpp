@@ -26,7 +26,70 @@ struct Content : testkit::TestWorld {
     }
 };
 
+// The world rectangle an object's picture covers (a quad's corners, or a box's).
+std::pair<host::Vec3, host::Vec3> pictureBounds(const host::Object& o, const host::Renderer& r) {
+    host::Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+    float depth = r.mesh == host::MeshKind::Box ? r.meshSize.z : 0;
+    for (int i = 0; i < 8; ++i) {
+        host::Vec3 w = o.transformPoint({r.meshSize.x * ((i & 1) ? 0.5f : -0.5f), r.meshSize.y * ((i & 2) ? 0.5f : -0.5f),
+                                         depth * ((i & 4) ? 0.5f : -0.5f)});
+        lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
+        hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
+    }
+    return {lo, hi};
+}
+
+struct ScreenShape {
+    const char* name;
+    int width, height;
+};
+const ScreenShape kShapes[] = {{"4:3", 1024, 768}, {"16:9", 1280, 720}, {"21:9", 1680, 720}, {"portrait phone", 720, 1560}};
+
 }  // namespace
+
+// Every screen is laid out for 16:9 and shown whole on any screen: no picture it shows is cut
+// by the designed view's edge (backgrounds reach it; the career map's other pages wait wholly
+// beside it until they slide in), and at every screen shape a tap
+// where a tappable object shows lands on that object.
+TEST(ScreenContent, EveryScreenFitsWholeAndAnswersTapsAtEveryScreenShape) {
+    struct Case {
+        const char* scene;
+        std::vector<std::string> tappable;
+    };
+    const Case cases[] = {
+        {"Menu", {"Button-01", "Button-02", "Button-03", "Button-04", "PlayerMoney"}},
+        {"LevelSelection", {"ArrowNext", "ArrowPrev", "BackButton"}},
+        {"Shop", {"shopItem-1", "shopItem-2", "shopItem-3", "PlayerMoney", "BackButton"}},
+        {"BuyCoinPack", {"coinPack-1", "coinPack-2", "coinPack-3", "BackButton"}},
+        {"Game", {"PauseBtn", "BunBottomSource", "PattySource", "CheeseSource", "LettuceSource", "TomatoSource",
+                  "BunTopSource", "ColaSource", "CoffeeSource", "ServingPlate", "TrashBin", "CandyJar"}},
+    };
+    const float halfWidth = 5.0f * 16 / 9, slack = 0.02f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        Content w(c.scene);
+        ASSERT_NEAR(w->mainCamera()->require<host::Camera>().designAspect, 16.0f / 9, 1e-3f);
+        for (host::Object* o : w->allObjects()) {
+            auto* r = o->get<host::Renderer>();
+            if (!r || !r->enabled || !o->activeInHierarchy()) continue;
+            auto [lo, hi] = pictureBounds(*o, *r);
+            if (lo.x >= halfWidth || hi.x <= -halfWidth) continue;  // wholly beside the view
+            EXPECT_TRUE(lo.x >= -halfWidth - slack && hi.x <= halfWidth + slack && lo.y >= -5 - slack && hi.y <= 5 + slack)
+                << o->name() << " reaches beyond the view: x " << lo.x << " to " << hi.x << ", y " << lo.y << " to " << hi.y;
+        }
+        for (const ScreenShape& shape : kShapes) {
+            SCOPED_TRACE(shape.name);
+            w->screen().width = shape.width;
+            w->screen().height = shape.height;
+            for (const std::string& name : c.tappable) {
+                SCOPED_TRACE(name);
+                host::Vec2 at = w.screenPointOf(name);
+                EXPECT_TRUE(at.x >= 0 && at.x <= float(shape.width) && at.y >= 0 && at.y <= float(shape.height));
+                EXPECT_EQ(w->raycast(w->screenPointToRay(at)).object, &w.object(name));
+            }
+        }
+    }
+}
 
 TEST(ScreenContent, EveryScreenHasItsCameraAndTappableObjectsOnScreen) {
     struct Case {
