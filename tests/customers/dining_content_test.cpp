@@ -1,5 +1,9 @@
 // The shipped dining room: the Game scene with its plate, bin, candy jar and customers loads
 // and plays without a single error.
+#include <algorithm>
+#include <ostream>
+#include <set>
+
 #include "customers/dining_world.h"
 
 using namespace customerstest;
@@ -13,7 +17,112 @@ std::vector<std::string> errors(const host::LogCapture& logs) {
     return out;
 }
 
+// A rectangle on the screen plane (world x and y).
+struct Area {
+    float left, bottom, right, top;
+    bool overlaps(const Area& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+};
+std::ostream& operator<<(std::ostream& out, const Area& a) {
+    return out << "x " << a.left << " to " << a.right << ", y " << a.bottom << " to " << a.top;
+}
+
+// What the camera sees of an object's picture: its mesh's corners, turned and scaled.
+Area areaOf(const host::Object& o) {
+    const host::Renderer& r = o.require<host::Renderer>();
+    float depth = r.mesh == host::MeshKind::Box ? r.meshSize.z : 0;
+    Area a{1e9f, 1e9f, -1e9f, -1e9f};
+    for (int i = 0; i < 8; ++i) {
+        host::Vec3 w = o.transformPoint({r.meshSize.x * ((i & 1) ? 0.5f : -0.5f), r.meshSize.y * ((i & 2) ? 0.5f : -0.5f),
+                                         depth * ((i & 4) ? 0.5f : -0.5f)});
+        a = {std::min(a.left, w.x), std::min(a.bottom, w.y), std::max(a.right, w.x), std::max(a.top, w.y)};
+    }
+    return a;
+}
+
+// The white body of the bubble picture as tools/art/make_art.py draws it (bubble()): 3 % to
+// 95 % of its width, 3 % to 86 % of its height from the top, corners rounded by 12 % of the
+// picture's width (in pixels both ways), its outline 1.2 % of the width thick; the tail hangs
+// below.
+struct BubbleBody {
+    Area inner;
+    float rx, ry;
+    explicit BubbleBody(const host::Object& bubble) {
+        const host::Renderer& r = bubble.require<host::Renderer>();
+        const host::Texture& picture = *r.sharedMaterial()->mainTexture;
+        // Through the bubble's own turn: a customer faces the room, and its bubble's picture
+        // shows mirrored.
+        host::Vec3 a = bubble.transformPoint({r.meshSize.x * (0.03f - 0.5f), r.meshSize.y * (0.5f - 0.86f), 0});
+        host::Vec3 b = bubble.transformPoint({r.meshSize.x * (0.95f - 0.5f), r.meshSize.y * (0.5f - 0.03f), 0});
+        float w = r.meshSize.x * std::abs(bubble.lossyScale().x), h = r.meshSize.y * std::abs(bubble.lossyScale().y);
+        float line = 0.012f * w;
+        inner = {std::min(a.x, b.x) + line, std::min(a.y, b.y) + line, std::max(a.x, b.x) - line, std::max(a.y, b.y) - line};
+        rx = 0.12f * w - line;
+        ry = 0.12f * float(picture.width) / float(picture.height) * h - line;
+    }
+    bool holds(float x, float y) const {
+        if (x < inner.left || x > inner.right || y < inner.bottom || y > inner.top) return false;
+        float cx = std::clamp(x, inner.left + rx, inner.right - rx), cy = std::clamp(y, inner.bottom + ry, inner.top - ry);
+        float dx = (x - cx) / rx, dy = (y - cy) / ry;
+        return dx * dx + dy * dy <= 1;
+    }
+    bool holds(const Area& a) const {
+        return holds(a.left, a.bottom) && holds(a.right, a.bottom) && holds(a.left, a.top) && holds(a.right, a.top);
+    }
+};
+
+bool showing(const host::ObjectRef& ref) {
+    const host::Object* o = ref.getOrNull();
+    if (!o || !o->activeSelf()) return false;
+    const auto* r = o->get<host::Renderer>();
+    return r && r->enabled;
+}
+
 }  // namespace
+
+// Every customer, every product and every drink (with a product, or alone): the pictures sit
+// inside the bubble's white body, apart from each other, and the product reads at a glance.
+TEST(DiningContent, EveryOrderFitsInsideItsBubble) {
+    testkit::TestWorld tw(STACKSERVE_CONTENT_DIR);
+    tw.settings().setString(settings_keys::GameMode, settings_keys::FreePlay);
+    tw.loadScene("Game");
+    std::set<std::string> seen;
+    for (const char* file : {"templates/customers/customer_1.json", "templates/customers/customer_2.json",
+                             "templates/customers/customer_3.json"}) {
+        const host::Object& prototype = tw.files().loadTemplate(tw.world(), file);
+        // The draw is random: enough customers come in to see every combination.
+        for (int n = 0; n < 400; ++n) {
+            host::Object& customer = tw->instantiate(prototype, {-11, 0.8f, 0.2f}, host::Quat::euler(0, 180, 0));  // as the level does
+            const CustomerController& c = customer.require<CustomerController>();
+            std::string order = std::string(file) + " product " + std::to_string(c.customerNeeds) + " drink " +
+                                std::to_string(c.customerSideReq) + (c.isOnlyAskingForDrink ? " alone" : "");
+            if (seen.insert(order).second) {
+                SCOPED_TRACE(order);
+                BubbleBody body(*c.requestBubble);
+                std::vector<Area> ingredients;
+                for (auto& icon : c.helperIngredients)
+                    if (showing(icon)) ingredients.push_back(areaOf(*icon));
+                for (const Area& a : ingredients) EXPECT_TRUE(body.holds(a)) << "ingredient icon " << a << " body " << body.inner;
+                if (showing(c.productImage)) {
+                    Area product = areaOf(*c.productImage);
+                    EXPECT_TRUE(body.holds(product)) << "product " << product << " body " << body.inner;
+                    EXPECT_GE(product.right - product.left, 0.4f * (body.inner.right - body.inner.left)) << "product " << product;
+                    for (const Area& a : ingredients) EXPECT_FALSE(product.overlaps(a)) << "product " << product << " icon " << a;
+                }
+                if (showing(c.sideReq)) {
+                    Area drink = areaOf(*c.sideReq);
+                    EXPECT_TRUE(body.holds(drink)) << "drink " << drink << " body " << body.inner;
+                    if (showing(c.productImage)) {
+                        EXPECT_FALSE(drink.overlaps(areaOf(*c.productImage))) << "drink " << drink;
+                    }
+                    for (const Area& a : ingredients) EXPECT_FALSE(drink.overlaps(a)) << "drink " << drink << " icon " << a;
+                }
+            }
+            tw->destroy(customer);
+        }
+        tw.frame();
+    }
+    EXPECT_EQ(seen.size(), 3u * 5 * (1 + 2 + 2)) << "not every order came up";
+}
 
 TEST(DiningContent, CustomersComeInOrderAndAreServedWithoutErrors) {
     host::LogCapture logs;

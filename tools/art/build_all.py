@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Draws every picture of the game into CONTENT/pictures (default: the repository's content).
 
-  python3 tools/art/build_all.py [CONTENT_DIR]
+  python3 tools/art/build_all.py [CONTENT_DIR] [PICTURE...]
+
+With PICTUREs (paths under pictures/, like customers/bubble.png) only those are drawn again.
 
 Sizes keep each picture's shape as the scenes show it, at about two pixels per screen pixel.
 """
@@ -11,6 +13,7 @@ from make_art import *
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "content")
+ONLY = set(sys.argv[2:])
 P = lambda p: os.path.join(OUT, "pictures", p)
 
 PEOPLE = {
@@ -24,7 +27,7 @@ def build():
         # customers and dining room
         "customers/bar_bg.png": bar(256, 28, None, back=True),
         "customers/bar_fg.png": bar(256, 20, "#4cd964"),
-        "customers/bubble.png": bubble(288, 184),
+        "customers/bubble.png": bubble(288, 216),
         "customers/buy_button.png": button(168, 60, None, "#f39c12", "#9a5a00"),
         "customers/candy.png": candy(64, 64),
         "customers/candy_jar.png": candy_jar(120, 146),
@@ -107,9 +110,14 @@ def build():
     for n, look in PEOPLE.items():
         for mood in ("calm", "impatient", "pleased", "angry"):
             jobs[f"customers/customer_{n}_{mood}.png"] = customer(168, 246, mood=mood, **look)
+    unknown = ONLY - set(jobs) - {f"customers/product_{pid}.png" for pid in PRODUCTS}
+    if unknown:
+        sys.exit("build_all.py: no such picture: " + ", ".join(sorted(unknown)))
     for path, args in jobs.items():
-        im(args + ["-strip", "-define", "png:compression-level=9"], P(path))
-    build_products()
+        if not ONLY or path in ONLY:
+            im(args + ["-strip", "-define", "png:compression-level=9"], P(path))
+    if not ONLY or any(p.startswith("customers/product_") for p in ONLY):
+        build_products()
 
 
 # Order pictures: the product's stack, bottom first, as the kitchen would build it.

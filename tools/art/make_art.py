@@ -367,12 +367,14 @@ def candy_jar(W, H):
 
 
 def bubble(W, H):
+    """The order bubble: a white body over the top 86 % (customers lay their order out inside
+    it, tests/customers/dining_content_test.cpp checks that it fits) and a short tail below."""
     w, h = S(W), S(H)
     a = canvas(w, h)
-    a += layer(w, h, fill("#00000030"), draw(f"roundrectangle {w*.05},{h*.06} {w*.97},{h*.86} {w*.12},{w*.12}"), blur=f"0x{w*.01}")
-    a += fill("#ffffff", "#5a6270", w * .012) + draw(f"roundrectangle {w*.03},{h*.03} {w*.95},{h*.82} {w*.12},{w*.12}")
-    a += fill("#ffffff", "#5a6270", w * .012) + draw(f"polygon {w*.4},{h*.8} {w*.5},{h*.98} {w*.56},{h*.8}")
-    a += fill("#ffffff") + draw(f"rectangle {w*.41},{h*.78} {w*.55},{h*.81}")
+    a += layer(w, h, fill("#00000030"), draw(f"roundrectangle {w*.05},{h*.06} {w*.97},{h*.9} {w*.12},{w*.12}"), blur=f"0x{w*.01}")
+    a += fill("#ffffff", "#5a6270", w * .012) + draw(f"roundrectangle {w*.03},{h*.03} {w*.95},{h*.86} {w*.12},{w*.12}")
+    a += fill("#ffffff", "#5a6270", w * .012) + draw(f"polygon {w*.42},{h*.86} {w*.5},{h*.98} {w*.58},{h*.86}")
+    a += fill("#ffffff") + draw(f"rectangle {w*.44},{h*.84} {w*.56},{h*.869}")
     return finish(a, w, h, W, H)
 
 
