@@ -318,6 +318,12 @@ void CustomerController::walkStep(float phase) {
     object().setPosition(p);
 }
 
+// Customers walk in and out along the seats' line at one depth: a seated one draws over those
+// passing it, so they pass behind it instead of through it.
+void CustomerController::drawInFrontOfPassers(bool seated) {
+    if (auto* body = object().get<host::Renderer>()) body->sortingOrder = seated ? 1 : 0;
+}
+
 // Its first pass runs during creation, before the level has set `destination`; coming in at
 // x = -11 that pass never arrives.
 host::Task CustomerController::goToSeat() {
@@ -326,6 +332,7 @@ host::Task CustomerController::goToSeat() {
         walkStep(timeVariance);
         if (object().position().x >= destination.x) {
             isOnSeat = true;
+            drawInFrontOfPassers(true);
             patienceBarSliderFlag = true;
             need(requestBubble, "requestBubble").setActive(true);
             need(patienceBarFG, "patienceBarFG").setActive(true);
@@ -506,6 +513,7 @@ void CustomerController::settle() {
 host::Task CustomerController::leave() {
     if (isLeaving) co_return;
     isLeaving = true;
+    drawInFrontOfPassers(false);
     startTask(animate(patienceBarBG, 0.7f, 0.8f), "animate");
     co_await host::seconds(0.3);
     startTask(animate(requestBubble, 0.75f, 0.95f), "animate");

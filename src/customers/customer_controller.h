@@ -135,6 +135,7 @@ private:
     // --- helpers ---
     host::Object& need(const host::ObjectRef& ref, const char* field) const;  // names the field
     void walkStep(float phase);
+    void drawInFrontOfPassers(bool seated);
     void freeSeat();
     std::int32_t shopBonus();
 };

@@ -124,6 +124,51 @@ TEST(DiningContent, EveryOrderFitsInsideItsBubble) {
     EXPECT_EQ(seen.size(), 3u * 5 * (1 + 2 + 2)) << "not every order came up";
 }
 
+// Drawing order of two pictures: depth first (nearer drawn later), then sorting order.
+bool drawnOver(const host::Object& a, const host::Object& b) {
+    float za = a.position().z, zb = b.position().z;
+    if (za != zb) return za < zb;
+    return a.require<host::Renderer>().sortingOrder > b.require<host::Renderer>().sortingOrder;
+}
+
+// A seated customer's pictures: body, patience bar and (once seated) its bubble.
+std::vector<Area> seatedAreas(const CustomerController& c) {
+    return {areaOf(c.object()), areaOf(*c.patienceBarBG), areaOf(*c.requestBubble)};
+}
+
+// A minute of free play, watched every frame: customers walking in or out pass behind the
+// seated ones (never through them), and neighbours at their seats keep clear of each other.
+TEST(DiningContent, CustomersPassBehindSeatedOnesAndNeighboursKeepClear) {
+    testkit::TestWorld tw(STACKSERVE_CONTENT_DIR, withSeed(3));
+    tw.settings().setString(settings_keys::GameMode, settings_keys::FreePlay);
+    tw.loadScene("Game");
+    int passes = 0, neighbours = 0;
+    for (int frame = 0; frame < 75 * 50; ++frame) {
+        tw.frame();
+        std::vector<const CustomerController*> seated, walking;
+        for (host::Object* o : tw->findAllWithTag("customer")) {
+            const auto& c = o->require<CustomerController>();
+            (c.isOnSeat && !c.isLeaving ? seated : walking).push_back(&c);
+        }
+        for (const CustomerController* s : seated) {
+            for (const CustomerController* w : walking) {
+                if (!areaOf(s->object()).overlaps(areaOf(w->object()))) continue;
+                ++passes;
+                EXPECT_TRUE(drawnOver(s->object(), w->object())) << w->customerName << " walks through " << s->customerName;
+            }
+            for (const CustomerController* other : seated) {
+                if (other == s) continue;
+                ++neighbours;
+                for (const Area& a : seatedAreas(*s))
+                    for (const Area& b : seatedAreas(*other)) EXPECT_FALSE(a.overlaps(b)) << s->customerName << " and " << other->customerName;
+            }
+        }
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(passes, 0) << "nobody walked past a seated customer";
+    EXPECT_GT(neighbours, 0) << "no two customers sat at once";
+}
+
 TEST(DiningContent, CustomersComeInOrderAndAreServedWithoutErrors) {
     host::LogCapture logs;
     testkit::TestWorld tw(STACKSERVE_CONTENT_DIR);

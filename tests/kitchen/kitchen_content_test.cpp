@@ -3,6 +3,8 @@
 // grill and the coffee maker work with the real templates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "kitchen_world.h"
 
 namespace {
@@ -73,13 +75,24 @@ TEST(Content, APattyCooksOnTheGrillAndLandsOnThePlate) {
     EXPECT_EQ(MainGameController::deliveryQueueItemsContent, std::vector<std::int32_t>{2});
 }
 
+// The machine's light stays lit: one colour while it is ready (empty, or a prepared coffee
+// waiting to be taken), another while it brews.
 TEST(Content, ACoffeeIsPreparedOnTheCoffeeMaker) {
     ContentKitchen k;
+    auto light = [&] { return k.object("CoffeeMaker/Light").require<host::Renderer>().sharedMaterial()->color; };
+    auto lit = [](host::Color c) { return std::max({c.r, c.g, c.b}) >= 0.8f; };
+    k.frame();
+    const host::Color ready = light();
+    EXPECT_TRUE(lit(ready));
     k.pressOn("CoffeeSource");
     k.moveToWorld(k.object("CoffeeMaker").position());
     k.release();
-    k.waitSeconds(5.1);
+    k.waitSeconds(1);
+    EXPECT_TRUE(lit(light()));
+    EXPECT_NE(light(), ready);
+    k.waitSeconds(4.1);
     EXPECT_EQ(k.object("Coffee-RAW").tag(), "sideRequest");
+    EXPECT_EQ(light(), ready);
     k.pressOn("Coffee-RAW");
     EXPECT_TRUE(SideRequestsController::canDeliverSideRequest);
 }

@@ -272,9 +272,14 @@ def counter(W, H):
     w, h = S(W), S(H)
     a = canvas(w, h)
     a += fill("#8d5a33", OUTLINE, w * .004) + draw(f"rectangle 0,{h*.18} {w},{h}")
+    # Closed cabinet doors with knobs, and a ledge the crates stand on (at 87 % of the height).
     for i in range(8):
         x = w * (i + .5) / 8
-        a += fill("#7a4a28") + draw(f"roundrectangle {x-w*.05},{h*.32} {x+w*.05},{h*.92} {w*.01},{w*.01}")
+        a += fill("#9a6338", "#6a3f1f", w * .002) + draw(f"roundrectangle {x-w*.056},{h*.27} {x+w*.056},{h*.85} {w*.006},{w*.006}")
+        a += fill("none", "#b07a4a", w * .0015) + draw(f"roundrectangle {x-w*.045},{h*.33} {x+w*.045},{h*.8} {w*.004},{w*.004}")
+        a += fill("#e0c080", "#6a4a20", w * .001) + draw(f"circle {x},{h*.3} {x+w*.004},{h*.3}")
+    a += fill("#6e4322") + draw(f"rectangle 0,{h*.865} {w},{h*.9}")
+    a += fill("#b5824f") + draw(f"rectangle 0,{h*.855} {w},{h*.868}")
     a += fill("#dcd6cc", "#8c857a", w * .004) + draw(f"rectangle 0,0 {w},{h*.2}")
     a += fill("#f2eee8") + draw(f"rectangle 0,{h*.02} {w},{h*.07}")
     return finish(a, w, h, W, H)
@@ -320,8 +325,8 @@ def coffee_maker(W, H):
     a += fill("#2f3238", "#15161a", w * .014) + draw(f"rectangle {w*.62},{h*.28} {w*.9},{h*.86}")
     a += fill("#444851", "#15161a", w * .014) + draw(f"roundrectangle {w*.06},{h*.84} {w*.94},{h*.97} {w*.03},{w*.03}")
     a += fill("#9aa0a8") + draw(f"rectangle {w*.3},{h*.3} {w*.42},{h*.38}")
-    a += fill("#4cd964", "#1b6b2a", w * .006) + draw(f"circle {w*.76},{h*.42} {w*.81},{h*.42}")
-    a += fill("#ff3b30", "#7a1a10", w * .006) + draw(f"circle {w*.76},{h*.56} {w*.81},{h*.56}")
+    # The socket of the status light, which the scene draws over it (CoffeeMaker/Light).
+    a += fill("#15161a", "#5a5e66", w * .006) + draw(f"circle {w*.76},{h*.42} {w*.82},{h*.42}")
     a += fill("#c0c6cf") + draw(f"rectangle {w*.16},{h*.1} {w*.56},{h*.14}")
     return finish(a, w, h, W, H)
 
