@@ -11,6 +11,9 @@ class Collider;
 struct Ray {
     Vec3 origin;
     Vec3 direction{0, 0, 1};
+    // Cast through a bar beside the camera's picture, where nothing is shown: it meets nothing
+    // (the scene may keep objects waiting there, like pages about to slide in).
+    bool offPicture = false;
     Vec3 point(float distance) const { return origin + direction * distance; }
 };
 

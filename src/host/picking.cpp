@@ -30,8 +30,8 @@ View viewOf(const World& world, const Screen& screen) {
 }
 }  // namespace
 
-// A point on a bar beside the picture maps to the world beyond the picture's edge, where the
-// scene places nothing to hit.
+// A point on a bar beside the picture maps to the world beyond the picture's edge (a ray cast
+// through it meets nothing).
 Vec3 World::screenToWorldPoint(Vec2 p) const {
     View v = viewOf(*this, screen_);
     float nx = v.viewport.width > 0 ? (p.x - v.viewport.x) / v.viewport.width * 2 - 1 : 0;
@@ -46,7 +46,11 @@ Vec2 World::worldToScreenPoint(Vec3 w) const {
     return {v.viewport.x + (nx + 1) * 0.5f * v.viewport.width, v.viewport.y + (ny + 1) * 0.5f * v.viewport.height};
 }
 
-Ray World::screenPointToRay(Vec2 p) const { return Ray{screenToWorldPoint(p), {0, 0, 1}}; }
+Ray World::screenPointToRay(Vec2 p) const {
+    ScreenRect vp = viewOf(*this, screen_).viewport;
+    bool off = p.x < vp.x || p.x > vp.x + vp.width || p.y < vp.y || p.y > vp.y + vp.height;
+    return Ray{screenToWorldPoint(p), {0, 0, 1}, off};
+}
 
 std::pair<Vec3, Vec3> World::colliderBounds(const Collider& c) const {
     const Object& o = c.object();
@@ -93,6 +97,7 @@ float intersect(const Ray& ray, Vec3 lo, Vec3 hi, float maxDistance) {
 
 RaycastHit World::raycast(const Ray& ray, float maxDistance) const {
     RaycastHit best;
+    if (ray.offPicture) return best;
     float bestDistance = std::numeric_limits<float>::max();
     for (auto& o : objects_) {
         if (!o->life_->alive || !o->activeInHierarchy()) continue;

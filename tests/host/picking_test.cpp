@@ -143,6 +143,22 @@ TEST(Picking, ATapWhereAnObjectShowsHitsItAtEveryScreenShape) {
     }
 }
 
+// An object waiting beside the picture (a page about to slide in) shows on no screen: a tap on
+// the bar in front of it on a very wide screen meets nothing.
+TEST(Picking, ATapOnABarBesideThePictureHitsNothing) {
+    PickingWorld p;
+    p.camera.get<host::Camera>()->designAspect = 16.0f / 9.0f;
+    p.box("Beside", {14, 0, 0}, {4, 12, 0.2f});
+    p.box("Inside", {0, 0, 0}, {30, 1, 0.2f});  // reaches under the bars too
+    p.world.screen() = {3840, 1080};  // 32:9: bars of 960 pixels each side
+    EXPECT_EQ(p.hitNameAt({3840 - 100, 540}), "(nothing)");
+    EXPECT_EQ(p.hitNameAt({100, 540}), "(nothing)");
+    EXPECT_EQ(p.hitNameAt({1920, 540}), "Inside");
+    p.world.screen() = {1024, 768};  // 4:3: bars of 96 pixels above and below
+    EXPECT_EQ(p.hitNameAt({512, 40}), "(nothing)");
+    EXPECT_EQ(p.hitNameAt({512, 384}), "Inside");
+}
+
 TEST(Picking, TheMainCameraIsTheActiveTaggedObjectWithACamera) {
     host::World w(nullptr);
     EXPECT_EQ(w.mainCamera(), nullptr);
