@@ -5,6 +5,8 @@
 #include <set>
 
 #include "customers/dining_world.h"
+#include "kitchen/product_mover.h"
+#include "kitchen/side_request_mover.h"
 
 using namespace customerstest;
 
@@ -122,6 +124,32 @@ TEST(DiningContent, EveryOrderFitsInsideItsBubble) {
         tw.frame();
     }
     EXPECT_EQ(seen.size(), 3u * 5 * (1 + 2 + 2)) << "not every order came up";
+}
+
+// The bubble shows each ingredient as it goes onto the plate (a patty cooked, not raw) and each
+// drink as it is handed over (a coffee brewed).
+TEST(DiningContent, BubbleIconsShowWhatTheKitchenServes) {
+    testkit::TestWorld tw(STACKSERVE_CONTENT_DIR);
+    tw.loadScene("Game");
+    const auto& kitchenIngredients = tw.object("BunBottomSource").require<IngredientsController>().ingredientsArray;
+    const auto& kitchenDrinks = tw.object("ColaSource").require<SideRequestsController>().sideRequestsArray;
+    auto served = [](const host::Object& item) {
+        if (auto* mover = item.get<ProductMover>(); mover && mover->beforeAfterMat.size() >= 2) return mover->beforeAfterMat[1];
+        if (auto* mover = item.get<SideRequestMover>(); mover && mover->beforeAfterMat.size() >= 2) return mover->beforeAfterMat[1];
+        return item.require<host::Renderer>().sharedMaterial();
+    };
+    for (const char* file : {"templates/customers/customer_1.json", "templates/customers/customer_2.json",
+                             "templates/customers/customer_3.json"}) {
+        SCOPED_TRACE(file);
+        const auto& c = tw.files().loadTemplate(tw.world(), file).require<CustomerController>();
+        ASSERT_EQ(c.availableIngredients.size(), kitchenIngredients.size());
+        for (std::size_t i = 0; i < kitchenIngredients.size(); ++i)
+            EXPECT_EQ(c.availableIngredients[i]->require<host::Renderer>().sharedMaterial()->mainTexture,
+                      served(*kitchenIngredients[i])->mainTexture) << "ingredient ID " << i + 1;
+        ASSERT_EQ(c.availableSideReqs.size(), kitchenDrinks.size());
+        for (std::size_t i = 0; i < kitchenDrinks.size(); ++i)
+            EXPECT_EQ(served(*c.availableSideReqs[i])->mainTexture, served(*kitchenDrinks[i])->mainTexture) << "drink ID " << i + 1;
+    }
 }
 
 // Drawing order of two pictures: depth first (nearer drawn later), then sorting order.
