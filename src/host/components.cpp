@@ -142,7 +142,7 @@ void Camera::describe(Fields<Camera>& f) {
     f.property<float>(
         "designAspect", [](const Camera& c) { return c.designAspect; },
         [](Camera& c, float v) {
-            if (!(v >= 0) || v > 100) 
+            if (!(v >= 0) || v > 100)
                 throw FieldError("expected a width / height ratio up to 100, or 0 for the screen's own shape, got " +
                                  formatFloat(v));
             c.designAspect = v;

@@ -167,6 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"bad/kept_child.json", {"object Keeper/Platform: field dontDestroyOnLoad: ", "top-level"}},
         BadFile{"bad/nameless.json", {"object (object 1): ", "\"name\""}},
         BadFile{"bad/read_only_field.json", {"object Bell: component AudioSource: field isPlaying: ", "read-only"}},
+        BadFile{"bad/bad_design_aspect.json", {"object Eye: component Camera: field designAspect: ", "ratio", "-1.5"}},
         BadFile{"bad/nope.json", {"bad/nope.json: ", "cannot open"}},
         BadFile{"bad/absolute_asset.json", {"bad/absolute_asset.json: object Sign: component Renderer: field texture: ",
                                             "/dev/zero: an absolute path (paths are relative to the content folder)"}},
