@@ -166,6 +166,8 @@ public:
 
     // --- picking ------------------------------------------------------------------------------
     Object* mainCamera() const;  // active object tagged "MainCamera" with a Camera
+    // Screen points are pixels from the bottom-left corner; they reach the world through the
+    // main camera's viewport (Camera::viewport), so bars beside its picture are off the world.
     Ray screenPointToRay(Vec2 screenPoint) const;
     Vec3 screenToWorldPoint(Vec2 screenPoint) const;  // at depth 0 from the camera plane
     Vec2 worldToScreenPoint(Vec3 world) const;
