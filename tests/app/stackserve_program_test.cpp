@@ -112,7 +112,7 @@ TEST_F(Program, HelpListsTheOptions) {
     ASSERT_FALSE(r.log.empty());
     EXPECT_EQ(r.log[0], "usage: stackserve [options]");
     for (const char* option : {"--headless", "--scene", "--scene-file", "--content", "--seed", "--data-dir",
-                               "--app-version", "--frames", "--script", "--delta", "--picture", "--set"}) {
+                               "--app-version", "--frames", "--script", "--delta", "--picture", "--set", "--size"}) {
         bool listed = false;
         for (auto& l : r.log) listed = listed || l.find(std::string("  ") + option + " ") != std::string::npos;
         EXPECT_TRUE(listed) << option;
