@@ -88,9 +88,20 @@ TEST(DiningContent, EveryOrderFitsInsideItsBubble) {
     tw.settings().setString(settings_keys::GameMode, settings_keys::FreePlay);
     tw.loadScene("Game");
     std::set<std::string> seen;
+    // Customers sit where their walk ends: on a line 0.25 below the entrance (y 0.8), bobbing
+    // 0.125 up and down; their bubble stays clear of the HUD above.
+    const float highestSeat = 0.8f - 0.25f + 0.125f;
+    const float hudBottom = areaOf(tw.object("HUD/MoneyBG")).bottom;
     for (const char* file : {"templates/customers/customer_1.json", "templates/customers/customer_2.json",
                              "templates/customers/customer_3.json"}) {
         const host::Object& prototype = tw.files().loadTemplate(tw.world(), file);
+        {
+            host::Object& customer = tw->instantiate(prototype, {-11, 0.8f, 0.2f}, host::Quat::euler(0, 180, 0));
+            const CustomerController& c = customer.require<CustomerController>();
+            float bubbleTop = areaOf(*c.requestBubble).top - customer.position().y + highestSeat;
+            EXPECT_LT(bubbleTop, hudBottom) << file << ": the bubble reaches into the HUD";
+            tw->destroy(customer);
+        }
         // The draw is random: enough customers come in to see every combination.
         for (int n = 0; n < 400; ++n) {
             host::Object& customer = tw->instantiate(prototype, {-11, 0.8f, 0.2f}, host::Quat::euler(0, 180, 0));  // as the level does

@@ -27,7 +27,7 @@ def build():
         # customers and dining room
         "customers/bar_bg.png": bar(256, 28, None, back=True),
         "customers/bar_fg.png": bar(256, 20, "#4cd964"),
-        "customers/bubble.png": bubble(288, 216),
+        "customers/bubble.png": bubble(288, 231),
         "customers/buy_button.png": button(168, 60, None, "#f39c12", "#9a5a00"),
         "customers/candy.png": candy(64, 64),
         "customers/candy_jar.png": candy_jar(120, 146),
