@@ -8,17 +8,25 @@
 // synchronous=FULL would fsync on every set: milliseconds each (3 ms typical, 11 ms at the
 // 99th percentile on a busy disk), a visible hitch in a 20 ms frame.
 //
+// Several values set together (setMany) are one transaction: a kill leaves all or none.
+//
 // Opening validates the whole file (integrity check, schema, every row's type) before a single
 // value is handed out; a file that fails is moved aside, with its -wal and -shm, and a fresh
-// store takes its place.
+// store takes its place. A file that is good but cannot be written now (full disk, read-only,
+// locked) stays where it is: its values are read, new ones are kept in memory and written out
+// by a later attempt, and savingProblem() tells the player meanwhile.
 #include <sqlite3.h>
 
 #include <pwd.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -27,9 +35,12 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <variant>
+#include <vector>
 
 #include "host/log.h"
 #include "host/settings_store.h"
+#include "host/settings_values.h"
 
 namespace host {
 namespace fs = std::filesystem;
@@ -51,11 +62,16 @@ constexpr const char* kCountBadRows =
     "      OR (type = 'float' AND typeof(value) IN ('real', 'integer'))"
     "      OR (type = 'string' AND typeof(value) = 'text'))";
 
-// Why a store file cannot be used as it stands.
-struct StoreUnusable : std::runtime_error {
+// Why a store file cannot be used as it stands. Only a damaged file is ever moved aside: the
+// other two leave an intact file where it is, to be written again once that is possible.
+struct StoreDamaged : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-// Another program holds the file locked: it is not damaged, so it must be left where it is.
+// Full disk, read-only file or folder, an I/O error: the file may be perfectly good.
+struct StoreUnwritable : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// Another program holds the file locked.
 struct StoreBusy : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -65,10 +81,23 @@ bool isBusy(int rc) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-[[noreturn]] void fail(sqlite3* db, int rc, const std::string& doing) {
-    std::string why = doing + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+// Errors that say something about the file's contents; everything else is about the moment
+// (space, permission, the device) and must not cost the player a good file.
+bool isDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT ||
+           primary == SQLITE_SCHEMA || primary == SQLITE_MISMATCH || primary == SQLITE_CONSTRAINT ||
+           primary == SQLITE_ERROR || primary == SQLITE_RANGE;
+}
+
+[[noreturn]] void throwFor(int rc, const std::string& why) {
     if (isBusy(rc)) throw StoreBusy(why);
-    throw StoreUnusable(why);
+    if (isDamage(rc)) throw StoreDamaged(why);
+    throw StoreUnwritable(why);
+}
+
+[[noreturn]] void fail(sqlite3* db, int rc, const std::string& doing) {
+    throwFor(rc, doing + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
 }
 
 // Binds text as text, even when empty: a null pointer would bind SQL NULL.
@@ -109,8 +138,7 @@ void exec(sqlite3* db, const char* sql) {
     if (rc == SQLITE_OK) return;
     std::string why = std::string("running \"") + sql + "\": " + (message ? message : sqlite3_errstr(rc));
     sqlite3_free(message);
-    if (isBusy(rc)) throw StoreBusy(why);
-    throw StoreUnusable(why);
+    throwFor(rc, why);
 }
 
 // The text of the first column of the first row (or "" when there is no row).
@@ -151,23 +179,26 @@ bool checkSchema(sqlite3* db) {
     long long version = queryInt(db, "PRAGMA user_version");
     if (tables == 0 && version == 0) return true;
     if (version != kSchemaVersion)
-        throw StoreUnusable("unknown schema version " + std::to_string(version) + " (expected " +
+        throw StoreDamaged("unknown schema version " + std::to_string(version) + " (expected " +
                             std::to_string(kSchemaVersion) + ")");
     std::string columns = queryText(
         db, "SELECT group_concat(name || ':' || type || ':' || pk, ',') FROM pragma_table_info('settings')");
     if (columns != "key:TEXT:1,type:TEXT:0,value::0")
-        throw StoreUnusable("the settings table does not have the expected columns (found \"" + columns + "\")");
+        throw StoreDamaged("the settings table does not have the expected columns (found \"" + columns + "\")");
     long long bad = queryInt(db, kCountBadRows);
-    if (bad > 0) throw StoreUnusable(std::to_string(bad) + " rows whose value does not match their type");
+    if (bad > 0) throw StoreDamaged(std::to_string(bad) + " rows whose value does not match their type");
     return false;
 }
 
 // A checkpoint folds the WAL back into the file and fsyncs both: milliseconds on a quiet disk,
 // a hundred on a busy one. On the frame thread that would be a visible hitch, so a worker with
 // a connection of its own does it once the WAL holds kCheckpointFrames pages. The worker only
-// ever touches its own connection; nothing the game sees runs on it.
-constexpr int kCheckpointFrames = 1000;          // ~4 MB of WAL
-constexpr int kCheckpointFramesCeiling = 20000;  // ~80 MB: the worker is falling behind
+// ever touches its own connection; nothing the game sees runs on it. Once everything is copied
+// the next commit starts the WAL over from its beginning, and the size limit cuts the file
+// back, so it stays near kCheckpointFrames pages however long the game runs.
+constexpr int kCheckpointFrames = 500;           // ~2 MB of WAL
+constexpr int kCheckpointFramesCeiling = 5000;   // ~20 MB: the worker is falling behind
+constexpr const char* kWalSizeLimit = "PRAGMA journal_size_limit = 4194304";
 
 class Checkpointer {
 public:
@@ -209,10 +240,21 @@ private:
             if (stop_) return;
             requested_ = false;
             lock.unlock();
-            // Passive: never waits for the frame thread; what it cannot copy now waits for the next round.
-            sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            checkpoint();
             lock.lock();
         }
+    }
+
+    // A connection that has never read the file has not opened its WAL: a checkpoint on it
+    // reports success and copies nothing (it says so by a log size of -1). Reading the schema
+    // opens the WAL; after that the checkpoint does its work.
+    void checkpoint() {
+        int logFrames = -1, copied = -1;
+        // Passive: never waits for the frame thread; what it cannot copy now waits for the next round.
+        sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+        if (logFrames >= 0) return;
+        sqlite3_exec(db_, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+        sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
 
     sqlite3* db_ = nullptr;
@@ -222,25 +264,65 @@ private:
     bool requested_ = false, stop_ = false;
 };
 
-class SqliteSettingsStore : public SettingsStore {
+namespace sv = settings_values;
+
+// One line per value on stderr after its commit has returned, for the kill harness
+// (scripts/kill_harness.sh), which checks that every acknowledged value survives a kill.
+// Written with one write() so that a kill cannot split a line.
+class Acknowledger {
 public:
-    // Opens and validates the file; throws StoreUnusable or StoreBusy, leaving nothing open.
-    explicit SqliteSettingsStore(std::string path) : path_(std::move(path)) {
-        int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Acknowledger() : on_(std::getenv("STACKSERVE_SETTINGS_ACK") != nullptr) {}
+    void operator()(const std::vector<SettingsBatch::Entry>& entries) const {
+        if (!on_) return;
+        std::string lines;
+        for (auto& e : entries) {
+            lines += "acknowledged " + e.key + "=";
+            std::visit(
+                [&](auto& v) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) lines += v;
+                    else if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>) {
+                        char buf[32];
+                        std::snprintf(buf, sizeof buf, "%.9g", double(v));
+                        lines += buf;
+                    } else lines += std::to_string(v);
+                },
+                e.value);
+            lines += "\n";
+        }
+        for (std::size_t done = 0; done < lines.size();) {
+            ssize_t n = ::write(2, lines.data() + done, lines.size() - done);
+            if (n <= 0) return;
+            done += std::size_t(n);
+        }
+    }
+
+private:
+    bool on_;
+};
+
+// One open, validated store file. Reads and writes report SQLite's result instead of throwing:
+// the store above decides what a failure means for the game.
+class SqliteFile {
+public:
+    // Opens and validates the file; throws StoreDamaged, StoreUnwritable or StoreBusy, leaving
+    // nothing open.
+    explicit SqliteFile(std::string path) : path_(std::move(path)) {
+        int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
         try {
             if (rc != SQLITE_OK) fail(db_, rc, "opening");
             sqlite3_extended_result_codes(db_, 1);
-            if (sqlite3_db_readonly(db_, "main") == 1) throw StoreUnusable("the file cannot be written");
+            if (sqlite3_db_readonly(db_, "main") == 1) throw StoreUnwritable("the file is read-only");
             sqlite3_busy_timeout(db_, 250);
             // Judge the file before changing a byte of it, so that a refused file goes aside as it
             // was; closing must not fold a leftover WAL into a file that is then refused.
             sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
             std::string integrity = queryText(db_, "PRAGMA integrity_check(1)");
-            if (integrity != "ok") throw StoreUnusable("integrity check failed: " + integrity);
+            if (integrity != "ok") throw StoreDamaged("integrity check failed: " + integrity);
             bool fresh = checkSchema(db_);
             std::string mode = switchToWal(db_);
-            if (mode != "wal") throw StoreUnusable("cannot switch to WAL journal mode (got \"" + mode + "\")");
+            if (mode != "wal") throw StoreUnwritable("cannot switch to WAL journal mode (got \"" + mode + "\")");
             exec(db_, "PRAGMA synchronous = NORMAL");
+            exec(db_, kWalSizeLimit);
             // Start with an empty WAL (best effort: another program may still be reading it).
             sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
             if (fresh) {
@@ -252,9 +334,8 @@ public:
             }
             sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
             checkpointer_ = std::make_unique<Checkpointer>(path_);
-            sqlite3_wal_hook(db_, &SqliteSettingsStore::afterCommit, this);
+            sqlite3_wal_hook(db_, &SqliteFile::afterCommit, this);
             get_ = std::make_unique<Statement>(db_, "SELECT type, value FROM settings WHERE key = ?1");
-            has_ = std::make_unique<Statement>(db_, "SELECT 1 FROM settings WHERE key = ?1");
             set_ = std::make_unique<Statement>(
                 db_,
                 "INSERT INTO settings (key, type, value) VALUES (?1, ?2, ?3)"
@@ -264,83 +345,75 @@ public:
             throw;
         }
     }
-    ~SqliteSettingsStore() override { close(); }
+    ~SqliteFile() { close(); }
+    SqliteFile(const SqliteFile&) = delete;
+    SqliteFile& operator=(const SqliteFile&) = delete;
 
-    std::int32_t getInt(std::string_view key, std::int32_t fallback) override {
-        std::int32_t out = fallback;
-        read(key, "int", [&](sqlite3_stmt* s) { out = std::int32_t(sqlite3_column_int64(s, 1)); });
-        return out;
-    }
-    float getFloat(std::string_view key, float fallback) override {
-        float out = fallback;
-        read(key, "float", [&](sqlite3_stmt* s) { out = float(sqlite3_column_double(s, 1)); });
-        return out;
-    }
-    std::string getString(std::string_view key, std::string_view fallback) override {
-        std::string out(fallback);
-        read(key, "string", [&](sqlite3_stmt* s) {
-            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-            out.assign(text ? text : "", std::size_t(sqlite3_column_bytes(s, 1)));
-        });
-        return out;
-    }
-    bool hasKey(std::string_view key) override {
-        auto use = has_->use();
-        has_->bindText(1, key);
-        int rc = sqlite3_step(has_->get());
-        if (rc == SQLITE_ROW) return true;
-        if (rc != SQLITE_DONE) reportFailure("reading key '" + std::string(key) + "'", rc);
-        return false;
-    }
-    void setInt(std::string_view key, std::int32_t value) override {
-        write(key, "int", [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 3, value); });
-    }
-    void setFloat(std::string_view key, float value) override {
-        write(key, "float", [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, double(value)); });
-    }
-    void setString(std::string_view key, std::string_view value) override {
-        write(key, "string", [&](sqlite3_stmt* s) { bindTextTo(s, 3, value); });
-    }
-
-private:
-    template <class Fn>
-    void read(std::string_view key, std::string_view type, Fn takeValue) {
+    // The stored value, or nothing (absent, or unreadable: then logged).
+    std::optional<sv::Value> read(std::string_view key) {
         auto use = get_->use();
         get_->bindText(1, key);
         int rc = sqlite3_step(get_->get());
-        if (rc == SQLITE_DONE) return;
-        if (rc != SQLITE_ROW) return reportFailure("reading key '" + std::string(key) + "'", rc);
-        std::string_view stored(reinterpret_cast<const char*>(sqlite3_column_text(get_->get(), 0)),
-                                std::size_t(sqlite3_column_bytes(get_->get(), 0)));
-        if (stored != type) {
-            log::warning("settings key '" + std::string(key) + "' read as " + std::string(type) + " but holds " +
-                         std::string(stored));
-            return;
+        if (rc == SQLITE_DONE) return std::nullopt;
+        if (rc != SQLITE_ROW) {
+            log::error("settings store " + path_ + ": reading key '" + std::string(key) + "' failed: " +
+                       sqlite3_errstr(rc));
+            return std::nullopt;
         }
-        takeValue(get_->get());
+        sqlite3_stmt* s = get_->get();
+        std::string_view type(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                              std::size_t(sqlite3_column_bytes(s, 0)));
+        if (type == "int") return sv::Value(std::int32_t(sqlite3_column_int64(s, 1)));
+        if (type == "float") return sv::Value(float(sqlite3_column_double(s, 1)));
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        return sv::Value(std::string(text ? text : "", std::size_t(sqlite3_column_bytes(s, 1))));
     }
 
-    // One statement in autocommit mode: its own transaction, committed before this returns.
-    template <class Fn>
-    void write(std::string_view key, const char* type, Fn bindValue) {
+    // Writes the values in one transaction (a single value: one statement in autocommit mode,
+    // its own transaction). Returns SQLITE_OK once committed, else the error, with nothing written.
+    int write(const std::vector<SettingsBatch::Entry>& entries) {
+        if (entries.empty()) return SQLITE_OK;
+        bool several = entries.size() > 1;
+        if (several) {
+            int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) return rc;
+        }
+        for (auto& e : entries) {
+            int rc = upsert(e);
+            if (rc != SQLITE_DONE) {
+                if (several) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+                return rc;
+            }
+        }
+        if (several) {
+            int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) {
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+                return rc;
+            }
+        }
+        acknowledge_(entries);
+        return SQLITE_OK;
+    }
+
+private:
+    int upsert(const SettingsBatch::Entry& e) {
         auto use = set_->use();
-        set_->bindText(1, key);
-        sqlite3_bind_text(set_->get(), 2, type, -1, SQLITE_STATIC);
-        bindValue(set_->get());
-        int rc = sqlite3_step(set_->get());
-        if (rc != SQLITE_DONE) reportFailure("saving key '" + std::string(key) + "'", rc);
-    }
-
-    void reportFailure(const std::string& doing, int rc) {
-        log::error("settings store " + path_ + ": " + doing + " failed: " + sqlite3_errstr(rc));
+        sqlite3_stmt* s = set_->get();
+        set_->bindText(1, e.key);
+        sqlite3_bind_text(s, 2, sv::typeName(e.value), -1, SQLITE_STATIC);
+        if (auto* i = std::get_if<std::int32_t>(&e.value)) sqlite3_bind_int64(s, 3, *i);
+        else if (auto* f = std::get_if<float>(&e.value)) sqlite3_bind_double(s, 3, double(*f));
+        else bindTextTo(s, 3, std::get<std::string>(e.value));
+        return sqlite3_step(s);
     }
 
     // Called on the frame thread after every commit with the number of frames in the WAL.
     static int afterCommit(void* self, sqlite3* db, const char*, int walFrames) {
-        auto& store = *static_cast<SqliteSettingsStore*>(self);
+        auto& file = *static_cast<SqliteFile*>(self);
         if (walFrames < kCheckpointFrames) return SQLITE_OK;
-        if (store.checkpointer_->running() && walFrames < kCheckpointFramesCeiling)
-            store.checkpointer_->request();
+        if (file.checkpointer_->running() && walFrames < kCheckpointFramesCeiling)
+            file.checkpointer_->request();
         else  // no worker, or it cannot keep up: the WAL must not grow without bound
             sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         return SQLITE_OK;
@@ -349,7 +422,6 @@ private:
     void close() {
         checkpointer_.reset();  // before the last connection, which folds in the rest and removes the WAL
         get_.reset();
-        has_.reset();
         set_.reset();
         if (db_) sqlite3_close(db_);
         db_ = nullptr;
@@ -357,9 +429,87 @@ private:
 
     std::string path_;
     sqlite3* db_ = nullptr;
-    std::unique_ptr<Statement> get_, has_, set_;
+    std::unique_ptr<Statement> get_, set_;
     std::unique_ptr<Checkpointer> checkpointer_;
+    Acknowledger acknowledge_;
 };
+
+using SqliteHandle = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
+
+// A new store file is made under another name and linked into place, so that no program ever
+// finds a half-made one: an empty file at the store's name is then always a damaged one.
+void createFresh(const std::string& path) {
+    static std::atomic<int> counter{0};
+    std::string made = path + ".new-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    ::unlink(made.c_str());
+    {
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(made.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        SqliteHandle db(raw, &sqlite3_close);
+        try {
+            if (rc != SQLITE_OK) fail(raw, rc, "creating " + made);
+            exec(raw, kCreateSchema);
+        } catch (...) {
+            db.reset();
+            ::unlink(made.c_str());
+            throw;
+        }
+    }
+    int linked = ::link(made.c_str(), path.c_str());
+    int why = errno;
+    ::unlink(made.c_str());
+    if (linked != 0 && why != EEXIST)
+        throw StoreUnwritable("cannot put the new file in place: " + std::string(std::strerror(why)));
+}
+
+std::string uriEscaped(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// What an intact file that cannot be written holds, read without writing a byte: first as a
+// reader among others, else (no -shm can be made beside it) as an unchanging file. Validated like
+// any open; empty when it cannot be read or does not pass.
+sv::Map readSnapshot(const std::string& path) {
+    sv::Map values;
+    for (const char* how : {"?mode=ro", "?immutable=1"}) {
+        sqlite3* raw = nullptr;
+        std::string uri = "file:" + uriEscaped(path) + how;
+        int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        SqliteHandle db(raw, &sqlite3_close);
+        if (rc != SQLITE_OK) continue;
+        try {
+            if (queryText(raw, "PRAGMA integrity_check(1)") != "ok" || checkSchema(raw)) return values;
+            Statement all(raw, "SELECT key, type, value FROM settings");
+            while (sqlite3_step(all.get()) == SQLITE_ROW) {
+                sqlite3_stmt* s = all.get();
+                std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                                std::size_t(sqlite3_column_bytes(s, 0)));
+                std::string_view type(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
+                                      std::size_t(sqlite3_column_bytes(s, 1)));
+                if (type == "int") values.insert_or_assign(key, std::int32_t(sqlite3_column_int64(s, 2)));
+                else if (type == "float") values.insert_or_assign(key, float(sqlite3_column_double(s, 2)));
+                else {
+                    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+                    values.insert_or_assign(key, std::string(text ? text : "", std::size_t(sqlite3_column_bytes(s, 2))));
+                }
+            }
+            return values;
+        } catch (const std::exception&) {
+            values.clear();
+        }
+    }
+    return values;
+}
 
 std::string timestamp() {
     std::time_t now = std::time(nullptr);
@@ -380,15 +530,148 @@ std::string moveAside(const std::string& path) {
         std::error_code ec;
         if (!fs::exists(path + suffix, ec)) continue;
         fs::rename(path + suffix, aside + suffix, ec);
-        if (ec) throw std::runtime_error("cannot rename " + path + suffix + ": " + ec.message());
+        if (ec) throw StoreUnwritable("cannot rename " + path + suffix + ": " + ec.message());
     }
     return aside;
 }
 
-std::unique_ptr<SettingsStore> memoryFallback(const std::string& path, const std::string& why) {
-    log::error("settings store " + path + " " + why + "; settings will not be saved in this run");
-    return makeMemorySettingsStore();
+// The sentence shown to the player while values stay in memory.
+std::string savingProblemFor(const std::string& why, bool busy) {
+    if (busy) return "Progress is not being saved: another program is using the save file";
+    if (why.find("full") != std::string::npos) return "Progress is not being saved: the disk is full";
+    return "Progress is not being saved: the save file cannot be written";
 }
+
+// The store the game uses: the file when it can be written, and values kept in memory (shown
+// by every get) while it cannot, written out by the next attempt that succeeds.
+class SqliteSettingsStore : public SettingsStore {
+public:
+    SqliteSettingsStore(std::string dataDir, std::chrono::milliseconds retryInterval)
+        : dataDir_(std::move(dataDir)), path_((fs::path(dataDir_) / "settings.db").string()),
+          retryInterval_(retryInterval) {
+        openFirstTime();
+    }
+
+    std::int32_t getInt(std::string_view key, std::int32_t fallback) override { return get(key, fallback); }
+    float getFloat(std::string_view key, float fallback) override { return get(key, fallback); }
+    std::string getString(std::string_view key, std::string_view fallback) override {
+        return get(key, std::string(fallback));
+    }
+    bool hasKey(std::string_view key) override { return lookup(key).has_value(); }
+    void setInt(std::string_view key, std::int32_t value) override { setMany(SettingsBatch().setInt(key, value)); }
+    void setFloat(std::string_view key, float value) override { setMany(SettingsBatch().setFloat(key, value)); }
+    void setString(std::string_view key, std::string_view value) override {
+        setMany(SettingsBatch().setString(key, value));
+    }
+    void setMany(const SettingsBatch& batch) override {
+        retryIfDue();
+        if (file_ && unsaved_.empty()) {
+            int rc = file_->write(batch.entries());
+            if (rc == SQLITE_OK) return;
+            stopSaving("cannot be written", sqlite3_errstr(rc), isBusy(rc));
+        }
+        // Kept whole in memory; the next successful attempt writes everything unsaved in one
+        // transaction, so a batch still reaches the file all at once.
+        sv::put(unsaved_, batch);
+    }
+    std::string savingProblem() override { return problem_; }
+
+private:
+    template <class T>
+    T get(std::string_view key, T fallback) {
+        std::optional<sv::Value> v = lookup(key);
+        return v ? sv::as<T>(key, *v, std::move(fallback)) : fallback;
+    }
+
+    std::optional<sv::Value> lookup(std::string_view key) {
+        retryIfDue();
+        if (auto it = unsaved_.find(key); it != unsaved_.end()) return it->second;
+        if (file_) return file_->read(key);
+        if (auto it = snapshot_.find(key); it != snapshot_.end()) return it->second;
+        return std::nullopt;
+    }
+
+    // Makes the folder and a new file when there is none; refuses what is not a store file.
+    std::unique_ptr<SqliteFile> openFile() {
+        std::error_code ec;
+        fs::create_directories(dataDir_, ec);
+        if (ec) throw StoreUnwritable("its folder cannot be made: " + ec.message());
+        fs::file_status status = fs::symlink_status(path_, ec);
+        if (fs::exists(status) && !fs::is_regular_file(fs::status(path_, ec)))
+            throw StoreDamaged("it is not a regular file");
+        if (fs::exists(status) && fs::file_size(path_, ec) == 0 && !ec) throw StoreDamaged("the file is empty (0 bytes)");
+        if (!fs::exists(status)) createFresh(path_);
+        return std::make_unique<SqliteFile>(path_);
+    }
+
+    void openFirstTime() {
+        try {
+            file_ = openFile();
+            return;
+        } catch (const StoreBusy& e) {
+            stopSaving("is in use by another program", e.what(), true);
+            snapshot_ = readSnapshot(path_);
+            return;
+        } catch (const StoreUnwritable& e) {
+            stopSaving("cannot be written", e.what(), false);
+            snapshot_ = readSnapshot(path_);
+            return;
+        } catch (const StoreDamaged& e) {
+            try {
+                std::string aside = moveAside(path_);
+                log::error("settings store " + path_ + " is damaged (" + e.what() + "); moved aside as " + aside +
+                           " and starting with a fresh store");
+            } catch (const std::exception& moveError) {
+                return stopSaving(std::string("is damaged (") + e.what() + ") and", moveError.what(), false);
+            }
+        }
+        try {
+            file_ = openFile();
+        } catch (const std::exception& e) {
+            stopSaving("cannot be made afresh", e.what(), false);
+        }
+    }
+
+    // Values stay in memory from now on until an attempt to write them succeeds.
+    void stopSaving(const std::string& what, const std::string& why, bool busy) {
+        nextTry_ = std::chrono::steady_clock::now() + retryInterval_;
+        if (!problem_.empty()) return;  // said once per spell
+        problem_ = savingProblemFor(why, busy);
+        char every[32];
+        std::snprintf(every, sizeof every, "%g", double(retryInterval_.count()) / 1000.0);
+        log::error("settings store " + path_ + " " + what + " (" + why + "); the file is left as it is, and progress "
+                   "will not be saved until it can be written (trying again every " +
+                   every + " s)");
+    }
+
+    void retryIfDue() {
+        if (problem_.empty() || std::chrono::steady_clock::now() < nextTry_) return;
+        nextTry_ = std::chrono::steady_clock::now() + retryInterval_;
+        if (!file_) {
+            try {
+                file_ = openFile();
+            } catch (const std::exception&) {
+                return;
+            }
+            snapshot_.clear();
+        }
+        std::vector<SettingsBatch::Entry> entries;
+        for (auto& [key, value] : unsaved_) entries.push_back({key, value});
+        if (file_->write(entries) != SQLITE_OK) return;
+        log::warning("settings store " + path_ + " can be written again: " + std::to_string(entries.size()) +
+                     " values kept in memory are saved");
+        unsaved_.clear();
+        problem_.clear();
+    }
+
+    std::string dataDir_, path_;
+    std::chrono::milliseconds retryInterval_;
+    std::unique_ptr<SqliteFile> file_;
+    sv::Map unsaved_;   // set while the file could not be written; read before the file
+    sv::Map snapshot_;  // what the file held, when it could only be read
+    std::string problem_;
+    std::chrono::steady_clock::time_point nextTry_{};
+};
 
 std::string envOrEmpty(const char* name) {
     const char* v = std::getenv(name);
@@ -397,30 +680,8 @@ std::string envOrEmpty(const char* name) {
 
 }  // namespace
 
-std::unique_ptr<SettingsStore> openSettingsStore(const std::string& dataDir) {
-    std::string path = (fs::path(dataDir) / "settings.db").string();
-    std::error_code ec;
-    fs::create_directories(dataDir, ec);
-    if (ec) return memoryFallback(path, "cannot be created (" + ec.message() + ")");
-    try {
-        return std::make_unique<SqliteSettingsStore>(path);
-    } catch (const StoreBusy& e) {
-        return memoryFallback(path, std::string("is in use by another program (") + e.what() + ")");
-    } catch (const StoreUnusable& e) {
-        std::string aside;
-        try {
-            aside = moveAside(path);
-        } catch (const std::exception& moveError) {
-            return memoryFallback(path, std::string("is damaged (") + e.what() + ") and " + moveError.what());
-        }
-        log::error("settings store " + path + " is damaged (" + e.what() + "); moved aside as " + aside +
-                   " and starting with a fresh store");
-    }
-    try {
-        return std::make_unique<SqliteSettingsStore>(path);
-    } catch (const std::exception& e) {
-        return memoryFallback(path, std::string("cannot be made afresh (") + e.what() + ")");
-    }
+std::unique_ptr<SettingsStore> openSettingsStore(const std::string& dataDir, std::chrono::milliseconds retryInterval) {
+    return std::make_unique<SqliteSettingsStore>(dataDir, retryInterval);
 }
 
 std::string defaultDataDir() {

@@ -212,15 +212,18 @@ host::Task MainGameController::checkGameWinState() {
 
 void MainGameController::winCareerLevel() {
     auto& settings = world().settings();
-    saveCareerProgress();
-    settings.setInt(settings_keys::PlayerMoney,
-                    settings.getInt(settings_keys::PlayerMoney, 0) + settings.getInt(settings_keys::CareerPrize, 0));
+    // Progress, prize and time are one save: a level must never open without its prize paid.
+    host::SettingsBatch win;
+    saveCareerProgress(win);
+    win.setInt(settings_keys::PlayerMoney,
+               settings.getInt(settings_keys::PlayerMoney, 0) + settings.getInt(settings_keys::CareerPrize, 0));
+    win.setFloat(settings_keys::levelTime(settings.getInt(settings_keys::CareerLevelID, 0)),
+                 world().time().timeSinceLevelLoad());
+    settings.setMany(win);
     host::log::debug("Wow, You beat the level! :)");
     gameIsFinished = true;
     showEndPanel(kWonPicture);
     playNormalSfx(winSfx);
-    settings.setFloat(settings_keys::levelTime(settings.getInt(settings_keys::CareerLevelID, 0)),
-                      world().time().timeSinceLevelLoad());
     nextButton->setActive(true);
 }
 
@@ -232,11 +235,11 @@ void MainGameController::showEndPanel(int picture) {
 }
 
 // Only the next level to win moves the career on; a level won before pays but opens nothing.
-void MainGameController::saveCareerProgress() {
+void MainGameController::saveCareerProgress(host::SettingsBatch& win) {
     auto& settings = world().settings();
     std::int32_t level = settings.getInt(settings_keys::CareerLevelID, 0);
     std::int32_t advance = settings.getInt(settings_keys::UserLevelAdvance, 0);
-    if (advance < level) settings.setInt(settings_keys::UserLevelAdvance, advance + 1);
+    if (advance < level) win.setInt(settings_keys::UserLevelAdvance, advance + 1);
 }
 
 void MainGameController::playNormalSfx(const host::AudioClipRef& _sfx) {

@@ -76,7 +76,7 @@ public:
     void createCustomer(std::int32_t _seatIndex);
     host::Task reactiveCustomerCreation();
     host::Task checkGameWinState();
-    void saveCareerProgress();
+    void saveCareerProgress(host::SettingsBatch& win);
     void playNormalSfx(const host::AudioClipRef& _sfx);
 
     // "{0:00} : {1:00}": each part zero-padded to two digits, more when needed, minus sign first.

@@ -2,7 +2,9 @@
 
 #include "common/settings_keys.h"
 
-void handOverCareerLevel(host::SettingsStore& settings, const CareerLevelValues& level) {
+// One save: a kill in between must not start a level with half of another level's values.
+void handOverCareerLevel(host::SettingsStore& store, const CareerLevelValues& level) {
+    host::SettingsBatch settings;
     settings.setString(settings_keys::GameMode, settings_keys::Career);
     settings.setInt(settings_keys::CareerLevelID, level.levelID);
     settings.setInt(settings_keys::CareerPrize, level.levelPrize);
@@ -13,4 +15,5 @@ void handOverCareerLevel(host::SettingsStore& settings, const CareerLevelValues&
     // Product keys beyond this count, left from an earlier choice, stay: readers go by the count.
     for (int i = 0; i < count; ++i) settings.setInt(settings_keys::careerProduct(i), level.availableProducts[std::size_t(i)]);
     settings.setInt(settings_keys::CanUseCandy, level.canUseCandy ? 1 : 0);
+    store.setMany(settings);
 }

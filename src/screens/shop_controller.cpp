@@ -64,9 +64,8 @@ bool ShopController::buy(host::Object& item) {
     if (availableMoney < properties.itemPrice) return false;  // refused silently
     startTask(animateButton(item), "animateButton");
     availableMoney -= properties.itemPrice;
-    settings.setInt(settings_keys::PlayerMoney, availableMoney);
     saveName = key;
-    settings.setInt(saveName, 1);
+    settings.setMany(host::SettingsBatch().setInt(settings_keys::PlayerMoney, availableMoney).setInt(saveName, 1));
     playSfx(coinsCheckout);
     return true;
 }
