@@ -77,24 +77,60 @@ void BM_GetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_GetInt);
 
-// The worst single set over a long session, paced like a game (sets a millisecond apart, far
-// more often than play ever writes). Every ~1000 sets the WAL is folded back into the file;
-// that work must not land on the set that crosses the line. Reported as "worst_us".
+std::uintmax_t walBytes(const BenchStore& b) {
+    std::error_code ec;
+    std::uintmax_t size = fs::file_size(fs::path(b.dir) / "settings.db-wal", ec);
+    return ec ? 0 : size;
+}
+
+// The worst single set over a long session, paced like a busy game (a set every 0.2 ms, far
+// more often than play ever writes). The checkpoint worker folds the WAL back every ~256 sets;
+// that work must not land on a set, and the WAL must not grow. Reported as "worst_us" (must
+// stay under 1000) and "wal_max_bytes" (a few MB at most).
 void BM_SetIntWorstOfPacedRun(benchmark::State& state) {
     double worst = 0;
+    std::uintmax_t walMax = 0;
+    int overMs = 0;
     for (auto _ : state) {
         BenchStore b;
-        for (std::int32_t i = 0; i < 3000; ++i) {
+        for (std::int32_t i = 0; i < 25000; ++i) {
             auto start = std::chrono::steady_clock::now();
             b.store->setInt("PlayerMoney", i);
             auto took = std::chrono::steady_clock::now() - start;
-            worst = std::max(worst, std::chrono::duration<double, std::micro>(took).count());
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            double us = std::chrono::duration<double, std::micro>(took).count();
+            worst = std::max(worst, us);
+            overMs += us > 1000;
+            if (i % 100 == 0) walMax = std::max(walMax, walBytes(b));
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     }
     state.counters["worst_us"] = worst;
+    state.counters["sets_over_1ms"] = overMs;
+    state.counters["wal_max_bytes"] = double(walMax);
 }
 BENCHMARK(BM_SetIntWorstOfPacedRun)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A purchase: the money and the item in one transaction.
+void BM_SetManyPurchase(benchmark::State& state) {
+    BenchStore b;
+    std::int32_t v = 0;
+    for (auto _ : state) b.store->setMany(host::SettingsBatch().setInt("PlayerMoney", ++v).setInt("shopItem-3", 1));
+}
+BENCHMARK(BM_SetManyPurchase);
+
+// Sets as fast as they can go: the WAL the worker leaves behind ("wal_max_bytes").
+void BM_SetIntUnpacedWal(benchmark::State& state) {
+    std::uintmax_t walMax = 0;
+    for (auto _ : state) {
+        BenchStore b;
+        for (std::int32_t i = 0; i < 25000; ++i) {
+            b.store->setInt("PlayerMoney", i);
+            if (i % 100 == 0) walMax = std::max(walMax, walBytes(b));
+        }
+    }
+    state.counters["wal_max_bytes"] = double(walMax);
+}
+BENCHMARK(BM_SetIntUnpacedWal)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

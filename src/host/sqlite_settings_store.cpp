@@ -196,9 +196,21 @@ bool checkSchema(sqlite3* db) {
 // ever touches its own connection; nothing the game sees runs on it. Once everything is copied
 // the next commit starts the WAL over from its beginning, and the size limit cuts the file
 // back, so it stays near kCheckpointFrames pages however long the game runs.
-constexpr int kCheckpointFrames = 500;           // ~2 MB of WAL
+constexpr int kCheckpointFrames = 256;           // ~1 MB of WAL
 constexpr int kCheckpointFramesCeiling = 5000;   // ~20 MB: the worker is falling behind
 constexpr const char* kWalSizeLimit = "PRAGMA journal_size_limit = 4194304";
+
+// The busy handler of the game's connection: the checkpoint worker holds the write lock for
+// microseconds, so look again in microsteps first; another program may hold it longer, so then
+// wait in milliseconds, up to a quarter of a second in all.
+int waitForLock(void*, int attempt) {
+    constexpr int kShortSteps = 100;  // ~20 us each
+    constexpr int kLongSteps = 250;   // 1 ms each
+    if (attempt < kShortSteps) std::this_thread::sleep_for(std::chrono::microseconds(20));
+    else if (attempt < kShortSteps + kLongSteps) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    else return 0;
+    return 1;
+}
 
 class Checkpointer {
 public:
@@ -209,6 +221,8 @@ public:
             return;
         }
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_wal_autocheckpoint(db_, 0);
+        sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
         worker_ = std::thread([this] { run(); });
     }
     ~Checkpointer() {
@@ -247,15 +261,28 @@ private:
 
     // A connection that has never read the file has not opened its WAL: a checkpoint on it
     // reports success and copies nothing (it says so by a log size of -1). Reading the schema
-    // opens the WAL; after that the checkpoint does its work.
+    // opens the WAL. Frames committed while copying are copied too, in short rounds; once all
+    // are copied a restart moves the WAL back to its beginning (otherwise that waits for a
+    // commit that happens to find every frame copied, which a busy game may never make). The
+    // restart takes the write lock only when it is free (this connection has no busy handler)
+    // and, with nothing left to copy, holds it for microseconds; the frame thread waits for
+    // such short locks in microsteps (waitForLock).
     void checkpoint() {
-        int logFrames = -1, copied = -1;
-        // Passive: never waits for the frame thread; what it cannot copy now waits for the next round.
-        sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
-        if (logFrames >= 0) return;
-        sqlite3_exec(db_, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
-        sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        for (int round = 0; round < kCheckpointRounds; ++round) {
+            int logFrames = -1, copied = -1;
+            int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+            if (rc == SQLITE_OK && logFrames < 0) {
+                sqlite3_exec(db_, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+                continue;
+            }
+            if (rc != SQLITE_OK) return;
+            if (copied >= logFrames) {
+                sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+                return;
+            }
+        }
     }
+    static constexpr int kCheckpointRounds = 20;
 
     sqlite3* db_ = nullptr;
     std::thread worker_;
@@ -312,7 +339,7 @@ public:
             if (rc != SQLITE_OK) fail(db_, rc, "opening");
             sqlite3_extended_result_codes(db_, 1);
             if (sqlite3_db_readonly(db_, "main") == 1) throw StoreUnwritable("the file is read-only");
-            sqlite3_busy_timeout(db_, 250);
+            sqlite3_busy_handler(db_, &waitForLock, nullptr);
             // Judge the file before changing a byte of it, so that a refused file goes aside as it
             // was; closing must not fold a leftover WAL into a file that is then refused.
             sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include <optional>
 #include <limits>
 #include <regex>
+#include <thread>
 
 #include "host/log.h"
 #include "host/settings_store.h"
@@ -250,6 +253,260 @@ TEST(SettingsStore, ProgramsOpeningANewStoreAtOnceShareIt) {
     for (int i = 0; i < kPrograms; ++i) EXPECT_EQ(store->getInt("program-" + std::to_string(i)), i + 1);
 }
 
+// Every batch sets all of its keys to the same number; a child doing batch after batch is
+// killed at a random moment, again and again. Whatever moment the kill hits, the file holds one
+// whole batch: never some keys of one and some of another.
+TEST(SettingsStore, ABatchIsWrittenWholeOrNotAtAllWhateverMomentAKillComes) {
+    TempDir dir;
+    constexpr int kKeys = 40;
+    auto keyOf = [](int i) { return "batch-key-" + std::to_string(i); };
+    std::int32_t highest = 0;
+    for (int round = 0; round < 12; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto store = host::openSettingsStore(dir.str());
+            for (std::int32_t n = store->getInt(keyOf(0)) + 1;; ++n) {
+                host::SettingsBatch batch;
+                for (int i = 0; i < kKeys; ++i) batch.setInt(keyOf(i), n);
+                batch.setString("batch-padding", std::string(std::size_t(3000 + n % 5000), 'p'));
+                store->setMany(batch);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(30 + round * 17));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+
+        host::LogCapture logs;
+        auto store = host::openSettingsStore(dir.str());
+        std::int32_t first = store->getInt(keyOf(0));
+        for (int i = 1; i < kKeys; ++i) ASSERT_EQ(store->getInt(keyOf(i)), first) << "round " << round << ", key " << i;
+        EXPECT_GE(first, highest);
+        highest = first;
+        EXPECT_TRUE(logs.entries().empty()) << testing::PrintToString(logs.messages());
+    }
+    EXPECT_GT(highest, 0);
+    EXPECT_TRUE(damagedFiles(dir).empty());
+}
+
+TEST(SettingsStore, ABatchKeepsTheLastValueOfAKeySetTwiceAndComesBackAfterReopening) {
+    TempDir dir;
+    {
+        auto store = host::openSettingsStore(dir.str());
+        store->setMany(host::SettingsBatch().setInt("PlayerMoney", 5).setFloat("Level-1", 2.5f).setString("gameMode", "CAREER").setInt("PlayerMoney", 7));
+        store->setMany(host::SettingsBatch());
+    }
+    auto store = host::openSettingsStore(dir.str());
+    EXPECT_EQ(store->getInt("PlayerMoney"), 7);
+    EXPECT_EQ(store->getFloat("Level-1"), 2.5f);
+    EXPECT_EQ(store->getString("gameMode"), "CAREER");
+    auto memory = host::makeMemorySettingsStore();
+    memory->setMany(host::SettingsBatch().setInt("PlayerMoney", 5).setInt("PlayerMoney", 7));
+    EXPECT_EQ(memory->getInt("PlayerMoney"), 7);
+}
+
+// The checkpoint worker must really fold the WAL back: a long session of sets may not grow it.
+// The sets come with short pauses (play writes far less often): the WAL can only start over at
+// a commit that finds every frame copied.
+TEST(SettingsStore, TheWalStaysSmallOverALongSession) {
+    TempDir dir;
+    auto store = host::openSettingsStore(dir.str());
+    std::uintmax_t largest = 0;
+    for (std::int32_t i = 0; i < 10000; ++i) {
+        store->setInt("PlayerMoney", i);
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        if (i % 50 == 0) {
+            std::error_code ec;
+            largest = std::max(largest, fs::file_size(dir.db() + "-wal", ec));
+        }
+    }
+    EXPECT_LT(largest, std::uintmax_t(6) << 20) << "the WAL reached " << largest << " bytes";
+    EXPECT_EQ(store->getInt("PlayerMoney"), 9999);
+}
+
+// --- files that cannot be written now ------------------------------------------------------------
+
+namespace {
+
+// Runs fn in a child that has become the unprivileged user "nobody", so that file permissions
+// apply even when the tests run as root. Returns the child's exit status (0: all held).
+int asNobody(const std::function<int()>& fn) {
+    pid_t child = fork();
+    if (child == 0) {
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+        _exit(fn());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 200 + WTERMSIG(status);
+}
+
+// A check inside a child: prints what failed and gives the exit status to report.
+int check(bool ok, const char* what) {
+    if (!ok) std::fprintf(stderr, "failed: %s\n", what);
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+TEST(SettingsStore, AReadOnlyStoreIsReadLeftAloneAndKeepsNewValuesInMemory) {
+    struct Case {
+        const char* name;
+        mode_t folder, file;
+    };
+    const Case cases[] = {{"read-only file and folder", 0755, 0644}, {"read-only file in an open folder", 0777, 0444}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        {
+            auto store = host::openSettingsStore(dir.str());
+            store->setMany(host::SettingsBatch().setInt("PlayerMoney", 120).setInt("shopItem-2", 1));
+        }
+        std::string before = readFile(dir.db());
+        chmod(dir.str().c_str(), c.folder);
+        chmod(dir.db().c_str(), c.file);
+        int status = asNobody([&] {
+            if (access(dir.db().c_str(), W_OK) == 0) return 50;  // cannot take the file's write permission away
+            host::LogCapture logs;
+            auto store = host::openSettingsStore(dir.str());
+            int failed = check(store->getInt("PlayerMoney") == 120, "the old balance is read");
+            failed += check(store->getInt("shopItem-2") == 1, "the old item is read");
+            failed += check(!store->savingProblem().empty(), "the player is told");
+            failed += check(logs.containsSubstring("cannot be written") && logs.containsSubstring("left as it is"),
+                            "the log says so");
+            failed += check(!logs.containsSubstring("damaged"), "nothing is called damaged");
+            store->setInt("PlayerMoney", 95);
+            failed += check(store->getInt("PlayerMoney") == 95, "a new value is kept in memory");
+            return failed;
+        });
+        if (status == 50) GTEST_SKIP() << "file permissions do not apply here";
+        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(damagedFiles(dir).empty());
+        EXPECT_TRUE(readFile(dir.db()) == before);
+        chmod(dir.db().c_str(), 0644);
+        host::LogCapture logs;
+        EXPECT_EQ(host::openSettingsStore(dir.str())->getInt("PlayerMoney"), 120);
+        EXPECT_TRUE(logs.entries().empty()) << testing::PrintToString(logs.messages());
+    }
+}
+
+TEST(SettingsStore, AStoreLockedByAnotherProgramIsLeftAloneAndWrittenOnceTheLockGoes) {
+    TempDir dir;
+    host::openSettingsStore(dir.str())->setInt("PlayerMoney", 120);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.db().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    host::LogCapture logs;
+    auto store = host::openSettingsStore(dir.str(), std::chrono::milliseconds(0));
+    EXPECT_TRUE(logs.containsSubstring("in use by another program")) << testing::PrintToString(logs.messages());
+    EXPECT_NE(store->savingProblem(), "");
+    EXPECT_EQ(store->getInt("PlayerMoney"), 120);  // read while locked
+    store->setMany(host::SettingsBatch().setInt("PlayerMoney", 60).setInt("shopItem-4", 1));
+    EXPECT_EQ(store->getInt("PlayerMoney"), 60);
+
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(store->getInt("shopItem-4"), 1);  // this get retries and writes
+    EXPECT_EQ(store->savingProblem(), "");
+    EXPECT_TRUE(logs.containsSubstring("can be written again"));
+    store.reset();
+    EXPECT_TRUE(damagedFiles(dir).empty());
+    auto reopened = host::openSettingsStore(dir.str());
+    EXPECT_EQ(reopened->getInt("PlayerMoney"), 60);
+    EXPECT_EQ(reopened->getInt("shopItem-4"), 1);
+}
+
+namespace {
+
+// A small file system of its own that can be filled up; unmounted afterwards.
+class SmallDisk {
+public:
+    explicit SmallDisk(const TempDir& dir) : path_((dir.path() / "disk").string()) {
+        fs::create_directory(path_);
+        mounted_ = mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=512k") == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) umount2(path_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    std::string data() const { return path_ + "/data"; }
+    // Takes every free block, then gives them back.
+    void fill() {
+        std::FILE* f = std::fopen((path_ + "/filler").c_str(), "wb");
+        std::string block(4096, 'f');
+        while (f && std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+        }
+        if (f) std::fclose(f);
+    }
+    void free() { fs::remove(path_ + "/filler"); }
+
+private:
+    std::string path_;
+    bool mounted_ = false;
+};
+
+// What the file itself holds, read past the store.
+std::optional<long long> storedInt(const std::string& dbPath, const char* key) {
+    sqlite3* db = nullptr;
+    std::optional<long long> out;
+    if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &s, nullptr);
+        sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
+        if (sqlite3_step(s) == SQLITE_ROW) out = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+}  // namespace
+
+TEST(SettingsStore, AFullDiskLeavesTheFileAloneWritesNothingOfABatchAndSavesOnceThereIsRoom) {
+    TempDir dir;
+    SmallDisk disk(dir);
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here (needs root)";
+    host::openSettingsStore(disk.data())->setMany(host::SettingsBatch().setInt("PlayerMoney", 100).setInt("shopItem-1", 0));
+
+    {  // full at opening: the file is read as it is, not taken for damage
+        disk.fill();
+        host::LogCapture logs;
+        auto store = host::openSettingsStore(disk.data(), std::chrono::milliseconds(0));
+        EXPECT_EQ(store->getInt("PlayerMoney"), 100);
+        EXPECT_FALSE(logs.containsSubstring("damaged")) << testing::PrintToString(logs.messages());
+        disk.free();
+    }
+
+    host::LogCapture logs;
+    auto store = host::openSettingsStore(disk.data(), std::chrono::milliseconds(0));
+    disk.fill();
+    // A purchase with a value too big for the space left: none of it reaches the file.
+    store->setMany(host::SettingsBatch()
+                       .setInt("PlayerMoney", 40)
+                       .setString("receipt", std::string(600 * 1024, 'r'))
+                       .setInt("shopItem-1", 1));
+    EXPECT_EQ(storedInt(disk.data() + "/settings.db", "PlayerMoney"), 100);
+    EXPECT_EQ(storedInt(disk.data() + "/settings.db", "shopItem-1"), 0);
+    EXPECT_NE(store->savingProblem(), "");
+    EXPECT_TRUE(logs.containsSubstring("will not be saved")) << testing::PrintToString(logs.messages());
+    EXPECT_EQ(store->getInt("PlayerMoney"), 40);  // the game goes on with the new values
+    EXPECT_EQ(store->getInt("shopItem-1"), 1);
+
+    // Room again, but not for the receipt: still nothing of the purchase on disk.
+    store->setString("receipt", "small");
+    disk.free();
+    EXPECT_EQ(store->getInt("shopItem-1"), 1);  // this get retries and writes
+    EXPECT_EQ(store->savingProblem(), "");
+    store.reset();
+    auto reopened = host::openSettingsStore(disk.data());
+    EXPECT_EQ(reopened->getInt("PlayerMoney"), 40);
+    EXPECT_EQ(reopened->getInt("shopItem-1"), 1);
+    EXPECT_EQ(reopened->getString("receipt"), "small");
+    EXPECT_TRUE(damagedFiles(dir).empty());
+}
+
 // --- damaged files -----------------------------------------------------------------------------
 
 namespace {
@@ -299,6 +556,8 @@ const Damage kDamages[] = {
          runSql(d.db(), "UPDATE settings SET value = 9000000000 WHERE key = 'PlayerMoney';");
      }, "rows whose value does not match their type"},
     {"a folder where the file should be", [](const TempDir& d) { fs::create_directory(d.db()); }, ""},
+    // New files are linked into place whole, so an empty one was emptied by something else.
+    {"an empty file", [](const TempDir& d) { writeFile(d.db(), ""); }, "the file is empty (0 bytes)"},
 };
 
 class DamagedStore : public testing::TestWithParam<Damage> {};
