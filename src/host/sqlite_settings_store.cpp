@@ -293,17 +293,18 @@ private:
 
 namespace sv = settings_values;
 
-// One line per value on stderr after its commit has returned, for the kill harness
-// (scripts/kill_harness.sh), which checks that every acknowledged value survives a kill.
-// Written with one write() so that a kill cannot split a line.
+// With STACKSERVE_SETTINGS_ACK set: a line "acknowledged #N KEY=VALUE" per value on stderr
+// once commit N has returned, for the kill harness (scripts/kill_harness.sh), which checks that
+// every acknowledged value survives a kill and that no commit is half there. One write() per
+// commit, so that a kill cannot split it.
 class Acknowledger {
 public:
     Acknowledger() : on_(std::getenv("STACKSERVE_SETTINGS_ACK") != nullptr) {}
     void operator()(const std::vector<SettingsBatch::Entry>& entries) const {
         if (!on_) return;
-        std::string lines;
+        std::string lines, commit = "acknowledged #" + std::to_string(++commits_) + " ";
         for (auto& e : entries) {
-            lines += "acknowledged " + e.key + "=";
+            lines += commit + e.key + "=";
             std::visit(
                 [&](auto& v) {
                     if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) lines += v;
@@ -325,6 +326,7 @@ public:
 
 private:
     bool on_;
+    mutable long commits_ = 0;
 };
 
 // One open, validated store file. Reads and writes report SQLite's result instead of throwing:
