@@ -11,6 +11,8 @@ seconds="${1:-60}"
 targets=("${2:-report scene script options settings}")
 read -r -a targets <<<"${targets[*]}"
 jobs="${FUZZ_JOBS:-1}"
+# The settings target writes a file per input: on a RAM disk when there is one.
+[ -z "${TMPDIR:-}" ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 build="$STACKSERVE_ROOT/build/fuzz"
 cmake -S "$STACKSERVE_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSTACKSERVE_FUZZ=ON -DSTACKSERVE_SANITIZE=ON \

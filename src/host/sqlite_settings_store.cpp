@@ -29,6 +29,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -505,6 +506,19 @@ std::string uriEscaped(const std::string& path) {
     return out;
 }
 
+// The header's file format versions (1: rollback journal, 2: WAL). A higher one makes SQLite
+// open the file read-only (or not at all): a property of the bytes, not of the disk, so such a
+// file is damaged rather than merely unwritable.
+void checkFormatVersions(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char header[20] = {};
+    if (!in.read(header, sizeof header) || std::string_view(header, 16) != std::string_view("SQLite format 3\0", 16)) return;
+    int write = static_cast<unsigned char>(header[18]), read = static_cast<unsigned char>(header[19]);
+    if (write > 2 || read > 2)
+        throw StoreDamaged("file format versions " + std::to_string(write) + "/" + std::to_string(read) +
+                           " in the header (expected 1 or 2)");
+}
+
 // What an intact file that cannot be written holds, read without writing a byte: first as a
 // reader among others, else (no -shm can be made beside it) as an unchanging file. Validated like
 // any open; empty when it cannot be read or does not pass.
@@ -629,6 +643,7 @@ private:
         if (fs::exists(status) && !fs::is_regular_file(fs::status(path_, ec)))
             throw StoreDamaged("it is not a regular file");
         if (fs::exists(status) && fs::file_size(path_, ec) == 0 && !ec) throw StoreDamaged("the file is empty (0 bytes)");
+        if (fs::exists(status)) checkFormatVersions(path_);
         if (!fs::exists(status)) createFresh(path_);
         return std::make_unique<SqliteFile>(path_);
     }

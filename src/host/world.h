@@ -118,6 +118,9 @@ public:
     Random& random() { return random_; }
     const InputState& input() const { return input_; }
     SettingsStore& settings() { return *settings_; }
+    // A line the backends show over the picture while something the player must know about
+    // goes wrong outside the game (progress not being saved); empty when all is well.
+    std::string statusNotice() const { return settings_->savingProblem(); }
     const AppInfo& app() const { return config_.app; }
     Screen& screen() { return screen_; }
     float listenerVolume() const { return listenerVolume_; }

@@ -556,6 +556,13 @@ const Damage kDamages[] = {
          runSql(d.db(), "UPDATE settings SET value = 9000000000 WHERE key = 'PlayerMoney';");
      }, "rows whose value does not match their type"},
     {"a folder where the file should be", [](const TempDir& d) { fs::create_directory(d.db()); }, ""},
+    // Found by fuzzing: a header format version above 2 makes SQLite refuse every write.
+    {"a header whose format version forbids writing", [](const TempDir& d) {
+         { auto store = host::openSettingsStore(d.str()); store->setInt("PlayerMoney", 5); }
+         std::fstream f(d.db(), std::ios::binary | std::ios::in | std::ios::out);
+         f.seekp(18);
+         f << '\x28';
+     }, "file format versions 40/"},
     // New files are linked into place whole, so an empty one was emptied by something else.
     {"an empty file", [](const TempDir& d) { writeFile(d.db(), ""); }, "the file is empty (0 bytes)"},
 };

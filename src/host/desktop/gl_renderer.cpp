@@ -143,8 +143,31 @@ void GlRenderer::dropTexturesOfGoneAssets() {
     }
 }
 
+// The world's status notice, white on a dark band along the top edge, over everything.
+void GlRenderer::addStatusNotice(const World& world, int width, int height, DrawList& list) {
+    std::string notice = world.statusNotice();
+    if (notice.empty() || width <= 0 || height <= 0) return;
+    const TextImage* image = text_.imageFor(Font{"fonts/DejaVuSans.ttf"}, kNoticePixels, notice, TextAnchor::UpperLeft);
+    if (!image) return;
+    auto quad = [&](float left, float top, float w, float h) {
+        float x0 = -1 + 2 * left / float(width), x1 = -1 + 2 * (left + w) / float(width);
+        float y1 = 1 - 2 * top / float(height), y0 = 1 - 2 * (top + h) / float(height);
+        DrawItem item;
+        item.corners = {DrawVertex{x0, y0, 0, 1}, DrawVertex{x1, y0, 1, 1}, DrawVertex{x1, y1, 1, 0}, DrawVertex{x0, y1, 0, 0}};
+        return item;
+    };
+    DrawItem band = quad(0, 0, float(width), float(image->height + 2 * kNoticeMargin));
+    band.tint = Color{0, 0, 0, 0.7f};
+    list.items.push_back(band);
+    DrawItem text = quad(float(kNoticeMargin), float(kNoticeMargin), float(image->width), float(image->height));
+    text.textImage = image;
+    text.tint = Color{1, 0.85f, 0.3f, 1};
+    list.items.push_back(text);
+}
+
 void GlRenderer::draw(const World& world, int width, int height) {
     DrawList list = buildDrawList(world, width, height, &text_);
+    addStatusNotice(world, width, height, list);
 
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);

@@ -29,6 +29,8 @@ private:
         unsigned id = 0;
     };
     unsigned textureFor(const TextureRef& texture);
+    void addStatusNotice(const World& world, int width, int height, DrawList& list);
+    static constexpr int kNoticePixels = 20, kNoticeMargin = 6;
     void dropTexturesOfGoneAssets();
 
     TtfTextImages text_;
