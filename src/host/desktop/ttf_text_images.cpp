@@ -186,20 +186,33 @@ const TextImage* TtfTextImages::imageFor(const Font& font, int pixelSize, const 
     entry.image = {std::uintptr_t(id), block->w, block->h, std::max(1, lineHeight)};
     entry.lastUsed = frame_;
     SDL_FreeSurface(block);
+    bytes_ += bytesOf(entry);
     return &images_.emplace(key, entry).first->second.image;
 }
 
 void TtfTextImages::endFrame(int keepFrames) {
     ++frame_;
-    for (auto it = images_.begin(); it != images_.end();) {
-        if (frame_ - it->second.lastUsed > keepFrames) {
-            GLuint id = GLuint(it->second.image.handle);
-            glDeleteTextures(1, &id);
-            it = images_.erase(it);
-        } else {
-            ++it;
-        }
+    std::erase_if(images_, [&](auto& kept) { return frame_ - kept.second.lastUsed > keepFrames && drop(kept.second); });
+    if (bytes_ <= kMaxBytes) return;
+    // Many new texts in a short time (a counter running fast): let the least recently used go
+    // first, down to the limit, keeping those of the frame just drawn.
+    std::vector<decltype(images_)::iterator> byAge;
+    for (auto it = images_.begin(); it != images_.end(); ++it) byAge.push_back(it);
+    std::sort(byAge.begin(), byAge.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (auto it : byAge) {
+        if (bytes_ <= kMaxBytes || it->second.lastUsed >= frame_ - 1) break;
+        drop(it->second);
+        images_.erase(it);
     }
+}
+
+std::size_t TtfTextImages::bytesOf(const Entry& entry) { return std::size_t(entry.image.width) * std::size_t(entry.image.height) * 4; }
+
+bool TtfTextImages::drop(const Entry& entry) {
+    GLuint id = GLuint(entry.image.handle);
+    glDeleteTextures(1, &id);
+    bytes_ -= bytesOf(entry);
+    return true;
 }
 
 }  // namespace host

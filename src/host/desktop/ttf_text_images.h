@@ -5,6 +5,7 @@
 // amounts make new texts all the time. Needs a current GL context.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <tuple>
@@ -25,14 +26,19 @@ public:
     TtfTextImages& operator=(const TtfTextImages&) = delete;
 
     const TextImage* imageFor(const Font& font, int pixelSize, const std::string& text, TextAnchor anchor) override;
-    // Frees the pictures not asked for during the last `keepFrames` calls of endFrame().
+    // Frees the pictures not asked for during the last `keepFrames` calls of endFrame(), and
+    // the least recently used beyond kMaxBytes of pictures.
     void endFrame(int keepFrames = 90);
+    static constexpr std::size_t kMaxBytes = std::size_t(32) << 20;
+    std::size_t bytes() const { return bytes_; }
 
 private:
     struct Entry {
         TextImage image;
         long lastUsed = 0;
     };
+    static std::size_t bytesOf(const Entry& entry);
+    bool drop(const Entry& entry);  // frees the picture's texture; true, for erase_if
     _TTF_Font* fontAt(const std::string& path, int pixelSize);
     std::string resolve(const std::string& path) const;
     // The fonts to try for each character, the text's own first.
@@ -43,6 +49,7 @@ private:
 
     std::string contentDir_;
     long frame_ = 0;
+    std::size_t bytes_ = 0;
     bool ttfStarted_ = false;
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
     std::map<std::tuple<std::string, int, std::string, int>, Entry> images_;
