@@ -50,12 +50,14 @@ namespace {
 
 constexpr int kSchemaVersion = 1;  // PRAGMA user_version of a store made by this code
 // The type check is spelled with OR: "type IN (...)" would build a temporary table on every write.
-constexpr const char* kCreateSchema =
-    "CREATE TABLE settings ("
-    " key TEXT PRIMARY KEY NOT NULL,"
-    " type TEXT NOT NULL CHECK (type = 'int' OR type = 'float' OR type = 'string'),"
-    " value NOT NULL) WITHOUT ROWID;"
-    "PRAGMA user_version = 1;";
+#define STACKSERVE_SETTINGS_TABLE                                                              \
+    "CREATE TABLE settings ("                                                                  \
+    " key TEXT PRIMARY KEY NOT NULL,"                                                          \
+    " type TEXT NOT NULL CHECK (type = 'int' OR type = 'float' OR type = 'string'),"          \
+    " value NOT NULL) WITHOUT ROWID"
+constexpr const char* kCreateTable = STACKSERVE_SETTINGS_TABLE;
+constexpr const char* kCreateSchema = STACKSERVE_SETTINGS_TABLE ";PRAGMA user_version = 1;";
+#undef STACKSERVE_SETTINGS_TABLE
 // Rows a get could not serve as their declared type: a file in this state is not ours to trust.
 constexpr const char* kCountBadRows =
     "SELECT count(*) FROM settings WHERE typeof(key) != 'text'"
@@ -186,6 +188,11 @@ bool checkSchema(sqlite3* db) {
         db, "SELECT group_concat(name || ':' || type || ':' || pk, ',') FROM pragma_table_info('settings')");
     if (columns != "key:TEXT:1,type:TEXT:0,value::0")
         throw StoreDamaged("the settings table does not have the expected columns (found \"" + columns + "\")");
+    // The table exactly as made here and nothing beside it: a changed CHECK or a trigger would
+    // refuse every write of an intact-looking file.
+    std::string made = queryText(db, "SELECT group_concat(type || ' ' || name || ': ' || ifnull(sql, ''), '; ') FROM sqlite_schema");
+    if (made != std::string("table settings: ") + kCreateTable)
+        throw StoreDamaged("the schema is not the settings store's (found \"" + made + "\")");
     long long bad = queryInt(db, kCountBadRows);
     if (bad > 0) throw StoreDamaged(std::to_string(bad) + " rows whose value does not match their type");
     return false;

@@ -556,6 +556,15 @@ const Damage kDamages[] = {
          runSql(d.db(), "UPDATE settings SET value = 9000000000 WHERE key = 'PlayerMoney';");
      }, "rows whose value does not match their type"},
     {"a folder where the file should be", [](const TempDir& d) { fs::create_directory(d.db()); }, ""},
+    // Found by fuzzing: a schema that looks right column by column but refuses every write.
+    {"a changed check on the type", [](const TempDir& d) {
+         runSql(d.db(), "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK (type = 'str'),"
+                        " value NOT NULL) WITHOUT ROWID; PRAGMA user_version = 1;");
+     }, "the schema is not the settings store's"},
+    {"a trigger beside the table", [](const TempDir& d) {
+         { auto store = host::openSettingsStore(d.str()); store->setInt("PlayerMoney", 5); }
+         runSql(d.db(), "CREATE TRIGGER no BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'no'); END;");
+     }, "the schema is not the settings store's"},
     // Found by fuzzing: a header format version above 2 makes SQLite refuse every write.
     {"a header whose format version forbids writing", [](const TempDir& d) {
          { auto store = host::openSettingsStore(d.str()); store->setInt("PlayerMoney", 5); }
