@@ -80,14 +80,20 @@ const PlaySummary& Autoplayer::play(double maxLevelSeconds) {
 bool Autoplayer::levelEnded() const { return summary_.career && MainGameController::gameIsFinished; }
 
 void Autoplayer::observe() {
+    // Only the customers still walking out are remembered: a set of every customer ever
+    // counted grew by one node per customer, megabytes over a long free play.
+    std::set<long> leaving;
     for (host::Object* o : world_.findAllWithTag("customer")) {
         auto* c = o->get<CustomerController>();
-        if (!c || !c->isLeaving || !countedCustomers_.insert(o->id()).second) continue;
+        if (!c || !c->isLeaving) continue;
+        leaving.insert(o->id());
+        if (countedCustomers_.count(o->id())) continue;
         if (c->moodIndex == CustomerController::Pleased)
             ++summary_.customersServed;
         else
             ++summary_.customersLeftUnhappy;
     }
+    countedCustomers_.swap(leaving);
     summary_.moneyMade = MainGameController::totalMoneyMade;
     summary_.secondsPlayed = world_.time().timeSinceLevelLoadExact();
     if (summary_.career) {
