@@ -21,6 +21,7 @@
 
 #include "host/log.h"
 #include "host/settings_store.h"
+#include "host/world.h"
 
 namespace fs = std::filesystem;
 
@@ -676,6 +677,10 @@ TEST(SettingsStore, AnUnusableDataFolderFallsBackToMemoryWithAnError) {
     EXPECT_EQ(logs.entries()[0].level, host::LogLevel::Error);
     EXPECT_TRUE(logs.containsSubstring(notAFolder + "/settings.db"));
     EXPECT_TRUE(logs.containsSubstring("will not be saved"));
+    // The player is told too: the world hands the store's sentence to the backends to show.
+    host::World world(std::move(store));
+    EXPECT_EQ(world.statusNotice(), "Progress is not being saved: the save file cannot be written");
+    EXPECT_EQ(host::World(host::makeMemorySettingsStore()).statusNotice(), "");
 }
 
 TEST(SettingsStore, OpeningMakesTheDataFolder) {
