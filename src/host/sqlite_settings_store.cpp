@@ -601,6 +601,17 @@ public:
           retryInterval_(retryInterval) {
         openFirstTime();
     }
+    // A last attempt for what is still in memory; what it cannot write is said, not dropped silently.
+    ~SqliteSettingsStore() override {
+        if (unsaved_.empty()) return;
+        nextTry_ = {};
+        retryIfDue();
+        if (!unsaved_.empty())
+            log::error("settings store " + path_ + ": " + std::to_string(unsaved_.size()) +
+                       " values set in this run could not be saved");
+    }
+    SqliteSettingsStore(const SqliteSettingsStore&) = delete;
+    SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
 
     std::int32_t getInt(std::string_view key, std::int32_t fallback) override { return get(key, fallback); }
     float getFloat(std::string_view key, float fallback) override { return get(key, fallback); }
