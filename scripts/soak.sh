@@ -19,8 +19,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=0:log_path=$work/ubsan"
 end=$(( $(date +%s) + minutes * 60 ))
 levels=$(grep -c '"levelID"' "$content/scenes/LevelSelection.json" || true)
 
-# The long free-play run: a game session that never ends, sampled every 15 s.
-"$autoplay" --content "$content" --freeplay --seconds 100000000 --data-dir "$work/long" >"$work/long.out" 2>&1 &
+# The long free-play run: the longest session the autoplayer plays (10^6 game seconds, more
+# than the soak lasts under the sanitizers), sampled every 15 s.
+"$autoplay" --content "$content" --freeplay --seconds 1000000 --data-dir "$work/long" >"$work/long.out" 2>&1 &
 long=$!
 (
   while kill -0 "$long" 2>/dev/null; do
