@@ -33,6 +33,9 @@ std::unique_ptr<host::World> makeGameWorld(const GameWorldSetup& setup) {
     auto store = setup.dataDir.empty() ? host::makeMemorySettingsStore() : host::openSettingsStore(setup.dataDir);
     auto world = std::make_unique<host::World>(std::move(store), config);
     if (setup.fixedDelta > 0) world->setFixedDelta(setup.fixedDelta);
+    // The system's language until the game reads the player's stored choice (or the window's
+    // backend asks the desktop).
+    world->strings().setLanguage(host::systemLanguage());
     auto files = std::make_shared<host::SceneFiles>(setup.contentDir);
     if (setup.sceneFile.empty())
         world->setSceneSource(files);

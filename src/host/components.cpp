@@ -120,6 +120,14 @@ void AudioSource::describe(Fields<AudioSource>& f) {
 
 void TextMesh::describe(Fields<TextMesh>& f) {
     f.field("text", &TextMesh::text);
+    f.property<std::string>(
+        "textKey", [](const TextMesh& t) { return t.textKey; },
+        [](TextMesh& t, std::string key) {
+            Strings& strings = t.world().strings();
+            if (!strings.has(key)) throw FieldError("no text \"" + key + "\" in the string table (content/strings.json)");
+            t.textKey = std::move(key);
+            t.text = strings.text(t.textKey);
+        });
     f.field("font", &TextMesh::font);
     f.field("characterSize", &TextMesh::characterSize);
     f.field("fontSize", &TextMesh::fontSize);

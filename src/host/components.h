@@ -100,6 +100,9 @@ class TextMesh : public Component {
 public:
     static void describe(Fields<TextMesh>& f);
     std::string text;
+    // The string-table entry the text comes from (set by scene files; empty for code-set texts):
+    // loading fills `text` with it, and World::setLanguage refills it.
+    std::string textKey;
     FontRef font;
     float characterSize = 1;  // world height of one line at fontSize 1, scaled by the object
     int fontSize = 32;        // rasterisation size in pixels

@@ -11,6 +11,7 @@
 //   InputState       input.h       touches, mouse button 0, keys P, R, Escape (fixed for a frame)
 //   Ray, RaycastHit  physics.h     camera rays and raycasts (World::screenPointToRay, raycast)
 //   SettingsStore    settings_store.h  the persistent ints, floats and strings
+//   Audio            audio.h       music and sound volumes, the scene's looping tune (World::audio)
 //   log              log.h         debug lines, warnings, errors
 //   JavaRuntime      java_bridge.h the Java side (Android) by static calls; null without a Java VM
 //
@@ -23,6 +24,7 @@
 
 #include "host/app_info.h"
 #include "host/assets.h"
+#include "host/audio.h"
 #include "host/behaviour.h"
 #include "host/components.h"
 #include "host/fields.h"

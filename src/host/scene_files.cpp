@@ -316,8 +316,12 @@ void collectScene(Assets& assets, const std::string& full, const std::string& sh
     }
     if (!doc.is_object()) return problems.add(shown + ": expected {\"objects\": [ ... ]}");
     for (auto& [key, value] : doc.items())
-        if (key != "objects" && key != "includes")
-            problems.add(shown + ": unknown key \"" + key + "\" (a scene has \"objects\" and \"includes\")");
+        if (key != "objects" && key != "includes" && key != "music")
+            problems.add(shown + ": unknown key \"" + key + "\" (a scene has \"objects\", \"includes\" and \"music\")");
+    if (doc.contains("music") && !doc["music"].is_string()) {
+        problems.add(shown + ": \"music\" must be a sound file, e.g. \"sounds/music/menu.wav\"");
+        doc.erase("music");
+    }
     if (doc.contains("objects") && !doc["objects"].is_array()) {
         problems.add(shown + ": \"objects\" must be a list");
         doc.erase("objects");
@@ -345,6 +349,22 @@ void collectScene(Assets& assets, const std::string& full, const std::string& sh
     }
 }
 
+// The scene's tune: the first file of the scene that names one; null for none. A sound that
+// cannot be loaded is noted with the scene's other problems.
+AudioClipRef sceneMusic(Assets& assets, const std::deque<SceneDocument>& docs, SceneBuild& build) {
+    for (auto& d : docs) {
+        auto it = d.json.find("music");
+        if (it == d.json.end()) continue;
+        try {
+            return assets.audioClip(it->get<std::string>());
+        } catch (const AssetError& e) {
+            build.note(d.file + ": field music: " + e.what());
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 SceneFiles::SceneFiles(std::string contentDir) : assets_(std::move(contentDir)) {}
@@ -366,7 +386,21 @@ void SceneFiles::loadFile(World& world, const std::string& path) {
     loadSceneAt(world, full, path);
 }
 
+// The content folder's string table, read before the first scene or template that may name its
+// entries (a content folder without one simply has no keyed texts).
+void SceneFiles::loadStrings(World& world) {
+    if (world.strings().loaded()) return;
+    std::string path = assets_.resolve("strings.json");
+    if (!std::filesystem::exists(path)) return;
+    try {
+        world.strings().load(path);
+    } catch (const StringsError& e) {
+        throw SceneError(e.what());
+    }
+}
+
 void SceneFiles::loadSceneAt(World& world, const std::string& fullPath, const std::string& shownPath) {
+    loadStrings(world);
     auto templatesBefore = templateKeys();
     SceneBuild build(world, *this, false);
     WorldInternals::beginBatch(world);
@@ -380,8 +414,14 @@ void SceneFiles::loadSceneAt(World& world, const std::string& fullPath, const st
             if (auto it = d.json.find("objects"); it != d.json.end())
                 for (auto& description : *it) build.makeNoted(description, d.file, nullptr, "", index++);
         build.fill();
+        AudioClipRef tune = sceneMusic(assets_, docs, build);
         build.throwIfProblems();
         build.keepAcrossLoads();
+        // A scene naming no tune is silent; naming the one already playing lets it play on.
+        if (tune)
+            world.audio().playMusic(std::move(tune));
+        else
+            world.audio().stopMusic();
     } catch (...) {
         build.rollback();
         forgetTemplatesNotIn(world, templatesBefore);
@@ -392,6 +432,7 @@ void SceneFiles::loadSceneAt(World& world, const std::string& fullPath, const st
 }
 
 Object& SceneFiles::loadTemplate(World& world, const std::string& path) {
+    loadStrings(world);
     TemplateKey key{&world, path};
     if (auto it = templates_.find(key); it != templates_.end()) {
         if (Object* o = it->second.getOrNull()) return *o;

@@ -66,6 +66,17 @@ World::~World() {
 
 // --- objects ----------------------------------------------------------------------------------
 
+void World::setLanguage(const std::string& language) {
+    strings_.setLanguage(language);
+    auto refresh = [&](const std::vector<std::shared_ptr<Object>>& objects) {
+        for (auto& o : objects)
+            for (auto& c : o->components())
+                if (auto* t = dynamic_cast<TextMesh*>(c.get()); t && !t->textKey.empty()) t->text = strings_.text(t->textKey);
+    };
+    refresh(objects_);
+    refresh(prototypes_);
+}
+
 Object& World::createObject(std::string name) {
     objects_.push_back(std::make_shared<Object>(*this, std::move(name)));
     return *objects_.back();

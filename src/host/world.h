@@ -27,6 +27,7 @@
 
 #include "host/app_info.h"
 #include "host/assets.h"
+#include "host/audio.h"
 #include "host/behaviour.h"
 #include "host/components.h"
 #include "host/fields.h"
@@ -35,6 +36,7 @@
 #include "host/object.h"
 #include "host/physics.h"
 #include "host/settings_store.h"
+#include "host/strings.h"
 #include "host/task.h"
 
 namespace host {
@@ -125,6 +127,11 @@ public:
     Screen& screen() { return screen_; }
     float listenerVolume() const { return listenerVolume_; }
     void setListenerVolume(float v) { listenerVolume_ = v; }
+    Audio& audio() { return audio_; }  // music and sound volumes, the scene's tune
+    Strings& strings() { return strings_; }  // the texts players read, in the current language
+    // Switches the language and shows every text that names its entry (TextMesh::textKey) in it,
+    // in the scene and in loaded templates.
+    void setLanguage(const std::string& language);
     ComponentRegistry& registry() { return ComponentRegistry::global(); }
 
     // --- objects --------------------------------------------------------------------------------
@@ -222,6 +229,8 @@ private:
     InputState input_;
     Screen screen_;
     float listenerVolume_ = 1;
+    Audio audio_;
+    Strings strings_;
     double fixedDelta_ = 1.0 / 50.0;
     std::vector<std::shared_ptr<Object>> objects_;     // the scene, creation order
     std::vector<std::shared_ptr<Object>> prototypes_;  // loaded templates

@@ -168,6 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"bad/nameless.json", {"object (object 1): ", "\"name\""}},
         BadFile{"bad/read_only_field.json", {"object Bell: component AudioSource: field isPlaying: ", "read-only"}},
         BadFile{"bad/bad_design_aspect.json", {"object Eye: component Camera: field designAspect: ", "ratio", "-1.5"}},
+        BadFile{"bad/unknown_text_key.json", {"object Sign: component TextMesh: field textKey: ", "no text \"menu.nope\"", "strings.json"}},
+        BadFile{"bad/missing_music.json", {"bad/missing_music.json: field music: ", "sounds/nope.wav", "cannot open"}},
         BadFile{"bad/nope.json", {"bad/nope.json: ", "cannot open"}},
         BadFile{"bad/absolute_asset.json", {"bad/absolute_asset.json: object Sign: component Renderer: field texture: ",
                                             "/dev/zero: an absolute path (paths are relative to the content folder)"}},
@@ -264,6 +266,43 @@ TEST_F(GeneratedSceneFile, AFileThatIsNotARegularFileIsRefusedWithoutReadingIt) 
     EXPECT_EQ(refusal("/dev/zero"), "/dev/zero: is a device, not a file (looked for /dev/zero)");
     std::string big = write("big.json", R"({"objects": [)" + std::string(host::kSceneFileLimit, ' ') + "]}");
     EXPECT_THAT(refusal(big), HasSubstr("more than the limit of 16 MB"));
+}
+
+TEST_F(SceneFilesTest, ASceneNamesItsTuneAndTheNextSceneAskingForTheSameLetsItPlayOn) {
+    host::Audio& audio = world().audio();
+    tw.loadSceneFile("scenes/tune_a.json");
+    ASSERT_TRUE(audio.music());
+    EXPECT_EQ(audio.music()->path, "sounds/beep.wav");
+    EXPECT_EQ(audio.musicStarts(), 1);
+
+    tw.loadSceneFile("scenes/tune_b.json");  // same tune: not started over
+    EXPECT_EQ(audio.musicStarts(), 1);
+
+    tw.loadSceneFile("scenes/Other.json");  // names no tune: silence
+    EXPECT_FALSE(audio.music());
+    tw.loadSceneFile("scenes/tune_a.json");
+    EXPECT_EQ(audio.musicStarts(), 2);
+
+    EXPECT_THROW(tw.loadSceneFile("bad/missing_music.json"), host::SceneError);
+    EXPECT_EQ(audio.musicStarts(), 2) << "a refused scene leaves the tune alone";
+    EXPECT_TRUE(audio.music());
+}
+
+TEST_F(SceneFilesTest, KeyedTextsComeFromTheStringTableAndFollowTheLanguage) {
+    tw.loadSceneFile("scenes/tune_a.json");
+    host::TextMesh& sign = tw.object("Sign").require<host::TextMesh>();
+    EXPECT_EQ(sign.text, "Career");
+    sign.text = "Career!";  // a keyed text set by code is refilled only on a language change
+
+    world().setLanguage("zh");
+    EXPECT_EQ(sign.text, "生涯模式");
+    EXPECT_EQ(tw.object("Score").require<host::TextMesh>().text, "120") << "a text without a key is left alone";
+
+    tw.loadSceneFile("scenes/tune_b.json");  // later loads use the language in use
+    EXPECT_EQ(tw.object("Lock").require<host::TextMesh>().text, "未解锁");
+    world().setLanguage("en");
+    EXPECT_EQ(tw.object("Lock").require<host::TextMesh>().text, "Locked");
+    EXPECT_EQ(sign.text, "Career");
 }
 
 TEST_F(SceneFilesTest, RefusedTemplateIsNotKeptAndLoadsOnceMended) {

@@ -5,8 +5,16 @@
 
 namespace host {
 
+namespace {
+constexpr double kLimiterHoldSeconds = 0.08;       // the gain stays down this long after a peak
+constexpr double kLimiterRecoverySeconds = 0.25;  // then climbs from nothing to full in this time
+}
+
 AudioMixer::AudioMixer(int outputRate, int outputChannels)
-    : rate_(std::max(1, outputRate)), channels_(std::clamp(outputChannels, 1, 2)) {}
+    : rate_(std::max(1, outputRate)),
+      channels_(std::clamp(outputChannels, 1, 2)),
+      limiterRelease_(float(1.0 / (kLimiterRecoverySeconds * double(rate_)))),
+      limiterHoldFrames_(int(kLimiterHoldSeconds * double(rate_))) {}
 
 // isPlaying() turns false by the clock once the clip's length has passed, while the voice,
 // mixed a little ahead of the speaker, still has its tail to play: only a stop() before that
@@ -18,7 +26,7 @@ bool AudioMixer::stoppedEarly(const AudioSource& source) {
     return source.loop || since < source.clip->lengthSeconds;
 }
 
-void AudioMixer::follow(AudioSource& source, Seen& seen, float listener) {
+void AudioMixer::follow(AudioSource& source, Seen& seen, float gain) {
     seen.touched = true;
     if (source.playCount() > seen.playCount) {
         seen.playCount = source.playCount();
@@ -28,12 +36,24 @@ void AudioMixer::follow(AudioSource& source, Seen& seen, float listener) {
             voices_.push_back({refTo(source), source.clip, 0, 1, source.loop});
     }
     for (Voice& v : voices_)
-        if (v.source.getOrNull() == &source) v.gain = std::clamp(source.volume, 0.0f, 1.0f) * std::clamp(listener, 0.0f, 1.0f);
+        if (v.source.getOrNull() == &source) v.gain = std::clamp(source.volume, 0.0f, 1.0f) * gain;
+}
+
+void AudioMixer::followMusic(World& world) {
+    const Audio& audio = world.audio();
+    if (audio.music() != music_.clip || audio.musicStarts() != musicStarts_) {
+        musicStarts_ = audio.musicStarts();
+        music_ = {};
+        if (audio.music() && !audio.music()->samples.empty()) music_.clip = audio.music();
+        music_.loop = true;
+    }
+    music_.gain = audio.musicVolume() * std::clamp(world.listenerVolume(), 0.0f, 1.0f);
 }
 
 void AudioMixer::update(World& world) {
     for (auto& [key, seen] : seen_) seen.touched = false;
-    float listener = world.listenerVolume();
+    followMusic(world);
+    float gain = world.audio().soundVolume() * std::clamp(world.listenerVolume(), 0.0f, 1.0f);
     for (Object* o : world.allObjects()) {
         if (o->isDestroyed()) continue;
         bool active = o->activeInHierarchy();
@@ -48,7 +68,7 @@ void AudioMixer::update(World& world) {
             }
             if (it == seen_.end()) it = seen_.emplace(source, Seen{o->life(), 0, false}).first;
             if (active) {
-                follow(*source, it->second, listener);
+                follow(*source, it->second, gain);
             } else {  // an inactive object plays nothing, and owes nothing when it wakes up
                 it->second.playCount = source->playCount();
                 it->second.touched = true;
@@ -63,36 +83,59 @@ void AudioMixer::update(World& world) {
     std::erase_if(seen_, [](const auto& entry) { return !entry.second.touched; });
 }
 
+bool AudioMixer::mixVoice(Voice& v, float* out, int frames) const {
+    const AudioClip& clip = *v.clip;
+    int inChannels = std::max(1, clip.channels);
+    long clipFrames = long(clip.samples.size()) / inChannels;
+    if (clipFrames <= 0) return false;
+    double step = double(std::max(1, clip.sampleRate)) / double(rate_);
+    for (int f = 0; f < frames; ++f) {
+        if (v.position >= double(clipFrames)) {
+            if (!v.loop) return false;
+            v.position = std::fmod(v.position, double(clipFrames));
+        }
+        long i = long(v.position);
+        float t = float(v.position - double(i));
+        long next = i + 1 < clipFrames ? i + 1 : (v.loop ? 0 : i);
+        for (int c = 0; c < channels_; ++c) {
+            int from = std::min(c, inChannels - 1);
+            float a = clip.samples[std::size_t(i * inChannels + from)];
+            float b = clip.samples[std::size_t(next * inChannels + from)];
+            out[std::size_t(f) * std::size_t(channels_) + std::size_t(c)] += (a + (b - a) * t) * v.gain;
+        }
+        v.position += step;
+    }
+    return v.loop || v.position < double(clipFrames);
+}
+
+// A peak limiter without look-ahead: the gain drops at once to what keeps this frame under the
+// ceiling, holds while peaks keep coming and then climbs back slowly, so a burst of sounds is
+// turned down as a whole instead of having its peaks cut off (which would buzz and flatten the
+// loudest sound against the others). The hold keeps the gain from pumping between close peaks.
+void AudioMixer::limit(float* out, int frames) {
+    for (int f = 0; f < frames; ++f) {
+        float* frame = out + std::size_t(f) * std::size_t(channels_);
+        float peak = 0;
+        for (int c = 0; c < channels_; ++c) peak = std::max(peak, std::fabs(frame[c]));
+        if (limiterHeld_ > 0)
+            --limiterHeld_;
+        else
+            limiterGain_ = std::min(1.0f, limiterGain_ + limiterRelease_);
+        if (peak * limiterGain_ > kCeiling) {
+            limiterGain_ = kCeiling / peak;
+            limiterHeld_ = limiterHoldFrames_;
+        } else if (peak > kCeiling) {
+            limiterHeld_ = limiterHoldFrames_;  // the mix would still clip at full gain: stay down
+        }
+        for (int c = 0; c < channels_; ++c) frame[c] = std::clamp(frame[c] * limiterGain_, -kCeiling, kCeiling);
+    }
+}
+
 void AudioMixer::mix(float* out, int frames) {
     std::fill(out, out + std::size_t(frames) * std::size_t(channels_), 0.0f);
-    for (Voice& v : voices_) {
-        const AudioClip& clip = *v.clip;
-        int inChannels = std::max(1, clip.channels);
-        long clipFrames = long(clip.samples.size()) / inChannels;
-        if (clipFrames <= 0) continue;
-        double step = double(std::max(1, clip.sampleRate)) / double(rate_);
-        for (int f = 0; f < frames; ++f) {
-            if (v.position >= double(clipFrames)) {
-                if (!v.loop) break;
-                v.position = std::fmod(v.position, double(clipFrames));
-            }
-            long i = long(v.position);
-            float t = float(v.position - double(i));
-            long next = i + 1 < clipFrames ? i + 1 : (v.loop ? 0 : i);
-            for (int c = 0; c < channels_; ++c) {
-                int from = std::min(c, inChannels - 1);
-                float a = clip.samples[std::size_t(i * inChannels + from)];
-                float b = clip.samples[std::size_t(next * inChannels + from)];
-                out[std::size_t(f) * std::size_t(channels_) + std::size_t(c)] += (a + (b - a) * t) * v.gain;
-            }
-            v.position += step;
-        }
-    }
-    for (std::size_t i = 0; i < std::size_t(frames) * std::size_t(channels_); ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
-    std::erase_if(voices_, [](const Voice& v) {
-        long clipFrames = long(v.clip->samples.size()) / std::max(1, v.clip->channels);
-        return !v.loop && v.position >= double(clipFrames);
-    });
+    if (music_.clip) mixVoice(music_, out, frames);
+    std::erase_if(voices_, [&](Voice& v) { return !mixVoice(v, out, frames); });
+    limit(out, frames);
 }
 
 }  // namespace host

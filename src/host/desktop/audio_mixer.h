@@ -1,8 +1,12 @@
 // The sounds of the scene, mixed in software: a voice starts for every audio source that was
-// played since the last look (its play count went up), follows the source's volume and the
-// listener volume, and ends when its clip runs out, when the source is stopped, or when the
-// source's object is gone or inactive. Clips are resampled to the output rate. No device here:
-// the desktop loop feeds mix() into SDL's queue, tests read it directly.
+// played since the last look (its play count went up), follows the source's volume, the sound
+// volume and the listener volume, and ends when its clip runs out, when the source is stopped,
+// or when the source's object is gone or inactive. The music channel plays the world's tune
+// (World::audio) in a loop at the music volume; it belongs to no object, so it plays on through
+// scene loads, and a new tune starts it over. Clips are resampled to the output rate.
+// Several loud sounds at once never clip: a limiter turns the whole mix down as one (so every
+// voice keeps its level against the others) and lets it back up over a fraction of a second.
+// No device here: the desktop loop feeds mix() into SDL's queue, tests read it directly.
 #pragma once
 
 #include <map>
@@ -22,7 +26,9 @@ public:
     // Writes `frames` frames of interleaved samples into `out`, advancing every voice.
     void mix(float* out, int frames);
 
-    int voiceCount() const { return int(voices_.size()); }
+    int voiceCount() const { return int(voices_.size()); }  // sounds, not counting the music
+    bool musicPlaying() const { return music_.clip != nullptr; }
+    static constexpr float kCeiling = 0.98f;  // no output sample goes beyond it
     int outputRate() const { return rate_; }
     int outputChannels() const { return channels_; }
 
@@ -39,11 +45,21 @@ private:
         long playCount = 0;
         bool touched = false;
     };
-    void follow(AudioSource& source, Seen& seen, float listener);
+    void follow(AudioSource& source, Seen& seen, float gain);
+    void followMusic(World& world);
     static bool stoppedEarly(const AudioSource& source);
+    // Adds the voice's next `frames` frames into `out`; false once a non-looping clip has ended.
+    bool mixVoice(Voice& v, float* out, int frames) const;
+    void limit(float* out, int frames);
 
     int rate_, channels_;
     std::vector<Voice> voices_;
+    Voice music_;
+    long musicStarts_ = 0;
+    float limiterGain_ = 1;
+    float limiterRelease_;  // gain regained per output frame
+    int limiterHoldFrames_;
+    int limiterHeld_ = 0;   // frames left before the gain may climb
     std::map<const AudioSource*, Seen> seen_;
 };
 

@@ -100,6 +100,19 @@ bool openWindow(SdlSession& sdl, const WindowOptions& options) {
     return true;
 }
 
+// The user's first preferred language as SDL reports it (it also asks the desktop, not only the
+// environment); the locale variables where this SDL cannot tell.
+std::string preferredLanguage() {
+#if SDL_VERSION_ATLEAST(2, 0, 14)
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        std::string first = locales[0].language ? locales[0].language : "";
+        SDL_free(locales);
+        if (!first.empty()) return languageOfLocale(first);
+    }
+#endif
+    return systemLanguage();
+}
+
 // Paces the loop to the world's target frame rate; without one the display's refresh does.
 void waitForNextFrame(World& world, Uint64 frameStart) {
     int fps = world.time().targetFrameRate();
@@ -131,6 +144,7 @@ int runWindow(World& world, const WindowOptions& options) {
         WindowGeometry g = geometryOf(sdl.window);
         world.screen().width = g.drawableWidth;
         world.screen().height = g.drawableHeight;
+        world.strings().setLanguage(preferredLanguage());  // a stored choice, read by the game, wins
         world.loadSceneNow(options.firstScene);
     } catch (const std::exception& e) {
         log::error(std::string("cannot start the game: ") + e.what());
