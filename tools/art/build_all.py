@@ -69,6 +69,10 @@ def build():
         "level/restaurant.png": background(1280, 720),
         # screens
         "screens/arrow.png": round_button(112, 112, lambda w, h: [], "#3d8fe0", "#1a4f8a"),
+        "screens/button_music.png": round_button(112, 112, note_symbol, "#9a6ad6", "#5a3494"),
+        "screens/button_sound.png": round_button(112, 112, speaker_symbol, "#3d8fe0", "#1a4f8a"),
+        "screens/button_language.png": round_button(112, 112, globe_symbol, "#3db34a", "#1f6f2a"),
+        "screens/lock_row.png": lock_row(192, 64),
         "screens/back_button.png": button(224, 82, None, "#d2392e", "#7a1a10"),
         "screens/bg_menu.png": sky_background(1024, 576, "#ffd89a", "#f2a65a", clouds=False, sun=True,
                                               hills=[("#e8955033", .55)]),

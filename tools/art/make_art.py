@@ -446,6 +446,51 @@ def arrow_symbol(direction):
     return sym
 
 
+def note_symbol(w, h):
+    """Two beamed eighth notes: the music volume."""
+    a = fill("#ffffff", "#00000060", w * .012)
+    a += draw(f"ellipse {w*.36},{h*.64} {w*.085},{h*.065} 0,360") + draw(f"ellipse {w*.62},{h*.58} {w*.085},{h*.065} 0,360")
+    a += draw(f"rectangle {w*.415},{h*.26} {w*.45},{h*.64}") + draw(f"rectangle {w*.675},{h*.2} {w*.71},{h*.58}")
+    a += draw(f"polygon {w*.415},{h*.26} {w*.71},{h*.2} {w*.71},{h*.29} {w*.415},{h*.35}")
+    return a
+
+
+def speaker_symbol(w, h):
+    """A loudspeaker with two sound waves: the sound volume."""
+    a = fill("#ffffff", "#00000060", w * .012)
+    a += draw(f"polygon {w*.26},{h*.38} {w*.37},{h*.38} {w*.52},{h*.25} {w*.52},{h*.69} {w*.37},{h*.56} {w*.26},{h*.56}")
+    # Each wave as short straight strokes: this ImageMagick closes an open path or polyline.
+    for r in (.12, .21):
+        pts = [(w * (.5 + r * math.cos(t)), h * (.47 + r * math.sin(t))) for t in [math.radians(-48 + 8 * k) for k in range(13)]]
+        a += ["-draw", f"stroke #ffffff stroke-width {w*.045} stroke-linecap round " +
+              " ".join(f"line {x0},{y0} {x1},{y1}" for (x0, y0), (x1, y1) in zip(pts, pts[1:]))]
+    return a
+
+
+def globe_symbol(w, h):
+    """A globe: the language."""
+    a = fill("none", "#ffffff", w * .04)
+    a += draw(f"circle {w*.5},{h*.47} {w*.5},{h*.23}")
+    a += draw(f"ellipse {w*.5},{h*.47} {w*.1},{h*.24} 0,360") + draw(f"line {w*.26},{h*.47} {w*.74},{h*.47}")
+    a += draw(f"line {w*.31},{h*.35} {w*.69},{h*.35}") + draw(f"line {w*.31},{h*.59} {w*.69},{h*.59}")
+    return a
+
+
+def lock_row(W, H):
+    """The lock in the star row of a locked career level (the row is about three times as wide)."""
+    w, h = S(W), S(H)
+    a = canvas(w, h)
+    lw = h * .8  # the lock's own square, centred
+    x0, y0 = (w - lw) / 2, h * .06
+    X = lambda f: x0 + lw * f
+    Y = lambda f: y0 + lw * f
+    a += fill("none", "#7a7f87", lw * .11) + draw(f"arc {X(.28)},{Y(.1)} {X(.72)},{Y(.6)} 180,360")
+    a += draw(f"line {X(.28)},{Y(.35)} {X(.28)},{Y(.5)}") + draw(f"line {X(.72)},{Y(.35)} {X(.72)},{Y(.5)}")
+    a += fill("#f0b429", "#8a5a00", lw * .04) + draw(f"roundrectangle {X(.14)},{Y(.44)} {X(.86)},{Y(1.0)} {lw*.09},{lw*.09}")
+    a += fill("#5a3a00") + draw(f"circle {X(.5)},{Y(.66)} {X(.57)},{Y(.66)}") + draw(f"rectangle {X(.465)},{Y(.66)} {X(.535)},{Y(.84)}")
+    return finish(a, w, h, W, H)
+
+
 def lock(W, H):
     w, h = S(W), S(H)
     a = canvas(w, h)
