@@ -14,6 +14,11 @@ inline constexpr std::string_view UserLevelAdvance = "userLevelAdvance";  // int
 inline std::string shopItem(int n) { return "shopItem-" + std::to_string(n); }  // int: 1 = bought
 inline std::string levelTime(int levelId) { return "Level-" + std::to_string(levelId); }  // float: seconds
 
+// The player's choices, set from the main menu and the pause menu.
+inline constexpr std::string_view MusicVolume = "musicVolume";  // int: percent, 100 when absent
+inline constexpr std::string_view SoundVolume = "soundVolume";  // int: percent, 100 when absent
+inline constexpr std::string_view Language = "language";        // string: "en" or "zh"; absent: the system's
+
 // Hand-over from the front-end screens to the level scene.
 inline constexpr std::string_view GameMode = "gameMode";  // string: "FREEPLAY" or "CAREER"
 inline constexpr std::string_view CareerLevelID = "careerLevelID";
