@@ -41,6 +41,10 @@ inline const std::string menuBtn = "Btn-Menu";
 inline const std::string endRestartBtn = "End-Restart";
 inline const std::string endNextBtn = "End-Next";
 inline const std::string endMenuBtn = "End-Menu";
+// The player's choices: on the pause panel (volumes) and on the main menu (volumes, language).
+inline const std::string musicBtn = "Btn-Music";
+inline const std::string soundBtn = "Btn-Sound";
+inline const std::string languageBtn = "Btn-Language";
 // The front-end screens.
 inline const std::string backButton = "BackButton";
 inline const std::string playerMoney = "PlayerMoney";  // the coin balance: a rewarded video

@@ -4,12 +4,15 @@
 #include "common/scene_names.h"
 #include "level/main_game_controller.h"
 #include "platform_bridge/platform_component.h"
+#include "common/player_preferences.h"
 
 void PauseManager::describe(host::Fields<PauseManager>& f) {
     f.classWide("soundEnabled", &soundEnabled);
     f.classWide("isPaused", &isPaused);
     f.field("savedTimeScale", &PauseManager::savedTimeScale);
     f.field("pausePlane", &PauseManager::pausePlane);
+    f.field("musicLabel", &PauseManager::musicLabel);
+    f.field("soundLabel", &PauseManager::soundLabel);
     f.field("currentPage", &PauseManager::currentPage);
 }
 
@@ -21,6 +24,8 @@ void PauseManager::onCreate() {
     world().time().setTimeScale(1);
     world().setListenerVolume(1);
     if (pausePlane) pausePlane->setActive(false);
+    player_preferences::apply(world());  // also when the level is the first scene of a run
+    showVolumes();
     // The ads facade is made now, not first while the scene is being taken down.
     PlatformComponent::Instance(world());
 }
@@ -76,6 +81,11 @@ void PauseManager::UnPauseGame() {
     currentPage = Page::PLAY;
 }
 
+void PauseManager::showVolumes() {
+    if (musicLabel) musicLabel->text = player_preferences::musicLabel(world());
+    if (soundLabel) soundLabel->text = player_preferences::soundLabel(world());
+}
+
 // A finger lifted off the screen arrives as a release of mouse button 0 at its position.
 void PauseManager::touchManager() {
     host::Ray ray;
@@ -86,6 +96,12 @@ void PauseManager::touchManager() {
         if (!MainGameController::gameIsFinished) toggle();
     } else if (name == names::resumeBtn) {
         toggle();
+    } else if (name == names::musicBtn) {
+        player_preferences::nextMusicVolume(world());
+        showVolumes();
+    } else if (name == names::soundBtn) {
+        player_preferences::nextSoundVolume(world());
+        showVolumes();
     } else if (name == names::restartBtn) {
         UnPauseGame();
         restartLevel();

@@ -1,6 +1,6 @@
 // The pause menu of the level and the one place where the level's buttons are recognised: the
-// pause button, the pause panel's three buttons and the end panel's three buttons, by the exact
-// name of the tapped object. Pausing stops game time (time scale 0) and mutes all audio; keys
+// pause button, the pause panel's buttons (resume, restart, menu, and the music and sound
+// volumes) and the end panel's three buttons, by the exact name of the tapped object. Pausing stops game time (time scale 0) and mutes all audio; keys
 // P and Escape (the phone's back button) toggle the pause, R restarts the level.
 #pragma once
 
@@ -17,6 +17,8 @@ public:
     static inline bool& isPaused = levelState.isPaused;
     float savedTimeScale = 0;
     host::ObjectRef pausePlane;  // may be absent
+    host::Ref<host::TextMesh> musicLabel;  // "Music 100%" (may be absent)
+    host::Ref<host::TextMesh> soundLabel;  // "Sound 100%" (may be absent)
     Page currentPage = Page::PLAY;
 
     void onCreate() override;
@@ -29,5 +31,6 @@ public:
 
 private:
     void toggle();
+    void showVolumes();
     void restartLevel();
 };

@@ -16,6 +16,7 @@ void CareerLevelSetup::describe(host::Fields<CareerLevelSetup>& f) {
     f.field("availableProducts", &CareerLevelSetup::availableProducts);
     f.field("levelStarsGo", &CareerLevelSetup::levelStarsGo);
     f.field("starMats", &CareerLevelSetup::starMats);
+    f.field("lockedMat", &CareerLevelSetup::lockedMat);
     f.field("levelSavedTime", &CareerLevelSetup::levelSavedTime);
     f.field("timeDifference", &CareerLevelSetup::timeDifference);
 }
@@ -31,9 +32,9 @@ void CareerLevelSetup::onStart() {
 void CareerLevelSetup::showLocked() {
     constexpr host::Color halfTransparent{1, 1, 1, 0.5f};
     object().require<host::Collider>().enabled = false;  // taps pass through
-    label->text = "未解锁";
+    label->text = world().strings().text("map.locked");  // "Locked"; "未解锁" in Chinese
     object().require<host::Renderer>().material().color = halfTransparent;
-    levelStarsGo->setSharedMaterial(starMats.at(0));
+    levelStarsGo->setSharedMaterial(lockedMat ? lockedMat : starMats.at(0));
     levelStarsGo->material().color = halfTransparent;
     object().require<HeartBeatAnimationEffect>().setEnabled(false);
 }

@@ -20,6 +20,7 @@ public:
     std::vector<int> availableProducts;  // product numbers from 1
     host::Ref<host::Renderer> levelStarsGo;
     std::vector<host::MaterialRef> starMats;  // no star, one, two, three stars
+    host::MaterialRef lockedMat;              // the lock shown in the stars' place (may be absent)
     float levelSavedTime = 0;
     float timeDifference = 0;
 

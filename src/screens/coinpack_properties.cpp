@@ -12,8 +12,8 @@ void CoinpackProperties::describe(host::Fields<CoinpackProperties>& f) {
 }
 
 void CoinpackProperties::onStart() {
-    nameGo->text = std::to_string(itemValue) + " Coins";
-    priceGo->text = "Buy for $" + priceText(itemPrice);
+    nameGo->text = world().strings().text("coinPacks.name", {std::to_string(itemValue)});
+    priceGo->text = world().strings().text("coinPacks.price", {priceText(itemPrice)});
 }
 
 std::string CoinpackProperties::priceText(float price) {

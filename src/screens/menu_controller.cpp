@@ -5,6 +5,7 @@
 #include "common/scene_names.h"
 #include "common/settings_keys.h"
 #include "platform_bridge/platform_component.h"
+#include "common/player_preferences.h"
 #include "screens/screen_taps.h"
 #include "screens/video_reward.h"
 
@@ -14,6 +15,8 @@ void MenuController::describe(host::Fields<MenuController>& f) {
     f.field("tapSfx", &MenuController::tapSfx);
     f.field("playerMoney", &MenuController::playerMoney);
     f.field("mPlayerMoney", &MenuController::mPlayerMoney);
+    f.field("musicLabel", &MenuController::musicLabel);
+    f.field("soundLabel", &MenuController::soundLabel);
     f.field("hitInfo", &MenuController::hitInfo);
     f.field("ray", &MenuController::ray);
 }
@@ -21,7 +24,9 @@ void MenuController::describe(host::Fields<MenuController>& f) {
 void MenuController::onCreate() {
     PlatformComponent::Instance(world());  // the ads facade lives from the first screen on
     world().time().setTimeScale(1);
+    player_preferences::apply(world());  // the first screen of a run: the stored choices take over
     showBalance();
+    showPreferences();
     // These two releases placed the balance elsewhere on the menu.
     const std::string& version = world().app().version;
     if (version == "1.0.1" || version == "1.0.2") mPlayerMoney->setPosition({6, 4, -0.2438908f});
@@ -31,6 +36,11 @@ host::Task MenuController::tapManager() {
     host::Object* hit = tappedObject();
     if (!hit) co_return;
     const std::string name = hit->name();
+    if (name == names::musicBtn || name == names::soundBtn || name == names::languageBtn) {
+        changePreference(name);
+        pressButton(*hit, tapSfx);  // after the change, so it sounds at the new volume
+        co_return;
+    }
     if (name != names::freePlayBtn && name != names::careerBtn && name != names::shopBtn && name != names::coinPacksBtn &&
         name != names::playerMoney)
         co_return;
@@ -47,6 +57,19 @@ host::Task MenuController::tapManager() {
     if (name == names::shopBtn) world().loadScene(scenes::shop);
     if (name == names::coinPacksBtn) world().loadScene(scenes::buyCoinPack);
     if (name == names::playerMoney) PlatformComponent::Instance(world()).ShowVideo(video_reward::forScreen(*this));
+}
+
+// A choice takes effect at once; the menu stays.
+void MenuController::changePreference(const std::string& button) {
+    if (button == names::musicBtn) player_preferences::nextMusicVolume(world());
+    if (button == names::soundBtn) player_preferences::nextSoundVolume(world());
+    if (button == names::languageBtn) player_preferences::nextLanguage(world());  // keyed texts follow by themselves
+    showPreferences();
+}
+
+void MenuController::showPreferences() {
+    if (musicLabel) musicLabel->text = player_preferences::musicLabel(world());
+    if (soundLabel) soundLabel->text = player_preferences::soundLabel(world());
 }
 
 void MenuController::showBalance() {

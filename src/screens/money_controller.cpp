@@ -26,7 +26,7 @@ int MoneyController::coinsOfPack(std::string_view packName) {
 
 void MoneyController::onCreate() {
     availableMoney = world().settings().getInt(settings_keys::PlayerMoney, 0);
-    playerMoney->text = "Coins: " + std::to_string(availableMoney);
+    playerMoney->text = world().strings().text("coins.balance", {std::to_string(availableMoney)});
 }
 
 host::Task MoneyController::tapManager() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/settings_keys.h"
 #include "level_world.h"
 #include "platform_bridge/platform_component.h"
 
@@ -253,4 +254,34 @@ TEST(PauseMenu, MenuButtonAsksForAnInterstitialOnTheWayOut) {
     level.tw.tapOn("PausePanel/Btn-Menu");
     EXPECT_EQ(level.tw->activeSceneName(), "Menu");
     EXPECT_EQ(PlatformComponent::Instance(level.tw.world()).TestPlaceId, "Interstitial");
+}
+
+// --- volumes on the pause panel --------------------------------------------------------------
+
+TEST(PauseMenu, TheVolumeButtonsStepTheirVolumeWhilePausedAndTheLevelKeepsThem) {
+    Level level;
+    level.chooseFreePlay();
+    level.open();
+    level.tw.frame();
+    level.tw.tapOn("PauseBtn");
+    EXPECT_EQ(level.text("PausePanel/Btn-Music/Label"), "Music 100%");
+    level.tw.tapOn("PausePanel/Btn-Music");
+    level.tw.tapOn("PausePanel/Btn-Sound");
+    level.tw.tapOn("PausePanel/Btn-Sound");
+    expectPaused(level);  // still paused and muted: the choice shows once the game runs
+    EXPECT_EQ(level.text("PausePanel/Btn-Music/Label"), "Music 50%");
+    EXPECT_EQ(level.text("PausePanel/Btn-Sound/Label"), "Sound 0%");
+    EXPECT_EQ(level.tw.settings().getInt(settings_keys::MusicVolume), 50);
+
+    level.tw.tapOn("PausePanel/Btn-Resume");
+    expectRunning(level, 1.0f);
+    EXPECT_FLOAT_EQ(level.tw->audio().musicVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(level.tw->audio().soundVolume(), 0);
+
+    level.tw->audio().setMusicVolume(1);  // as if another run had left the engine at full volume
+    level.open();                         // the next level reads the stored choice
+    EXPECT_FLOAT_EQ(level.tw->audio().musicVolume(), 0.5f);
+    level.tw.frame();
+    level.tw.tapOn("PauseBtn");
+    EXPECT_EQ(level.text("PausePanel/Btn-Sound/Label"), "Sound 0%");
 }

@@ -84,7 +84,7 @@ TEST(CareerMap, FreshInstallUnlocksOnlyTheFirstLevelAndPulsesIt) {
     EXPECT_EQ(w.stars(1), 0);
     for (int id : {2, 3, 8, 9, 16, 17, 24}) {
         SCOPED_TRACE(id);
-        EXPECT_EQ(w.text(levelPath(id) + "/Label"), "未解锁");
+        EXPECT_EQ(w.text(levelPath(id) + "/Label"), "Locked");
         EXPECT_FALSE(w.component<host::Collider>(levelPath(id)).enabled);
         EXPECT_EQ(w.component<host::Renderer>(levelPath(id)).sharedMaterial()->color, (host::Color{1, 1, 1, 0.5f}));
         EXPECT_FALSE(w.pulse(id).enabled());
@@ -96,6 +96,17 @@ TEST(CareerMap, FreshInstallUnlocksOnlyTheFirstLevelAndPulsesIt) {
     }
 }
 
+TEST(CareerMap, ALockedLevelReadsLockedInEnglishAndKeepsItsChineseLabelInChinese) {
+    CareerMap w;
+    w->setLanguage("zh");
+    w.open();
+    EXPECT_EQ(w.text(levelPath(2) + "/Label"), "未解锁");
+    EXPECT_EQ(w.text(levelPath(1) + "/Label"), "1");
+    w->setLanguage("en");
+    w.open();
+    EXPECT_EQ(w.text(levelPath(2) + "/Label"), "Locked");
+}
+
 TEST(CareerMap, ProgressUnlocksUpToTheNextLevelAndOnlyThatOnePulses) {
     CareerMap w(2);
     for (int id : {1, 2, 3}) {
@@ -103,7 +114,7 @@ TEST(CareerMap, ProgressUnlocksUpToTheNextLevelAndOnlyThatOnePulses) {
         EXPECT_EQ(w.text(levelPath(id) + "/Label"), std::to_string(id));
         EXPECT_TRUE(w.component<host::Collider>(levelPath(id)).enabled);
     }
-    EXPECT_EQ(w.text(levelPath(8) + "/Label"), "未解锁");
+    EXPECT_EQ(w.text(levelPath(8) + "/Label"), "Locked");
     EXPECT_FALSE(w.pulse(1).enabled());
     EXPECT_FALSE(w.pulse(2).enabled());
     EXPECT_TRUE(w.pulse(3).enabled());

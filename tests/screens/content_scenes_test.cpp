@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 
 #include "common/settings_keys.h"
@@ -15,7 +16,8 @@
 namespace {
 
 struct Content : testkit::TestWorld {
-    explicit Content(const std::string& scene) : TestWorld(STACKSERVE_CONTENT_DIR) {
+    explicit Content(const std::string& scene, const std::string& language = "en") : TestWorld(STACKSERVE_CONTENT_DIR) {
+        world().setLanguage(language);
         loadScene(scene);
         frame();
     }
@@ -96,7 +98,8 @@ TEST(ScreenContent, EveryScreenHasItsCameraAndTappableObjectsOnScreen) {
         const char* scene;
         std::vector<std::string> tappable;
     };
-    for (const Case& c : {Case{"Menu", {"Button-01", "Button-02", "Button-03", "Button-04", "PlayerMoney"}},
+    for (const Case& c : {Case{"Menu", {"Button-01", "Button-02", "Button-03", "Button-04", "PlayerMoney", "Btn-Music",
+                                        "Btn-Sound", "Btn-Language"}},
                           Case{"LevelSelection", {"ArrowNext", "ArrowPrev", "BackButton"}},
                           Case{"Shop", {"shopItem-1", "shopItem-2", "shopItem-3", "PlayerMoney", "BackButton"}},
                           Case{"BuyCoinPack", {"coinPack-1", "coinPack-2", "coinPack-3", "BackButton"}}}) {
@@ -201,5 +204,60 @@ TEST(ScreenContent, FreshInstallOnTheShippedMapPulsesLevelOneOnly) {
     for (host::Object* button : w->findAllWithTag("levelSelectionItem")) {
         int id = button->require<CareerLevelSetup>().levelID;
         EXPECT_EQ(button->require<HeartBeatAnimationEffect>().enabled(), id == 1) << "level " << id;
+    }
+}
+
+// --- music and languages -------------------------------------------------------------------------
+
+TEST(ScreenContent, TheMenusShareOneTuneThatPlaysOnAndTheLevelHasItsOwn) {
+    Content w("Menu");
+    host::Audio& audio = w->audio();
+    ASSERT_TRUE(audio.music());
+    EXPECT_EQ(audio.music()->path, "sounds/music/menu.wav");
+    for (const char* scene : {"LevelSelection", "Shop", "BuyCoinPack", "Menu"}) {
+        w.loadScene(scene);
+        EXPECT_EQ(audio.musicStarts(), 1) << scene << " started the menus' tune over";
+    }
+    w.loadScene("Game");
+    ASSERT_TRUE(audio.music());
+    EXPECT_EQ(audio.music()->path, "sounds/music/level.wav");
+    for (const char* tune : {"sounds/music/menu.wav", "sounds/music/level.wav"}) {
+        SCOPED_TRACE(tune);
+        host::AudioClipRef clip = w.files().assets().audioClip(tune);
+        EXPECT_GE(clip->lengthSeconds, 20);  // a loop long enough not to tire
+        EXPECT_LE(clip->lengthSeconds, 40);
+        EXPECT_EQ(clip->channels, 1);
+        EXPECT_EQ(clip->sampleRate, 22050);
+    }
+}
+
+// In Chinese no text of any screen may still read in English: every text comes from the table,
+// or is a number or a sign.
+TEST(ScreenContent, EveryTextOfEveryScreenComesInChinese) {
+    auto readsEnglish = [](const std::string& text) {
+        if (text == "II") return false;  // the pause sign
+        if (text.size() >= 2 && text[0] == 'x' && std::all_of(text.begin() + 1, text.end(), ::isdigit)) return false;  // "x5" candies
+        return std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c); });
+    };
+    for (const char* scene : {"Menu", "LevelSelection", "Shop", "BuyCoinPack", "Game"}) {
+        SCOPED_TRACE(scene);
+        Content w(scene, "zh");
+        w.frames(3);
+        for (host::Object* o : w->allObjects()) {
+            auto* t = o->get<host::TextMesh>();
+            if (!t) continue;
+            EXPECT_FALSE(readsEnglish(t->text)) << o->name() << ": \"" << t->text << "\"";
+        }
+    }
+}
+
+TEST(ScreenContent, ALockedLevelShowsTheLockInBothLanguages) {
+    for (auto [language, label] : {std::pair{"en", "Locked"}, std::pair{"zh", "未解锁"}}) {
+        SCOPED_TRACE(language);
+        Content w("LevelSelection", language);
+        const CareerLevelSetup& level = w.object("Pages/Page-1/Level-2").require<CareerLevelSetup>();
+        EXPECT_EQ(level.label->text, label);
+        ASSERT_TRUE(level.lockedMat);
+        EXPECT_EQ(level.levelStarsGo->sharedMaterial()->mainTexture, level.lockedMat->mainTexture);
     }
 }

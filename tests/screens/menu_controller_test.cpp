@@ -142,3 +142,55 @@ TEST(MenuController, ATouchEndingOnAButtonTapsItLikeTheMouse) {
     w.waitSeconds(1);
     EXPECT_EQ(w.scene(), "BuyCoinPack");
 }
+
+// --- the player's choices ------------------------------------------------------------------------
+
+TEST(MenuController, TheVolumeButtonsStepTheirVolumeAtOnceAndTheMenuStays) {
+    ScreensWorld w;
+    w.loadScene("Menu");
+    EXPECT_EQ(w.text("Btn-Music/Label"), "Music 100%");
+    EXPECT_EQ(w.text("Btn-Sound/Label"), "Sound 100%");
+
+    for (const char* expected : {"Music 50%", "Music 0%", "Music 100%"}) {
+        w.tapOn("Btn-Music");
+        EXPECT_EQ(w.text("Btn-Music/Label"), expected);
+        w.waitSeconds(0.3);  // past the press animation
+    }
+    w.tapOn("Btn-Sound");
+    EXPECT_EQ(w.text("Btn-Sound/Label"), "Sound 50%");
+    EXPECT_EQ(w.settings().getInt(settings_keys::SoundVolume), 50);
+    EXPECT_FLOAT_EQ(w->audio().soundVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(w->audio().musicVolume(), 1);
+    EXPECT_EQ(w.plays("Menu"), 4) << "each tap sounds";
+    w.waitSeconds(1.5);
+    EXPECT_EQ(w.scene(), "Menu");
+}
+
+TEST(MenuController, OpeningTheMenuHandsTheStoredChoicesToTheEngine) {
+    ScreensWorld w;
+    w.settings().setInt(settings_keys::MusicVolume, 0);
+    w.settings().setInt(settings_keys::SoundVolume, 50);
+    w.settings().setString(settings_keys::Language, "zh");
+    w.loadScene("Menu");
+    EXPECT_FLOAT_EQ(w->audio().musicVolume(), 0);
+    EXPECT_FLOAT_EQ(w->audio().soundVolume(), 0.5f);
+    EXPECT_EQ(w.text("Btn-Music/Label"), "音乐 0%");
+    EXPECT_EQ(w.text("Btn-Language/Label"), "中文") << "a keyed text loaded before the choice was applied follows it";
+}
+
+TEST(MenuController, TheLanguageButtonSwitchesEveryTextOfTheMenuAndIsKept) {
+    ScreensWorld w;
+    w.loadScene("Menu");
+    EXPECT_EQ(w.text("Btn-Language/Label"), "English");
+    w.tapOn("Btn-Language");
+    EXPECT_EQ(w.settings().getString(settings_keys::Language), "zh");
+    EXPECT_EQ(w.text("Btn-Language/Label"), "中文");
+    EXPECT_EQ(w.text("Btn-Music/Label"), "音乐 100%");
+    EXPECT_EQ(w.scene(), "Menu");
+
+    w.loadScene("Menu");  // back from another screen
+    EXPECT_EQ(w.text("Btn-Sound/Label"), "音效 100%");
+    w.tapOn("Btn-Language");
+    EXPECT_EQ(w.text("Btn-Language/Label"), "English");
+    EXPECT_EQ(w.settings().getString(settings_keys::Language), "en");
+}

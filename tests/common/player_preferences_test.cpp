@@ -1,15 +1,15 @@
-#include "screens/player_preferences.h"
+#include "common/player_preferences.h"
 
 #include <gtest/gtest.h>
 
-#include "level/settings_keys.h"
-#include "screens_world.h"
+#include "common/settings_keys.h"
+#include "testkit/test_world.h"
 
-using screens_test::ScreensWorld;
+using World = testkit::TestWorld;  // no scene needed: the store, the mixer levels and the table
 namespace prefs = player_preferences;
 
 TEST(PlayerPreferences, EachTapStepsAVolumeDownAndRoundAndTheMixerFollows) {
-    ScreensWorld w;
+    World w;
     EXPECT_EQ(prefs::musicPercent(w.world()), 100) << "a fresh install plays at full volume";
     EXPECT_EQ(prefs::musicLabel(w.world()), "Music 100%");
     const int expected[] = {50, 0, 100, 50};
@@ -25,7 +25,7 @@ TEST(PlayerPreferences, EachTapStepsAVolumeDownAndRoundAndTheMixerFollows) {
 }
 
 TEST(PlayerPreferences, AStoredVolumeOutOfRangeReadsAsTheNearestOne) {
-    ScreensWorld w;
+    World w;
     w.settings().setInt(settings_keys::MusicVolume, 250);
     w.settings().setInt(settings_keys::SoundVolume, -3);
     prefs::apply(w.world());
@@ -36,7 +36,7 @@ TEST(PlayerPreferences, AStoredVolumeOutOfRangeReadsAsTheNearestOne) {
 }
 
 TEST(PlayerPreferences, TheLanguageButtonGoesThroughTheTableAndTheStoredChoiceBeatsTheSystem) {
-    ScreensWorld w;
+    World w;
     w->strings().setLanguage("zh");  // as a Chinese system would start the game
     EXPECT_EQ(prefs::language(w.world()), "zh");
     EXPECT_EQ(prefs::musicLabel(w.world()), "音乐 100%");

@@ -1,8 +1,8 @@
-#include "screens/player_preferences.h"
+#include "common/player_preferences.h"
 
 #include <algorithm>
 
-#include "level/settings_keys.h"
+#include "common/settings_keys.h"
 
 namespace player_preferences {
 
