@@ -8,7 +8,7 @@
 
 Each tune is a bass line, chords, a melody and a light beat, written below as note names. A
 note's tail that runs past the end of the loop is folded back onto its start, so the loop has no
-seam. The result is scaled to peak at about -6 dB: the tune plays under the game's sounds.
+seam. The result is scaled to peak at -10 dB: the tune plays under the game's sounds (which peak at -1 dB).
 """
 import math, os, random, struct, sys, wave
 
@@ -116,7 +116,7 @@ def render(bpm, bars, chords, melody, bass_pattern, drums, seed):
     return track.buf
 
 
-def write(path, samples, peak_db=-6.0):
+def write(path, samples, peak_db=-10.0):
     top = max(1e-9, max(abs(s) for s in samples))
     scale = 10 ** (peak_db / 20) / top
     os.makedirs(os.path.dirname(path), exist_ok=True)
