@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/settings_keys.h"
+#include "common/text_keys.h"
 
 namespace player_preferences {
 
@@ -55,7 +56,12 @@ void nextLanguage(host::World& world) {
     apply(world);
 }
 
-std::string musicLabel(host::World& world) { return world.strings().text("audio.music", {std::to_string(musicPercent(world))}); }
-std::string soundLabel(host::World& world) { return world.strings().text("audio.sound", {std::to_string(soundPercent(world))}); }
+std::string musicLabel(host::World& world) {
+    return world.strings().text(text_keys::musicVolume, {std::to_string(musicPercent(world))});
+}
+
+std::string soundLabel(host::World& world) {
+    return world.strings().text(text_keys::soundVolume, {std::to_string(soundPercent(world))});
+}
 
 }  // namespace player_preferences

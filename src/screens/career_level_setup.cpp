@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/settings_keys.h"
+#include "common/text_keys.h"
 #include "screens/career_map_manager.h"
 #include "screens/heart_beat_animation_effect.h"
 
@@ -32,7 +33,7 @@ void CareerLevelSetup::onStart() {
 void CareerLevelSetup::showLocked() {
     constexpr host::Color halfTransparent{1, 1, 1, 0.5f};
     object().require<host::Collider>().enabled = false;  // taps pass through
-    label->text = world().strings().text("map.locked");  // "Locked"; "未解锁" in Chinese
+    label->text = world().strings().text(text_keys::levelLocked);  // "Locked"; "未解锁" in Chinese
     object().require<host::Renderer>().material().color = halfTransparent;
     levelStarsGo->setSharedMaterial(lockedMat ? lockedMat : starMats.at(0));
     levelStarsGo->material().color = halfTransparent;

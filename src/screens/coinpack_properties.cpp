@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "common/text_keys.h"
+
 void CoinpackProperties::describe(host::Fields<CoinpackProperties>& f) {
     f.field("itemIndex", &CoinpackProperties::itemIndex);
     f.field("itemPrice", &CoinpackProperties::itemPrice);
@@ -12,8 +14,8 @@ void CoinpackProperties::describe(host::Fields<CoinpackProperties>& f) {
 }
 
 void CoinpackProperties::onStart() {
-    nameGo->text = world().strings().text("coinPacks.name", {std::to_string(itemValue)});
-    priceGo->text = world().strings().text("coinPacks.price", {priceText(itemPrice)});
+    nameGo->text = world().strings().text(text_keys::coinPackName, {std::to_string(itemValue)});
+    priceGo->text = world().strings().text(text_keys::coinPackPrice, {priceText(itemPrice)});
 }
 
 std::string CoinpackProperties::priceText(float price) {

@@ -4,6 +4,7 @@
 
 #include "common/scene_names.h"
 #include "common/settings_keys.h"
+#include "common/text_keys.h"
 #include "screens/screen_taps.h"
 
 void MoneyController::describe(host::Fields<MoneyController>& f) {
@@ -26,7 +27,7 @@ int MoneyController::coinsOfPack(std::string_view packName) {
 
 void MoneyController::onCreate() {
     availableMoney = world().settings().getInt(settings_keys::PlayerMoney, 0);
-    playerMoney->text = world().strings().text("coins.balance", {std::to_string(availableMoney)});
+    playerMoney->text = world().strings().text(text_keys::coinsBalance, {std::to_string(availableMoney)});
 }
 
 host::Task MoneyController::tapManager() {

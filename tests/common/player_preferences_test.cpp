@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/settings_keys.h"
+#include "common/text_keys.h"
 #include "testkit/test_world.h"
 
 using World = testkit::TestWorld;  // no scene needed: the store, the mixer levels and the table
@@ -50,4 +51,9 @@ TEST(PlayerPreferences, TheLanguageButtonGoesThroughTheTableAndTheStoredChoiceBe
     EXPECT_EQ(w->strings().language(), "en") << "the player's choice is kept";
     prefs::nextLanguage(w.world());
     EXPECT_EQ(w->strings().language(), "zh");
+}
+
+TEST(TextKeys, EveryTextTheCodeShowsIsInTheShippedTableInEveryLanguage) {
+    World w;  // loads content/strings.json, which refuses an entry missing a language
+    for (std::string_view key : text_keys::all) EXPECT_TRUE(w->strings().has(key)) << key;
 }
