@@ -134,7 +134,8 @@ void AudioMixer::limit(float* out, int frames) {
 void AudioMixer::mix(float* out, int frames) {
     std::fill(out, out + std::size_t(frames) * std::size_t(channels_), 0.0f);
     if (music_.clip) mixVoice(music_, out, frames);
-    std::erase_if(voices_, [&](Voice& v) { return !mixVoice(v, out, frames); });
+    for (Voice& v : voices_) v.ended = !mixVoice(v, out, frames);
+    std::erase_if(voices_, [](const Voice& v) { return v.ended; });
     limit(out, frames);
 }
 

@@ -39,6 +39,7 @@ private:
         double position = 0;  // in clip frames
         float gain = 1;
         bool loop = false;
+        bool ended = false;  // a non-looping clip ran out during the last mix
     };
     struct Seen {
         std::weak_ptr<ObjectLife> life;
