@@ -12,13 +12,19 @@
 
 #ifdef STACKSERVE_HAS_DESKTOP
 #include "host/desktop/desktop_main.h"
-#include "host/desktop/offscreen_picture_writer.h"
 #include "host/log.h"
+#ifndef __EMSCRIPTEN__
+#define STACKSERVE_HAS_OFFSCREEN 1
+#include "host/desktop/offscreen_picture_writer.h"
+#endif
+#endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
 #endif
 
 namespace {
 
-#ifdef STACKSERVE_HAS_DESKTOP
+#if defined(STACKSERVE_HAS_DESKTOP) && !defined(__EMSCRIPTEN__)
 // In a window the game's log is not printed; its warnings and errors are, one a line, so that a
 // window that cannot open says why.
 void printProblems(const host::LogEntry& e) {
@@ -29,11 +35,13 @@ void printProblems(const host::LogEntry& e) {
 
 int runWindow(const app::AppOptions& o) {
 #ifdef STACKSERVE_HAS_DESKTOP
+#ifndef __EMSCRIPTEN__  // (the browser's console has the whole log)
     // A problem repeated every frame is printed once, then counted.
     static host::log::RepeatFolder problems(printProblems);
     host::log::addSink([](const host::LogEntry& e) {
         if (e.level != host::LogLevel::Debug) problems.write(e);
     });
+#endif
     app::GameWorldSetup setup;
     setup.contentDir = o.contentDir;
     setup.dataDir = o.dataDir.empty() ? host::defaultDataDir() : o.dataDir;
@@ -58,18 +66,23 @@ int runWindow(const app::AppOptions& o) {
 #endif
 }
 
+#ifndef __EMSCRIPTEN__
 int runWithoutWindow(const app::AppOptions& o) {
-#ifdef STACKSERVE_HAS_DESKTOP
+#ifdef STACKSERVE_HAS_OFFSCREEN
     auto pictures = host::makeOffscreenPictureWriter(o.contentDir);
     return app::runHeadless(o, std::cout, std::cerr, *pictures);
 #else
     return app::runHeadless(o, std::cout, std::cerr);
 #endif
 }
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+    host::log::setEchoToStderr(true);  // the browser's console is the web build's log
+#endif
     app::AppOptions options;
     try {
         options = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -81,5 +94,12 @@ int main(int argc, char** argv) {
         std::cout << app::usage();
         return app::kExitOk;
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser the loop runs on after main; getting here means the game could not start,
+    // and the page must say so rather than show a still canvas.
+    if (int code = runWindow(options); code != 0) emscripten_force_exit(code);
+    return app::kExitOk;
+#else
     return options.headless ? runWithoutWindow(options) : runWindow(options);
+#endif
 }

@@ -3,20 +3,47 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "host/components.h"
 
 namespace host {
 
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+namespace {
+// The web build's libc++ (Emscripten 3.1.6) has no floating-point to_chars. The same rule by
+// hand: the fewest digits that read back as the same float, in plain or exponent form,
+// whichever is shorter (plain on a tie).
+std::string shortestFloat(float f) {
+    auto shortest = [f](const char* format, int from, int to) {
+        std::array<char, 64> buf{};
+        for (int digits = from; digits <= to; ++digits) {
+            std::snprintf(buf.data(), buf.size(), format, digits, double(f));
+            if (std::strtof(buf.data(), nullptr) == f) break;
+        }
+        return std::string(buf.data());
+    };
+    std::string exponent = shortest("%.*e", 0, 9);
+    std::string plain = shortest("%.*f", 0, 50);
+    return plain.size() <= exponent.size() ? plain : exponent;
+}
+}  // namespace
+#endif
+
 std::string formatFloat(double v) {
     if (std::isnan(v)) return "nan";
     if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+    return shortestFloat(float(v));
+#else
     std::array<char, 64> buf{};
     // Shortest form of the float that reads back the same: 0.35f prints as 0.35, not 0.349999.
     auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), float(v));
     (void)ec;
     return std::string(buf.data(), end);
+#endif
 }
 
 namespace fieldjson {

@@ -8,12 +8,15 @@
 #include <memory>
 
 #include "host/desktop/gl_renderer.h"
+#include "host/desktop/platform.h"
 #include "host/desktop/sdl_audio_output.h"
 #include "host/desktop/sdl_input.h"
 #include "host/log.h"
 
 namespace host {
 namespace {
+
+World* theRunningWorld = nullptr;
 
 constexpr double kLongestFrame = 0.1;  // a stall (window dragged, debugger) is not game time
 
@@ -54,7 +57,7 @@ struct SdlSession {
 WindowGeometry geometryOf(SDL_Window* window) {
     WindowGeometry g;
     SDL_GetWindowSize(window, &g.windowWidth, &g.windowHeight);
-    SDL_GL_GetDrawableSize(window, &g.drawableWidth, &g.drawableHeight);
+    drawableSize(window, &g.drawableWidth, &g.drawableHeight);
     return g;
 }
 
@@ -82,17 +85,15 @@ bool openWindow(SdlSession& sdl, const WindowOptions& options) {
         log::error(noDisplayMessage(SDL_GetCurrentVideoDriver()));
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    setGlAttributes();
     sdl.window = SDL_CreateWindow("Stack & Serve", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   std::max(64, options.windowWidth), std::max(64, options.windowHeight),
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                  SDL_WINDOW_OPENGL | platformWindowFlags());
     if (!sdl.window) {
         log::error(std::string("cannot open the window: ") + SDL_GetError());
         return false;
     }
-    sdl.context = SDL_GL_CreateContext(sdl.window);
+    sdl.context = createGlContext(sdl.window);
     if (!sdl.context) {
         log::error(std::string("cannot create an OpenGL context: ") + SDL_GetError());
         return false;
@@ -122,26 +123,71 @@ void waitForNextFrame(World& world, Uint64 frameStart) {
     if (left > 0.001) SDL_Delay(Uint32(left * 1000));
 }
 
+// Everything a running window holds, on the heap: in the browser the frame loop outlives the
+// stack of runWindow() (the browser calls each frame after it has left).
+struct RunningWindow {
+    World& world;
+    SdlSession sdl;  // before the renderer: the GL context outlives it
+    std::unique_ptr<GlRenderer> renderer;
+    std::unique_ptr<SdlAudioOutput> audio;
+    std::unique_ptr<DesktopPresenter> presenter;
+    InputCollector input;
+    bool screenSaverOff = false;
+    bool vsync = false;
+    Uint64 last = 0;
+
+    explicit RunningWindow(World& w) : world(w) {}
+    ~RunningWindow() {
+        world.setPresenter(nullptr);
+        if (theRunningWorld == &world) theRunningWorld = nullptr;
+        renderer.reset();
+    }
+
+    bool frame() {
+        Uint64 frameStart = SDL_GetPerformanceCounter();
+        WindowGeometry g = geometryOf(sdl.window);
+        bool running = true;
+        for (SDL_Event e; SDL_PollEvent(&e);) running = feedEvent(input, e, g) && running;
+        if (!running) return false;
+        world.screen().width = g.drawableWidth;
+        world.screen().height = g.drawableHeight;
+
+        bool wantVsync = world.time().targetFrameRate() <= 0;
+        if (!pacedByDisplay() && wantVsync != vsync) vsync = SDL_GL_SetSwapInterval(wantVsync ? 1 : 0) == 0 && wantVsync;
+
+        double delta = std::min(kLongestFrame, double(frameStart - last) / double(SDL_GetPerformanceFrequency()));
+        last = frameStart;
+        world.setInput(input.beginFrame());
+        world.step(delta);
+        SDL_GL_SwapWindow(sdl.window);
+        followSleepSetting(world.screen(), screenSaverOff);
+        if (!pacedByDisplay()) waitForNextFrame(world, frameStart);
+        return true;
+    }
+};
+
 }  // namespace
 
 bool hasVisibleDisplay() {
+    if (pageIsTheDisplay()) return true;
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     if (chosen && *chosen) return !isInvisibleDriver(chosen);
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
+
+World* runningWorld() { return theRunningWorld; }
 
 int runWindow(World& world, const WindowOptions& options) {
     if (!options.allowInvisible && !hasVisibleDisplay()) {
         log::error(noDisplayMessage(nullptr));
         return 1;
     }
-    SdlSession sdl;
-    if (!openWindow(sdl, options)) return 1;
+    auto window = std::make_shared<RunningWindow>(world);
+    if (!openWindow(window->sdl, options)) return 1;
 
-    std::unique_ptr<GlRenderer> renderer;
     try {
-        renderer = std::make_unique<GlRenderer>(options.contentDir);
-        WindowGeometry g = geometryOf(sdl.window);
+        window->renderer = std::make_unique<GlRenderer>(options.contentDir);
+        WindowGeometry g = geometryOf(window->sdl.window);
         world.screen().width = g.drawableWidth;
         world.screen().height = g.drawableHeight;
         world.strings().setLanguage(preferredLanguage());  // a stored choice, read by the game, wins
@@ -150,35 +196,12 @@ int runWindow(World& world, const WindowOptions& options) {
         log::error(std::string("cannot start the game: ") + e.what());
         return 1;
     }
-    SdlAudioOutput audio;
-    DesktopPresenter presenter(*renderer, audio);
-    world.setPresenter(&presenter);
-
-    InputCollector input;
-    bool screenSaverOff = false;
-    bool vsync = false;
-    Uint64 last = SDL_GetPerformanceCounter();
-    for (long frame = 0; options.frameLimit <= 0 || frame < options.frameLimit; ++frame) {
-        Uint64 frameStart = SDL_GetPerformanceCounter();
-        WindowGeometry g = geometryOf(sdl.window);
-        bool running = true;
-        for (SDL_Event e; SDL_PollEvent(&e);) running = feedEvent(input, e, g) && running;
-        if (!running) break;
-        world.screen().width = g.drawableWidth;
-        world.screen().height = g.drawableHeight;
-
-        bool wantVsync = world.time().targetFrameRate() <= 0;
-        if (wantVsync != vsync) vsync = SDL_GL_SetSwapInterval(wantVsync ? 1 : 0) == 0 && wantVsync;
-
-        double delta = std::min(kLongestFrame, double(frameStart - last) / double(SDL_GetPerformanceFrequency()));
-        last = frameStart;
-        world.setInput(input.beginFrame());
-        world.step(delta);
-        SDL_GL_SwapWindow(sdl.window);
-        followSleepSetting(world.screen(), screenSaverOff);
-        waitForNextFrame(world, frameStart);
-    }
-    world.setPresenter(nullptr);
+    window->audio = std::make_unique<SdlAudioOutput>();
+    window->presenter = std::make_unique<DesktopPresenter>(*window->renderer, *window->audio);
+    world.setPresenter(window->presenter.get());
+    theRunningWorld = &world;
+    window->last = SDL_GetPerformanceCounter();
+    runMainLoop([window] { return window->frame(); }, options.frameLimit);
     return 0;
 }
 

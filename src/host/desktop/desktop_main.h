@@ -29,4 +29,8 @@ int runWindow(World& world, const WindowOptions& options);
 // or an SDL video driver chosen by hand that is not offscreen or dummy).
 bool hasVisibleDisplay();
 
+// The world runWindow() is running, or null (before it starts, after it ends): for a program's
+// own inspection hooks (the web build's test hooks), never for game code.
+World* runningWorld();
+
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "host/desktop/gl_renderer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -62,10 +63,50 @@ std::vector<std::uint8_t> premultiplied(const Texture& t) {
     return out;
 }
 
+bool isPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+int nextPowerOfTwo(int n) {
+    int p = 1;
+    while (p < n) p *= 2;
+    return p;
+}
+
+// Whether textures of any size may have mipmaps and repeat: desktop GL 2.1 and GLES 3 (WebGL 2)
+// say yes, GLES 2 (WebGL 1) only with its NPOT extension.
+bool anySizeTextures() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!version || !std::strstr(version, "OpenGL ES")) return true;
+    if (std::strstr(version, "OpenGL ES 3")) return true;
+    return extensions && std::strstr(extensions, "GL_OES_texture_npot");
+}
+
+// Bilinear resampling to w x h; texture coordinates are 0..1, so the picture maps the same.
+std::vector<std::uint8_t> resampled(const std::vector<std::uint8_t>& px, int sw, int sh, int w, int h) {
+    std::vector<std::uint8_t> out(std::size_t(w) * std::size_t(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        float fy = std::max(0.0f, (float(y) + 0.5f) * float(sh) / float(h) - 0.5f);
+        int y0 = std::min(int(fy), sh - 1), y1 = std::min(y0 + 1, sh - 1);
+        float ty = fy - float(y0);
+        for (int x = 0; x < w; ++x) {
+            float fx = std::max(0.0f, (float(x) + 0.5f) * float(sw) / float(w) - 0.5f);
+            int x0 = std::min(int(fx), sw - 1), x1 = std::min(x0 + 1, sw - 1);
+            float tx = fx - float(x0);
+            for (int c = 0; c < 4; ++c) {
+                auto at = [&](int xx, int yy) { return float(px[(std::size_t(yy) * std::size_t(sw) + std::size_t(xx)) * 4 + std::size_t(c)]); };
+                float top = at(x0, y0) * (1 - tx) + at(x1, y0) * tx;
+                float bottom = at(x0, y1) * (1 - tx) + at(x1, y1) * tx;
+                out[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + std::size_t(c)] = std::uint8_t(top * (1 - ty) + bottom * ty + 0.5f);
+            }
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer(std::string contentDir) : text_(std::move(contentDir)) {
     if (!glGetString(GL_VERSION)) throw std::runtime_error("no current OpenGL context");
+    anySizeTextures_ = anySizeTextures();
     GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
     GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
     program_ = glCreateProgram();
@@ -119,11 +160,18 @@ unsigned GlRenderer::textureFor(const TextureRef& texture) {
         textures_.erase(it);
     }
     std::vector<std::uint8_t> pixels = premultiplied(*texture);
+    int width = texture->width, height = texture->height;
+    if (!anySizeTextures_ && !(isPowerOfTwo(width) && isPowerOfTwo(height))) {
+        // WebGL 1 mipmaps and repeats only power-of-two textures.
+        pixels = resampled(pixels, width, height, nextPowerOfTwo(width), nextPowerOfTwo(height));
+        width = nextPowerOfTwo(width);
+        height = nextPowerOfTwo(height);
+    }
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -38,6 +38,7 @@ private:
     int positionAt_ = -1, uvAt_ = -1, tintAt_ = -1, samplerAt_ = -1;
     std::map<const Texture*, Uploaded> textures_;
     long frames_ = 0;
+    bool anySizeTextures_ = true;  // false on WebGL 1: other sizes are resampled to powers of two
 };
 
 }  // namespace host

@@ -1,0 +1,279 @@
+// The web build's tests in a real browser (headless Chromium, software WebGL):
+//   node run_tests.js BUILD_DIR SOURCE_ROOT [NAME-FILTER]
+// Each test opens the page served from BUILD_DIR on 127.0.0.1 and plays it by touch, finding
+// where to touch from the game itself (its stackserve_screen_point / stackserve_kitchen hooks).
+// The picture test compares the browser's menu with the desktop program's offscreen picture of
+// the same scene (SOURCE_ROOT/build/test/src/stackserve, or $STACKSERVE_DESKTOP_BIN).
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const b = require('./browser');
+const player = require('./player');
+const { serve } = require('./serve');
+
+const [buildDir, sourceRoot, filter] = process.argv.slice(2);
+if (!buildDir || !fs.existsSync(path.join(buildDir, 'index.html'))) {
+  console.error(`run_tests.js: no web build in "${buildDir}" (run scripts/web.sh first)`);
+  process.exit(2);
+}
+
+// Mean absolute difference per colour channel (0-255) the browser's menu may have from the
+// desktop picture: both draw the same scene through GLES2-level shaders, but with different
+// rasterisers (SwiftShader vs Mesa), font hinting paths and texture filtering.
+const PICTURE_TOLERANCE = 6;
+const STORE_KEY = '/stackserve/settings.json';
+
+const tests = [];
+const test = (name, fn) => tests.push({ name, fn });
+const assert = (cond, what) => { if (!cond) throw new Error(what); };
+
+let server, base, browser;
+const open = (viewport, beforeLoad, query = '') => b.openGame(browser, base + query, viewport, beforeLoad);
+const errorsIn = (page) => page.logs.filter((l) => /\tERROR\t|^ERROR|pageerror/.test(l));
+
+async function openMenu(viewport, beforeLoad) {
+  const page = await open(viewport, beforeLoad);
+  await b.waitForFirstFrame(page);
+  await b.until(page, 'the menu', async () => (await b.sceneOf(page)) === 'Menu');
+  return page;
+}
+
+async function intoLevelOne(page) {
+  await b.frames(page, 5);
+  await b.tapObject(page, 'Button-02');  // career
+  await b.until(page, 'the career map', async () => (await b.sceneOf(page)) === 'LevelSelection', 20000);
+  await b.frames(page, 3);
+  await b.tapObject(page, 'Pages/Page-1/Level-1');
+  await b.until(page, 'level 1', async () => (await b.sceneOf(page)) === 'Game', 20000);
+}
+
+// --- tests -----------------------------------------------------------------------------------
+
+test('the page loads and shows the menu, with no error logged', async () => {
+  const page = await openMenu();
+  await b.frames(page, 10);
+  assert(errorsIn(page).length === 0, 'errors logged:\n' + errorsIn(page).join('\n'));
+  const failed = await page.evaluate(() => window.stackservePage.failed);
+  assert(!failed, 'the page shows a failure: ' + failed);
+  const hidden = await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display === 'none');
+  assert(hidden, 'the loading indicator is still up after the first frame');
+  await page.close();
+});
+
+test('the canvas keeps the game aspect in landscape and portrait and counts device pixels', async () => {
+  const page = await openMenu({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  const portrait = await page.evaluate(() => {
+    const r = Module.canvas.getBoundingClientRect();
+    return { w: r.width, h: r.height, top: r.top, left: r.left, pw: Module.canvas.width, ph: Module.canvas.height,
+             scrollable: document.scrollingElement.scrollHeight > innerHeight };
+  });
+  assert(Math.abs(portrait.w - 390) < 1 && Math.abs(portrait.w / portrait.h - 16 / 9) < 0.01, 'portrait box ' + JSON.stringify(portrait));
+  assert(portrait.top > 0 && portrait.left === 0, 'portrait: not letterboxed ' + JSON.stringify(portrait));
+  assert(portrait.pw === 1170, 'portrait: canvas is not device-pixel sized ' + JSON.stringify(portrait));
+  assert(!portrait.scrollable, 'the page scrolls');
+  await page.setViewport({ width: 1000, height: 400, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  await b.frames(page, 3);
+  const landscape = await page.evaluate(() => { const r = Module.canvas.getBoundingClientRect(); return { w: r.width, h: r.height, left: r.left }; });
+  assert(Math.abs(landscape.h - 400) < 1 && landscape.left > 0, 'landscape: not pillarboxed ' + JSON.stringify(landscape));
+  const frame = await b.screenPoint(page, '');
+  assert(frame.width === 711 || frame.width === 712, 'the game draws at the canvas size, got ' + frame.width);
+  await page.close();
+});
+
+test('touch taps open the career map and level 1; a customer is served by touch drags alone', async () => {
+  const page = await openMenu();
+  await intoLevelOne(page);
+  await b.frames(page, 5);
+  const moneyBefore = (await b.kitchen(page)).level.moneyMade;
+  // Served: a customer the plate was carried to no longer waits for a product.
+  const served = (k, stats) => stats.delivered.some((name) => !k.customers.some((c) => c.name === name && c.needsProduct));
+  const stats = await player.play(page, async (k, st) => served(k, st), 90000);
+  await b.until(page, 'the payment', async () => (await b.kitchen(page)).level.moneyMade > moneyBefore, 10000);
+  assert(errorsIn(page).length === 0, 'errors logged:\n' + errorsIn(page).join('\n'));
+  await page.close();
+});
+
+test('a drag that leaves the canvas ends cleanly', async () => {
+  // A tall window: the canvas is letterboxed, so the finger can leave it inside the page.
+  const page = await openMenu({ width: 1280, height: 1000, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  await intoLevelOne(page);
+  await b.frames(page, 5);
+  const k = await b.kitchen(page);
+  const source = Object.values(k.sources).find((s) => !s.needsProcess && s.canCreate);
+  assert(source, 'no ingredient source to take from');
+  const from = await b.toPage(page, source.at, k);
+  await b.touch(page, 'touchStart', from);
+  await b.frames(page, 3);
+  assert((await b.kitchen(page)).itemInHand, 'pressing the source gave no item in hand');
+  for (const y of [from.y + 200, 990]) { await b.touch(page, 'touchMove', { x: from.x, y }); await b.frames(page, 2); }
+  await b.touch(page, 'touchEnd', { x: from.x, y: 990 });
+  await b.frames(page, 5);
+  const after = await b.kitchen(page);
+  assert(!after.itemInHand, 'the item is still in hand after the finger left the canvas and lifted');
+  assert(after.plate.stack.length === 0, 'the item landed on the plate');
+  // And the next drag works as usual.
+  await b.drag(page, from, await b.toPage(page, after.plate.at, after));
+  assert((await b.kitchen(page)).plate.stack.length === 1, 'the next drag did not land on the plate');
+  await page.close();
+});
+
+test('progress earned in a level survives a reload and a browser restart', async () => {
+  const page = await openMenu();
+  assert((await b.settingInt(page, 'userLevelAdvance')) === 0, 'a fresh profile already has progress');
+  await intoLevelOne(page);
+  await b.frames(page, 5);
+  await player.play(page, async (k) => k.level && k.level.finished, 240000);
+  const advance = await b.settingInt(page, 'userLevelAdvance');
+  const money = await b.settingInt(page, 'PlayerMoney');
+  assert(advance === 1, 'level 1 was not won (userLevelAdvance ' + advance + ')');
+  await page.reload({ waitUntil: 'load' });
+  await b.waitForFirstFrame(page);
+  assert((await b.settingInt(page, 'userLevelAdvance')) === 1, 'the won level is gone after a reload');
+  assert((await b.settingInt(page, 'PlayerMoney')) === money, 'the money is gone after a reload');
+  await page.close();
+  const profile = browser.profile;
+  await browser.close();
+  browser = await b.launch(profile);
+  const again = await openMenu();
+  assert((await b.settingInt(again, 'userLevelAdvance')) === 1, 'the won level is gone after a browser restart');
+  assert((await b.settingInt(again, 'PlayerMoney')) === money, 'the money is gone after a browser restart');
+  await again.close();
+});
+
+test('a damaged stored settings document is reported, kept aside and replaced', async () => {
+  const page = await openMenu();
+  await page.evaluate((key) => localStorage.setItem(key, '{"format": "stackserve-settings-1", "values": {"PlayerMoney": {"t": "int", "v": "lots"}}}'), STORE_KEY);
+  await page.reload({ waitUntil: 'load' });
+  await b.waitForFirstFrame(page);
+  await b.until(page, 'the menu', async () => (await b.sceneOf(page)) === 'Menu');
+  const damaged = page.logs.filter((l) => l.includes('is damaged') && l.includes(STORE_KEY));
+  assert(damaged.length === 1, 'no damage report in the log:\n' + page.logs.slice(-10).join('\n'));
+  const kept = await page.evaluate((key) => Object.keys(localStorage).filter((k) => k.startsWith(key + '.damaged-')).map((k) => localStorage.getItem(k)), STORE_KEY);
+  assert(kept.length === 1 && kept[0].includes('lots'), 'the damaged document was not kept aside: ' + JSON.stringify(kept));
+  await b.tapObject(page, 'Button-02');  // a set: the fresh store saves
+  await b.until(page, 'a fresh document', () => page.evaluate((key) => { try { return JSON.parse(localStorage.getItem(key)).values.gameMode.v === 'CAREER'; } catch (e) { return false; } }, STORE_KEY));
+  await page.evaluate(() => localStorage.clear());
+  await page.close();
+});
+
+test('a full storage is told on the page and in the log; play goes on and what was stored stays', async () => {
+  const stored = JSON.stringify({ format: 'stackserve-settings-1', values: { PlayerMoney: { t: 'int', v: 77 } } });
+  const page = await openMenu(undefined, (p) => p.evaluateOnNewDocument((key, doc) => {
+    if (!localStorage.getItem(key)) localStorage.setItem(key, doc);
+    const real = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (k, v) {
+      if (window.storageFull) throw new DOMException('the quota has been exceeded', 'QuotaExceededError');
+      return real.call(this, k, v);
+    };
+  }, STORE_KEY, stored));
+  assert((await b.settingInt(page, 'PlayerMoney')) === 77, 'the stored money was not read');
+  await page.evaluate(() => { window.storageFull = true; });
+  await b.tapObject(page, 'Button-02');  // career: stores the game mode
+  await b.until(page, 'the notice', () => page.evaluate(() => window.stackservePage.notices.some((n) => /full/.test(n))), 20000);
+  assert(page.logs.some((l) => l.includes('cannot be saved') && l.includes('QuotaExceededError')), 'no log line about the full storage');
+  assert((await page.evaluate((key) => localStorage.getItem(key), STORE_KEY)) === stored, 'what was stored before changed');
+  await b.until(page, 'the career map', async () => (await b.sceneOf(page)) === 'LevelSelection', 20000);
+  await page.evaluate(() => { window.storageFull = false; localStorage.clear(); });
+  await page.close();
+});
+
+test('a missing or damaged data package, no WebGL, and a lost WebGL context each give a clear message', async () => {
+  const cases = [
+    { what: 'missing package', expect: /could not be loaded: stackserve\.data: the server answered 404/,
+      before: (p) => interceptData(p, (req) => req.respond({ status: 404, body: 'not found' })) },
+    { what: 'truncated package', expect: /stackserve\.data is damaged/,
+      before: (p) => interceptData(p, (req, body) => req.respond({ status: 200, contentType: 'application/octet-stream', body: body.subarray(0, body.length - 1000) })) },
+    { what: 'altered package', expect: /stackserve\.data is damaged: its contents do not match/,
+      before: (p) => interceptData(p, (req, body) => { const c = Buffer.from(body); c[100] ^= 0xff; req.respond({ status: 200, contentType: 'application/octet-stream', body: c }); }) },
+    { what: 'no WebGL', expect: /needs WebGL/,
+      before: (p) => p.evaluateOnNewDocument(() => {
+        const real = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) { return /webgl/.test(kind) ? null : real.call(this, kind, ...rest); };
+      }) },
+  ];
+  const data = fs.readFileSync(path.join(buildDir, 'stackserve.data'));
+  async function interceptData(p, answer) {
+    await p.setRequestInterception(true);
+    p.on('request', (req) => (req.url().endsWith('/stackserve.data') ? answer(req, data) : req.continue()));
+  }
+  for (const c of cases) {
+    const page = await open(undefined, c.before);
+    const shown = await b.until(page, c.what + ' message', () => page.evaluate(() => {
+      const m = document.getElementById('message');
+      return m.style.display === 'flex' ? m.textContent : null;
+    }), 30000);
+    assert(c.expect.test(shown), `${c.what}: the message says "${shown}"`);
+    await page.close();
+  }
+  const page = await openMenu();
+  await page.evaluate(() => Module.canvas.getContext('webgl2').getExtension('WEBGL_lose_context').loseContext());
+  const shown = await b.until(page, 'the context-loss message', () => page.evaluate(() => window.stackservePage.failed), 10000);
+  assert(/graphics stopped working/.test(shown) && /progress is saved/.test(shown), 'context loss: ' + shown);
+  await page.close();
+});
+
+test('the menu in the browser matches the desktop picture of the same frame', async () => {
+  const desktop = process.env.STACKSERVE_DESKTOP_BIN || path.join(sourceRoot, 'build/test/src/stackserve');
+  assert(fs.existsSync(desktop), `no desktop program at ${desktop} (run scripts/test.sh first, or set STACKSERVE_DESKTOP_BIN)`);
+  const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'stackserve-picture-'));
+  // 4 s into the menu (200 frames of 0.02 s): its entrance effects have settled.
+  execFileSync(desktop, ['--headless', '--scene', 'Menu', '--data-dir', tmp, '--picture', `200:${tmp}/menu.png`], { stdio: 'pipe' });
+  const want = fs.readFileSync(`${tmp}/menu.png`).toString('base64');
+  const page = await openMenu();
+  await b.until(page, '4 s of menu', () => page.evaluate(() => performance.now() - window.stackservePage.firstFrameAt > 4500));
+  const got = (await page.screenshot({ clip: { x: 0, y: 0, width: 1280, height: 720 }, encoding: 'base64' }));
+  const diff = await page.evaluate(async (a, c) => {
+    const pixels = async (b64) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + b64;
+      await img.decode();
+      const cv = document.createElement('canvas');
+      cv.width = img.width; cv.height = img.height;
+      const g = cv.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return { w: img.width, h: img.height, d: g.getImageData(0, 0, img.width, img.height).data };
+    };
+    const x = await pixels(a), y = await pixels(c);
+    if (x.w !== y.w || x.h !== y.h) return { size: [x.w, x.h, y.w, y.h] };
+    let sum = 0, far = 0;
+    for (let i = 0; i < x.d.length; i += 4) {
+      let px = 0;
+      for (let ch = 0; ch < 3; ++ch) { const dd = Math.abs(x.d[i + ch] - y.d[i + ch]); sum += dd; px = Math.max(px, dd); }
+      if (px > 64) ++far;
+    }
+    return { mean: sum / (x.d.length / 4 * 3), farShare: far / (x.d.length / 4) };
+  }, want, got);
+  fs.writeFileSync(`${tmp}/browser.png`, Buffer.from(got, 'base64'));
+  assert(!diff.size, 'picture sizes differ: ' + diff.size);
+  console.log(`    mean abs diff per channel ${diff.mean.toFixed(2)} (tolerance ${PICTURE_TOLERANCE}); ` +
+              `${(100 * diff.farShare).toFixed(2)} % of pixels differ by more than 64 (pictures in ${tmp})`);
+  assert(diff.mean < PICTURE_TOLERANCE, `the browser menu differs from the desktop picture: mean ${diff.mean.toFixed(2)}`);
+  await page.close();
+});
+
+// --- runner ----------------------------------------------------------------------------------
+
+(async () => {
+  server = await serve(buildDir, 0);
+  base = `http://127.0.0.1:${server.address().port}/`;
+  let failed = 0;
+  const chosen = tests.filter((t) => !filter || t.name.includes(filter));
+  for (const t of chosen) {
+    const start = Date.now();
+    try {
+      browser = await b.launch();  // each test on a fresh profile: nothing stored
+      await t.fn();
+      console.log(`ok    ${t.name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
+    } catch (e) {
+      ++failed;
+      console.log(`FAIL  ${t.name} (${((Date.now() - start) / 1000).toFixed(1)} s)\n      ${String(e.stack || e).split('\n').join('\n      ')}`);
+    }
+    if (browser) await browser.close().catch(() => {});
+    browser = null;
+  }
+  server.close();
+  console.log(`${chosen.length - failed} of ${chosen.length} web tests passed`);
+  process.exit(failed ? 1 : 0);
+})().catch((e) => { console.error(e); process.exit(1); });
