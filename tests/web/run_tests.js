@@ -95,6 +95,36 @@ test('touch taps open the career map and level 1; a customer is served by touch 
   await page.close();
 });
 
+test('the mouse works too: a click opens the career map, a mouse drag lands an ingredient on the plate', async () => {
+  const page = await openMenu({ width: 1280, height: 720, deviceScaleFactor: 1, hasTouch: false, isMobile: false });
+  await b.frames(page, 5);
+  const p = await b.screenPoint(page, 'Button-02');
+  const at = await b.toPage(page, p, p);
+  await page.mouse.move(at.x, at.y);
+  await page.mouse.down();
+  await b.frames(page, 2);
+  await page.mouse.up();
+  await b.until(page, 'the career map', async () => (await b.sceneOf(page)) === 'LevelSelection', 20000);
+  await b.frames(page, 3);
+  const l = await b.screenPoint(page, 'Pages/Page-1/Level-1');
+  const lat = await b.toPage(page, l, l);
+  await page.mouse.click(lat.x, lat.y, { delay: 60 });
+  await b.until(page, 'level 1', async () => (await b.sceneOf(page)) === 'Game', 20000);
+  await b.frames(page, 5);
+  const k = await b.kitchen(page);
+  const source = Object.values(k.sources).find((s) => !s.needsProcess && s.canCreate);
+  const from = await b.toPage(page, source.at, k), to = await b.toPage(page, k.plate.at, k);
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  await b.frames(page, 2);
+  for (let i = 1; i <= 6; ++i) { await page.mouse.move(from.x + (to.x - from.x) * i / 6, from.y + (to.y - from.y) * i / 6); await b.frames(page, 1); }
+  await b.frames(page, 3);
+  await page.mouse.up();
+  await b.frames(page, 3);
+  assert((await b.kitchen(page)).plate.stack.length === 1, 'the mouse drag did not land on the plate');
+  await page.close();
+});
+
 test('a drag that leaves the canvas ends cleanly', async () => {
   // A tall window: the canvas is letterboxed, so the finger can leave it inside the page.
   const page = await openMenu({ width: 1280, height: 1000, deviceScaleFactor: 1, hasTouch: true, isMobile: true });

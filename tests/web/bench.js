@@ -1,0 +1,96 @@
+// The web build's figures (scripts/web.sh bench):
+//   node bench.js BUILD_DIR [RUNS]
+// - download: each file's size as built and gzip-compressed as served, and the totals;
+// - start-up: time from navigation to the first presented menu frame, the game's page and the
+//   bare SDL2 + WebGL page (bench/peers/web_peer.c) loaded in turns in one run, fresh profile
+//   each, RUNS times (median and each run);
+// - a level's frame times: level 1 played by touch for 20 s of page time: the time between
+//   presented frames and each frame's own work, median and p99.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const b = require('./browser');
+const player = require('./player');
+const { serve } = require('./serve');
+
+const [buildDir, runsArg] = process.argv.slice(2);
+const RUNS = Number(runsArg || 5);
+const median = (xs) => { const s = xs.slice().sort((a, c) => a - c); return s.length % 2 ? s[(s.length - 1) >> 1] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2; };
+const pct = (xs, p) => { const s = xs.slice().sort((a, c) => a - c); return s[Math.min(s.length - 1, Math.ceil((p / 100) * s.length) - 1)]; };
+const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
+
+function sizes() {
+  const files = ['index.html', 'stackserve.js', 'stackserve.wasm', 'stackserve.data', 'stackserve.data.json'];
+  let raw = 0, gz = 0;
+  console.log('download (as built / gzip as served):');
+  for (const f of files) {
+    const body = fs.readFileSync(path.join(buildDir, f));
+    const z = zlib.gzipSync(body, { level: 9 }).length;
+    raw += body.length; gz += z;
+    console.log(`  ${f.padEnd(22)} ${mb(body.length).padStart(10)} ${mb(z).padStart(10)}`);
+  }
+  console.log(`  ${'total'.padEnd(22)} ${mb(raw).padStart(10)} ${mb(gz).padStart(10)}`);
+  const wasm = fs.statSync(path.join(buildDir, 'stackserve.wasm')).size;
+  console.log(`  wasm ${mb(wasm)} (limit 3 MB): ${wasm <= 3e6 ? 'ok' : 'OVER'}; transferred ${mb(gz)} (limit 10 MB): ${gz <= 10e6 ? 'ok' : 'OVER'}`);
+}
+
+// ms from navigation start to the page's first presented frame.
+async function startUp(base, page) {
+  const browser = await b.launch();
+  try {
+    const p = await browser.newPage();
+    await p.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+    await p.goto(base + page);
+    const key = page === 'index.html' ? 'window.stackservePage && window.stackservePage.firstFrameAt' : 'window.firstFrameAt';
+    await p.waitForFunction(key, { timeout: 60000, polling: 'raf' });
+    return await p.evaluate(key);
+  } finally {
+    await browser.close();
+  }
+}
+
+async function frameTimes(base) {
+  const browser = await b.launch();
+  try {
+    const page = await b.openGame(browser, base);
+    await b.waitForFirstFrame(page);
+    await b.until(page, 'the menu', async () => (await b.sceneOf(page)) === 'Menu');
+    await b.frames(page, 5);
+    await b.tapObject(page, 'Button-02');
+    await b.until(page, 'the career map', async () => (await b.sceneOf(page)) === 'LevelSelection', 20000);
+    await b.frames(page, 3);
+    await b.tapObject(page, 'Pages/Page-1/Level-1');
+    await b.until(page, 'level 1', async () => (await b.sceneOf(page)) === 'Game', 20000);
+    await b.frames(page, 30);
+    const from = await page.evaluate(() => window.stackservePage.frames.length);
+    const end = Date.now() + 20000;
+    await player.play(page, async () => Date.now() > end, 40000);
+    const frames = await page.evaluate((f) => window.stackservePage.frames.slice(f), from);
+    const gaps = frames.slice(1).map((f, i) => f[0] - frames[i][0]);
+    const work = frames.map((f) => f[1]);
+    console.log(`level 1 played by touch, ${frames.length} frames in ${((frames[frames.length - 1][0] - frames[0][0]) / 1000).toFixed(1)} s:`);
+    console.log(`  between frames  median ${median(gaps).toFixed(1)} ms, p99 ${pct(gaps, 99).toFixed(1)} ms (${(1000 / median(gaps)).toFixed(0)} fps)`);
+    console.log(`  frame work      median ${median(work).toFixed(1)} ms, p99 ${pct(work, 99).toFixed(1)} ms`);
+  } finally {
+    await browser.close();
+  }
+}
+
+(async () => {
+  sizes();
+  const server = await serve(buildDir, 0);
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const game = [], peer = [];
+  for (let i = 0; i < RUNS; ++i) {  // in turns, so that both see the same machine load
+    game.push(await startUp(base, 'index.html'));
+    peer.push(await startUp(base, 'web_peer.html'));
+  }
+  const ratio = median(game) / median(peer);
+  console.log(`start-up, navigation to the first presented frame (${RUNS} runs each, in turns):`);
+  console.log(`  game menu   median ${median(game).toFixed(0)} ms  [${game.map((x) => x.toFixed(0)).join(', ')}]`);
+  console.log(`  bare page   median ${median(peer).toFixed(0)} ms  [${peer.map((x) => x.toFixed(0)).join(', ')}]`);
+  console.log(`  ratio ${ratio.toFixed(2)} (target at most 1.5)`);
+  await frameTimes(base);
+  server.close();
+})().catch((e) => { console.error(e); process.exit(1); });
