@@ -131,9 +131,9 @@ test('a drag that leaves the canvas ends cleanly', async () => {
   await intoLevelOne(page);
   await b.frames(page, 5);
   const k = await b.kitchen(page);
-  const source = Object.values(k.sources).find((s) => !s.needsProcess && s.canCreate);
-  assert(source, 'no ingredient source to take from');
-  const from = await b.toPage(page, source.at, k);
+  const id = Object.keys(k.sources).find((i) => !k.sources[i].needsProcess && k.sources[i].canCreate);
+  assert(id, 'no ingredient source to take from');
+  const from = await b.toPage(page, k.sources[id].at, k);
   await b.touch(page, 'touchStart', from);
   await b.frames(page, 3);
   assert((await b.kitchen(page)).itemInHand, 'pressing the source gave no item in hand');
@@ -143,7 +143,8 @@ test('a drag that leaves the canvas ends cleanly', async () => {
   const after = await b.kitchen(page);
   assert(!after.itemInHand, 'the item is still in hand after the finger left the canvas and lifted');
   assert(after.plate.stack.length === 0, 'the item landed on the plate');
-  // And the next drag works as usual.
+  // And the next drag works as usual, once the source has cooled down.
+  await b.until(page, 'the source to give again', async () => (await b.kitchen(page)).sources[id].canCreate, 10000);
   await b.drag(page, from, await b.toPage(page, after.plate.at, after));
   assert((await b.kitchen(page)).plate.stack.length === 1, 'the next drag did not land on the plate');
   await page.close();
