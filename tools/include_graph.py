@@ -4,7 +4,7 @@
 Reads the `#include "folder/..."` lines of every source file under src/ (and, with --tests,
 tests/): an edge A -> B means some file in src/A includes a header from src/B. Exits 1 when the
 game folders (everything but host/ and app/) include each other in a cycle, or the engine or one
-of its backends (host/desktop, host/headless...) includes game or program code.
+of its backends (host/sdl, host/headless...) includes game or program code.
 
     tools/include_graph.py            # folder -> folder edges, then the cycles
     tools/include_graph.py --files    # also the includes behind each edge

@@ -11,11 +11,11 @@
 #include "app/options.h"
 
 #ifdef STACKSERVE_HAS_DESKTOP
-#include "host/desktop/desktop_main.h"
+#include "host/sdl/window_main.h"
 #include "host/log.h"
 #ifndef __EMSCRIPTEN__
 #define STACKSERVE_HAS_OFFSCREEN 1
-#include "host/desktop/offscreen_picture_writer.h"
+#include "host/sdl/offscreen_picture_writer.h"
 #endif
 #endif
 #ifdef __EMSCRIPTEN__

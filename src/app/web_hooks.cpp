@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "customers/customer_controller.h"
-#include "host/desktop/desktop_main.h"
+#include "host/sdl/window_main.h"
 #include "host/host.h"
 #include "customers/plate_controller.h"
 #include "kitchen/coffee_maker_controller.h"

@@ -19,7 +19,7 @@
 // The engine's own parts have headers of their own that game code never includes:
 // world_internals.h (what objects, the scene loader and cloning do to a World),
 // input_collector.h (backends turning events into InputState), scene_files.h (the loader) and
-// the backends under desktop/, headless/ and jni/.
+// the backends under sdl/ (desktop and web), headless/, web/ and jni/.
 #pragma once
 
 #include "host/app_info.h"

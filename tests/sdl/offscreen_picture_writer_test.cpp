@@ -1,11 +1,11 @@
 // These run with no display at all: the pictures come from an EGL surfaceless context.
-#include "host/desktop/offscreen_picture_writer.h"
+#include "host/sdl/offscreen_picture_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "desktop/scene_helpers.h"
+#include "sdl/scene_helpers.h"
 #include "host/assets.h"
 
 using namespace host;

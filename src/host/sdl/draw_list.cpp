@@ -1,4 +1,4 @@
-#include "host/desktop/draw_list.h"
+#include "host/sdl/draw_list.h"
 
 #include <algorithm>
 #include <cmath>

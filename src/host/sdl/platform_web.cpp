@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "host/desktop/platform.h"
+#include "host/sdl/platform.h"
 
 namespace host {
 namespace {

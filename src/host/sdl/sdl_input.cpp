@@ -1,4 +1,4 @@
-#include "host/desktop/sdl_input.h"
+#include "host/sdl/sdl_input.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "host/desktop/audio_mixer.h"
+#include "host/sdl/audio_mixer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "host/desktop/audio_mixer.h"
+#include "host/sdl/audio_mixer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "desktop/scene_helpers.h"
+#include "sdl/scene_helpers.h"
 
 using namespace host;
 

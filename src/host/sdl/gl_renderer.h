@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "host/desktop/draw_list.h"
-#include "host/desktop/ttf_text_images.h"
+#include "host/sdl/draw_list.h"
+#include "host/sdl/ttf_text_images.h"
 
 namespace host {
 

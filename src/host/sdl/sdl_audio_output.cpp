@@ -1,4 +1,4 @@
-#include "host/desktop/sdl_audio_output.h"
+#include "host/sdl/sdl_audio_output.h"
 
 #include <SDL.h>
 

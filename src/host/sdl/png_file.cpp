@@ -1,4 +1,4 @@
-#include "host/desktop/png_file.h"
+#include "host/sdl/png_file.h"
 
 #include <png.h>
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/desktop/audio_mixer.h"
+#include "host/sdl/audio_mixer.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/desktop/desktop_main.h"
+#include "host/sdl/window_main.h"
 
 #include <SDL.h>
 
@@ -7,10 +7,10 @@
 #include <cstring>
 #include <memory>
 
-#include "host/desktop/gl_renderer.h"
-#include "host/desktop/platform.h"
-#include "host/desktop/sdl_audio_output.h"
-#include "host/desktop/sdl_input.h"
+#include "host/sdl/gl_renderer.h"
+#include "host/sdl/platform.h"
+#include "host/sdl/sdl_audio_output.h"
+#include "host/sdl/sdl_input.h"
 #include "host/log.h"
 
 namespace host {

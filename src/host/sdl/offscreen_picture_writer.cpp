@@ -1,13 +1,13 @@
-#include "host/desktop/offscreen_picture_writer.h"
+#include "host/sdl/offscreen_picture_writer.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
 #include <cstring>
 
-#include "host/desktop/gl.h"
-#include "host/desktop/gl_renderer.h"
-#include "host/desktop/png_file.h"
+#include "host/sdl/gl.h"
+#include "host/sdl/gl_renderer.h"
+#include "host/sdl/png_file.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/desktop/ttf_text_images.h"
+#include "host/sdl/ttf_text_images.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "host/desktop/gl.h"
+#include "host/sdl/gl.h"
 #include "host/log.h"
 #include "host/utf8.h"
 

@@ -1,7 +1,7 @@
 // The window itself. Without an X display SDL's offscreen video driver stands in, so these run
 // on a headless machine too (the window options allow an invisible window for that); they are
 // skipped only where no GL window can be made at all.
-#include "host/desktop/desktop_main.h"
+#include "host/sdl/window_main.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "host/desktop/gl_renderer.h"
+#include "host/sdl/gl_renderer.h"
 
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
 
-#include "host/desktop/gl.h"
+#include "host/sdl/gl.h"
 
 namespace host {
 namespace {

@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "host/desktop/draw_list.h"
+#include "host/sdl/draw_list.h"
 
 struct _TTF_Font;
 struct SDL_Surface;

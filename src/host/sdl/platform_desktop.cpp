@@ -1,4 +1,4 @@
-#include "host/desktop/platform.h"
+#include "host/sdl/platform.h"
 
 namespace host {
 

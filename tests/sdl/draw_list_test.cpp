@@ -1,10 +1,10 @@
-#include "host/desktop/draw_list.h"
+#include "host/sdl/draw_list.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "desktop/scene_helpers.h"
+#include "sdl/scene_helpers.h"
 
 using namespace host;
 using desktop_test::addCamera;

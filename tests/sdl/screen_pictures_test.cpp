@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "host/desktop/offscreen_picture_writer.h"
+#include "host/sdl/offscreen_picture_writer.h"
 #include "testkit/test_world.h"
 
 namespace {

@@ -1,5 +1,6 @@
-// The desktop backend: an SDL2 window with an OpenGL picture of the scene, SDL audio, and mouse,
-// touch and keyboard input. It knows only the engine: the program makes the world (components
+// The SDL2 backend: a window (on the desktop) or the page's canvas (in the browser) with an
+// OpenGL / WebGL picture of the scene, SDL audio, and mouse, touch and keyboard input; what
+// differs between the two is in platform.h. It knows only the engine: the program makes the world (components
 // registered, settings store and scene source set) and hands it to runWindow().
 #pragma once
 
