@@ -50,6 +50,27 @@ async function startUp(base, page) {
   }
 }
 
+// The bare page's own frame cadence: what the browser gives any WebGL page on this machine.
+async function peerCadence(base) {
+  const browser = await b.launch();
+  try {
+    const p = await browser.newPage();
+    await p.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+    await p.goto(base + 'web_peer.html');
+    await p.waitForFunction('window.firstFrameAt', { timeout: 60000 });
+    const gaps = await p.evaluate(() => new Promise((done) => {
+      const times = [];
+      const old = Module.onFramePresented;
+      Module.onFramePresented = (ms) => { old(ms); times.push(performance.now()); };
+      setTimeout(() => done(times.slice(1).map((t, i) => t - times[i])), 10000);
+    }));
+    console.log(`bare SDL2 + WebGL page, idle, ${gaps.length + 1} frames in 10 s:`);
+    console.log(`  between frames  median ${median(gaps).toFixed(1)} ms, p99 ${pct(gaps, 99).toFixed(1)} ms (${(1000 / median(gaps)).toFixed(0)} fps)`);
+  } finally {
+    await browser.close();
+  }
+}
+
 async function frameTimes(base) {
   const browser = await b.launch();
   try {
@@ -63,6 +84,13 @@ async function frameTimes(base) {
     await b.tapObject(page, 'Pages/Page-1/Level-1');
     await b.until(page, 'level 1', async () => (await b.sceneOf(page)) === 'Game', 20000);
     await b.frames(page, 30);
+    const idleFrom = await page.evaluate(() => window.stackservePage.frames.length);
+    await new Promise((r) => setTimeout(r, 8000));
+    const idle = await page.evaluate((f) => window.stackservePage.frames.slice(f), idleFrom);
+    const idleGaps = idle.slice(1).map((f, i) => f[0] - idle[i][0]);
+    console.log(`level 1 left alone (customers come and wait), ${idle.length} frames in 8 s:`);
+    console.log(`  between frames  median ${median(idleGaps).toFixed(1)} ms, p99 ${pct(idleGaps, 99).toFixed(1)} ms (${(1000 / median(idleGaps)).toFixed(0)} fps); ` +
+                `frame work median ${median(idle.map((f) => f[1])).toFixed(1)} ms, p99 ${pct(idle.map((f) => f[1]), 99).toFixed(1)} ms`);
     const from = await page.evaluate(() => window.stackservePage.frames.length);
     const end = Date.now() + 20000;
     await player.play(page, async () => Date.now() > end, 40000);
@@ -91,6 +119,7 @@ async function frameTimes(base) {
   console.log(`  game menu   median ${median(game).toFixed(0)} ms  [${game.map((x) => x.toFixed(0)).join(', ')}]`);
   console.log(`  bare page   median ${median(peer).toFixed(0)} ms  [${peer.map((x) => x.toFixed(0)).join(', ')}]`);
   console.log(`  ratio ${ratio.toFixed(2)} (target at most 1.5)`);
+  await peerCadence(base);
   await frameTimes(base);
   server.close();
 })().catch((e) => { console.error(e); process.exit(1); });
