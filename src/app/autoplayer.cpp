@@ -25,7 +25,7 @@ namespace {
 // there (so that customers see what it carries, they measure late in each frame), and a frame
 // of lifting before the next press.
 // More frames than any level at the smallest --delta needs; a cap, so no count overflows.
-constexpr long kMaxPlayFrames = 100'000'000'000;
+constexpr long long kMaxPlayFrames = 100'000'000'000;
 constexpr int kMoveFrames = 5;
 constexpr int kRestFrames = 2;
 constexpr int kMaxRestFrames = 75;  // 1.5 s at 50 fps: then it lets go somewhere harmless

@@ -20,7 +20,7 @@ namespace {
 using Kind = ScriptStep::Kind;
 
 // The most frames one wait may take.
-constexpr long kMaxWaitFrames = 10'000'000'000;
+constexpr long long kMaxWaitFrames = 10'000'000'000;
 
 // One log entry on one line, whatever the message holds.
 std::string oneLine(const std::string& message) {

@@ -157,9 +157,12 @@ private:
         path = (parentPath.empty() ? "" : parentPath + "/") + name;
         if (depth > kObjectNestingLimit)
             fail(file, path, "", "", "objects nested deeper than " + std::to_string(kObjectNestingLimit) + " levels");
-        for (auto& [key, value] : description.items())
+        // Named, not structured bindings: lambdas may not capture those in the web build's clang 14.
+        for (auto& entry : description.items()) {
+            const std::string& key = entry.key();
             if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end())
                 noting(problems_, [&] { fail(file, path, "", "", "unknown key \"" + key + "\" (an object has " + joinNames(kObjectKeys) + ")"); });
+        }
 
         Object& o = prototypes_ ? WorldInternals::makePrototype(world_, name) : world_.createObject(name);
         made_.push_back({o.ref(), &description, file, path, {}});
@@ -249,7 +252,9 @@ private:
         const std::string& type = c.cls->name;
         // Every behaviour may start disabled: "enabled": false.
         bool behaviourEnabledKey = c.cls->isBehaviour && !c.cls->field("enabled");
-        for (auto& [key, value] : c.description->items()) {
+        for (auto& entry : c.description->items()) {  // (named: see make())
+            const std::string& key = entry.key();
+            auto& value = entry.value();
             if (key == "enabled" && behaviourEnabledKey) {
                 if (!value.is_boolean())
                     noting(problems_, [&] { fail(m.file, m.path, type, key, "expected true or false"); });
