@@ -144,6 +144,16 @@ public:
     void setInt(std::string_view key, std::int32_t v) override { set(key, v); }
     void setFloat(std::string_view key, float v) override { set(key, v); }
     void setString(std::string_view key, std::string_view v) override { set(key, std::string(v)); }
+    // One document written by one setItem: the batch is stored whole or not at all.
+    void setMany(const SettingsBatch& batch) override {
+        for (const auto& e : batch.entries()) values_[e.key] = e.value;
+        if (writable_) save();
+    }
+    std::string savingProblem() override {
+        if (!writable_) return "Progress is not being saved: the browser refuses to store it here.";
+        if (failing_) return "Progress is not being saved: " + lastError_ + ".";
+        return {};
+    }
 
 private:
     template <class T>
@@ -173,8 +183,11 @@ private:
             if (failing_) log::warning("settings store " + key_ + " is saved again");
             failing_ = false;
         } else if (!failing_) {
-            // Said once per run of failures, not on every set; what was stored before stays.
+            // Said once per run of failures, not on every set; what was stored before stays, and
+            // the next set tries again.
             failing_ = true;
+            lastError_ = error.find("Quota") != std::string::npos ? "the browser's storage for this site is full"
+                                                                  : "the browser's storage fails (" + error + ")";
             log::error("settings store " + key_ + " cannot be saved (" + error +
                        "); the last saved progress stays, newer values live only until the page closes");
         }
@@ -184,11 +197,13 @@ private:
     std::map<std::string, Value> values_;
     bool writable_;
     bool failing_ = false;
+    std::string lastError_;
 };
 
 }  // namespace
 
-std::unique_ptr<SettingsStore> openSettingsStore(const std::string& dataDir) {
+// No retry timer: every set tries the browser's storage again.
+std::unique_ptr<SettingsStore> openSettingsStore(const std::string& dataDir, std::chrono::milliseconds) {
     std::string key = dataDir + "/settings.json";
     char* errorText = nullptr;
     char* stored = stackserve_storage_read(key.c_str(), &errorText);
