@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "host/desktop/audio_mixer.h"
+#include "host/sdl/audio_mixer.h"
 #include "host/host.h"
 
 namespace {
