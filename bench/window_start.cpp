@@ -1,0 +1,30 @@
+// The game's window for a counted number of frames, then out: the start-up path of `stackserve`
+// (the same runDesktop), timed from outside as a whole process.
+//
+//   window_start CONTENT_DIR [FRAMES] [SCENE]     (FRAMES 1: exec to the first presented frame)
+//
+// The settings store lives in a fresh folder under $TMPDIR, removed afterwards.
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "host/desktop/desktop_main.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "usage: window_start CONTENT_DIR [FRAMES] [SCENE]\n";
+        return 2;
+    }
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "window-start-XXXXXX").string();
+    host::DesktopOptions o;
+    o.contentDir = argv[1];
+    o.dataDir = mkdtemp(pattern.data());
+    o.frameLimit = argc > 2 ? std::atoi(argv[2]) : 1;
+    if (argc > 3) o.sceneName = argv[3];
+    int status = host::runDesktop(o);
+    std::error_code ec;
+    fs::remove_all(o.dataDir, ec);
+    return status;
+}
