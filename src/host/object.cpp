@@ -15,12 +15,6 @@ Object::Object(World& world, std::string name)
 
 Object::~Object() { life_->alive = false; }
 
-bool Object::activeInHierarchy() const {
-    for (const Object* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
-}
-
 void Object::setActive(bool active) {
     if (active_ == active) return;
     bool was = activeInHierarchy();

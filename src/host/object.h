@@ -36,7 +36,11 @@ public:
 
     bool activeSelf() const { return active_; }
     // Active and every ancestor active. Inactive objects take no steps and are never found.
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const {
+        for (const Object* o = this; o; o = o->parent_)
+            if (!o->active_) return false;
+        return true;
+    }
     // Activation runs pending creation steps and enable steps of the subtree; deactivation
     // runs disable steps and ends the stepped tasks of the subtree's behaviours.
     void setActive(bool active);

@@ -147,6 +147,7 @@ Object& World::instantiate(const Object& original, Vec3 position, Quat rotation)
 void World::destroy(Object& object) {
     if (object.isPrototype_) return;
     object.destroyRequested_ = true;
+    destroysPending_ = true;
     for (Object* c : object.children_) destroy(*c);
 }
 
@@ -206,9 +207,11 @@ std::string stepTitle(const Component* owner, std::string_view stepName) {
     if (!owner) return std::string(stepName);
     return owner->typeName() + "." + std::string(stepName) + " on '" + owner->object().path() + "'";
 }
-}  // namespace
 
-void World::guarded(const Component* owner, std::string_view stepName, const std::function<void()>& fn) {
+// The guard of every step, called directly: the frame loop runs it for every behaviour twice a
+// frame, where a std::function would cost an indirect call of its own.
+template <class Fn>
+void guardedStep(const Component* owner, std::string_view stepName, Fn&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
@@ -216,6 +219,11 @@ void World::guarded(const Component* owner, std::string_view stepName, const std
     } catch (...) {
         log::error(stepTitle(owner, stepName) + " failed with an unknown error");
     }
+}
+}  // namespace
+
+void World::guarded(const Component* owner, std::string_view stepName, const std::function<void()>& fn) {
+    guardedStep(owner, stepName, fn);
 }
 
 void World::onAttached(Object& object, Component& component) {
@@ -239,20 +247,22 @@ void World::endBatch() {
 
 void World::runCreation(Behaviour& b) {
     b.created_ = true;
-    guarded(&b, "onCreate", [&] { b.onCreate(); });
+    startsPending_ = true;
+    guardedStep(&b, "onCreate", [&] { b.onCreate(); });
     if (b.enabled_ && b.object().activeInHierarchy()) runEnable(b);
 }
 
 void World::runEnable(Behaviour& b) {
+    if (!b.started_) startsPending_ = true;
     if (b.enabledCalled_) return;
     b.enabledCalled_ = true;
-    guarded(&b, "onEnable", [&] { b.onEnable(); });
+    guardedStep(&b, "onEnable", [&] { b.onEnable(); });
 }
 
 void World::runDisable(Behaviour& b) {
     if (!b.enabledCalled_) return;
     b.enabledCalled_ = false;
-    guarded(&b, "onDisable", [&] { b.onDisable(); });
+    guardedStep(&b, "onDisable", [&] { b.onDisable(); });
 }
 
 void World::onActivationChanged(Object& object, bool nowActive) {
@@ -396,17 +406,20 @@ void World::step(double realDelta) {
     time_.sinceLoad_ += time_.delta_;
 
     deliverMessages();
+    // A behaviour can only become ready to start through its creation or enable step, which
+    // raise the flag; most frames start nobody and skip this walk.
+    if (std::exchange(startsPending_, false))
+        forEachBehaviour([&](Behaviour& b) {
+            if (b.started_) return;
+            b.started_ = true;
+            guardedStep(&b, "onStart", [&] { b.onStart(); });
+        });
     forEachBehaviour([&](Behaviour& b) {
-        if (b.started_) return;
-        b.started_ = true;
-        guarded(&b, "onStart", [&] { b.onStart(); });
-    });
-    forEachBehaviour([&](Behaviour& b) {
-        if (b.started_) guarded(&b, "onUpdate", [&] { b.onUpdate(); });
+        if (b.started_) guardedStep(&b, "onUpdate", [&] { b.onUpdate(); });
     });
     resumeTasks();
     forEachBehaviour([&](Behaviour& b) {
-        if (b.started_) guarded(&b, "onLateUpdate", [&] { b.onLateUpdate(); });
+        if (b.started_) guardedStep(&b, "onLateUpdate", [&] { b.onLateUpdate(); });
     });
     if (presenter_) presenter_->present(*this);
     removeDestroyed();
@@ -423,15 +436,16 @@ void World::step(double realDelta) {
 }
 
 void World::removeDestroyed() {
-    auto delayed = std::move(delayedDestroys_);
-    delayedDestroys_.clear();
-    for (auto& [ref, at] : delayed) {
-        if (!ref) continue;  // already gone
-        if (time_.gameTime_ + kTimeEpsilon >= at)
-            destroy(*ref);
-        else
-            delayedDestroys_.emplace_back(ref, at);
-    }
+    // Due delayed destroys become destroys; the rest keep waiting, in order.
+    std::erase_if(delayedDestroys_, [&](auto& delayed) {
+        auto& [ref, at] = delayed;
+        if (!ref) return true;  // already gone
+        if (time_.gameTime_ + kTimeEpsilon < at) return false;
+        destroy(*ref);
+        return true;
+    });
+    // Only destroy() marks objects: without a call since the last removal there is nothing to walk.
+    if (!destroysPending_) return;
     // Disable steps may make, reparent or destroy objects: each round walks a snapshot of those
     // not yet disabled, until a round finds none.
     std::vector<const Object*> disabled;
@@ -450,13 +464,14 @@ void World::removeDestroyed() {
             endTasksOf(*o);
         }
     }
-    if (disabled.empty()) return;
     std::vector<std::shared_ptr<Object>> doomed;
     std::erase_if(objects_, [&](std::shared_ptr<Object>& o) {
         if (!o->destroyRequested_) return false;
         doomed.push_back(o);
         return true;
     });
+    destroysPending_ = false;  // every marked object is in `doomed` now
+    if (disabled.empty()) return;
     for (auto& o : doomed) {
         o->life_->alive = false;
         if (o->parent_ && !o->parent_->destroyRequested_) o->detachFromParent();
@@ -476,6 +491,7 @@ void World::unloadScene() {
         for (auto& o : objects_)
             if (!kept(o.get()) && o->life_->alive && !o->destroyRequested_) any = o->destroyRequested_ = true;
         if (!any) break;
+        destroysPending_ = true;
         removeDestroyed();
     }
 }
@@ -493,6 +509,8 @@ void World::loadSceneNow(const std::string& name) {
     unloadScene();
     activeScene_ = name;
     time_.sinceLoad_ = 0;
+    // A rate is the scene's own: the next scene starts at the default unless it sets one.
+    time_.targetFrameRate_ = -1;
     sceneSource_->loadInto(*this, name);
 }
 
@@ -528,7 +546,7 @@ void World::deliverMessages() {
         ObjectRef ref = o->ref();
         for (std::size_t i = 0; ref && i < o->components_.size(); ++i)
             if (auto* b = asBehaviour(o->components_[i].get()))
-                guarded(b, method, [&, &m = method, &a = argument] { b->onMessage(m, a); });
+                guardedStep(b, method, [&, &m = method, &a = argument] { b->onMessage(m, a); });
     }
 }
 

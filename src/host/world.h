@@ -54,6 +54,8 @@ public:
     float timeScale() const { return scale_; }
     void setTimeScale(float s) { scale_ = s < 0 ? 0 : s; }
     long frameCount() const { return frame_; }
+    // Frames a second the window may show at most; -1: not set (the window's default, 60).
+    // Each scene load resets it, so a rate set by one scene never reaches the next.
     int targetFrameRate() const { return targetFrameRate_; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
@@ -238,6 +240,8 @@ private:
     std::vector<std::unique_ptr<RunningTask>> tasks_;
     std::vector<Behaviour*> pendingCreation_;
     int batchDepth_ = 0;
+    bool startsPending_ = false;    // a behaviour may be waiting for its start step
+    bool destroysPending_ = false;  // an object may be marked for removal
     int busy_ = 0;  // inside a frame's steps or a scene load
     std::shared_ptr<SceneSource> sceneSource_;
     std::optional<std::string> pendingScene_;
