@@ -5,6 +5,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 build, content = sys.argv[1], sys.argv[2]
 runs = int(os.environ.get("BENCH_RUNS", "5"))
@@ -47,6 +48,17 @@ def timed(cmd, env=None):
     return statistics.median(walls), statistics.median(cpus), max(peaks)
 
 
+def first_frame(cmd):
+    """Median seconds from just before the exec to the program's "first frame shown at" line."""
+    took = []
+    for _ in range(runs + 1):
+        start = time.monotonic_ns()
+        out = subprocess.run(cmd, capture_output=True, text=True, check=True).stdout
+        shown = next(int(l.split()[-1]) for l in out.splitlines() if l.startswith("first frame shown at"))
+        took.append((shown - start) / 1e9)
+    return statistics.median(took[1:])
+
+
 def ns(b):
     return b["per_behaviour"] * 1e9
 
@@ -73,9 +85,10 @@ row("headless 300 s career level, autoplayed (x real time; %s served)" % served,
 
 # --- cold start ----------------------------------------------------------------------------------
 if os.environ.get("DISPLAY"):
-    ours, _, _ = timed([os.path.join(bench, "window_start"), content, "1"])
-    peer, _, peer_peak = timed([os.path.join(bench, "quad_peer"), "window", picture])
-    row("window: exec to first Menu frame, whole process (s)", "%.3f" % ours, "%.3f SDL2+GL quad" % peer,
+    ours = first_frame([os.path.join(bench, "window_start"), content, "1"])
+    peer = first_frame([os.path.join(bench, "quad_peer"), "window", picture])
+    _, _, peer_peak = timed([os.path.join(bench, "quad_peer"), "window", picture])
+    row("window: exec to first Menu frame shown (s)", "%.3f" % ours, "%.3f SDL2+GL quad" % peer,
         "%.2fx" % (ours / peer), "<= 1.5x")
 else:
     row("window: exec to first Menu frame", "no display", "", "", "")

@@ -1,9 +1,13 @@
 // The game's window for a counted number of frames, then out: the start-up path of `stackserve`
 // (the same runDesktop), timed from outside as a whole process.
 //
-//   window_start CONTENT_DIR [FRAMES] [SCENE]     (FRAMES 1: exec to the first presented frame)
+//   window_start CONTENT_DIR [FRAMES] [SCENE]
 //
+// Prints "first frame shown at N" once the first frame is presented, N the monotonic clock in
+// nanoseconds, for the caller to subtract its own reading taken before the exec.
 // The settings store lives in a fresh folder under $TMPDIR, removed afterwards.
+#include <time.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -23,6 +27,11 @@ int main(int argc, char** argv) {
     o.dataDir = mkdtemp(pattern.data());
     o.frameLimit = argc > 2 ? std::atoi(argv[2]) : 1;
     if (argc > 3) o.sceneName = argv[3];
+    o.firstFrameShown = [] {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::cout << "first frame shown at " << (long long)now.tv_sec * 1000000000LL + now.tv_nsec << std::endl;
+    };
     int status = host::runDesktop(o);
     std::error_code ec;
     fs::remove_all(o.dataDir, ec);

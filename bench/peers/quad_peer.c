@@ -7,7 +7,8 @@
  *   quad_peer window PICTURE.png [WIDTH HEIGHT]
  *   quad_peer offscreen PICTURE.png OUT.png [WIDTH HEIGHT]
  *
- * Exits 0 once the frame has been presented (or the PNG written). */
+ * Prints "first frame shown at N" once the frame is presented (N the monotonic clock in
+ * nanoseconds) and exits 0; offscreen, it exits 0 once the PNG is written. */
 #define GL_GLEXT_PROTOTYPES 1
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -18,6 +19,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 
 static const char* kVertex =
     "#version 120\nattribute vec2 position; attribute vec2 uv; varying vec2 vUv;\n"
@@ -93,6 +95,10 @@ static int window(const unsigned char* pixels, int pw, int ph, int width, int he
     }
     drawQuad(pixels, pw, ph, width, height);
     SDL_GL_SwapWindow(w);
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    printf("first frame shown at %lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+    fflush(stdout);
     SDL_GL_DeleteContext(c);
     SDL_DestroyWindow(w);
     SDL_Quit();

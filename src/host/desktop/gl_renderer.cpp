@@ -1,5 +1,6 @@
 #include "host/desktop/gl_renderer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -62,7 +63,65 @@ std::vector<std::uint8_t> premultiplied(const Texture& t) {
     return out;
 }
 
+// Two quads show the same pixels when they have the same corners, colour and picture.
+bool samePicture(const DrawItem& a, const DrawItem& b) {
+    auto sameVertex = [](const DrawVertex& p, const DrawVertex& q) { return p.x == q.x && p.y == q.y && p.u == q.u && p.v == q.v; };
+    for (std::size_t i = 0; i < 4; ++i)
+        if (!sameVertex(a.corners[i], b.corners[i])) return false;
+    auto sameText = [](const TextImage* p, const TextImage* q) {
+        return p == q && (!p || (p->handle == q->handle && p->width == q->width && p->height == q->height));
+    };
+    return a.tint.r == b.tint.r && a.tint.g == b.tint.g && a.tint.b == b.tint.b && a.tint.a == b.tint.a &&
+           a.texture == b.texture && a.repeat == b.repeat && sameText(a.textImage, b.textImage);
+}
+
+// The next smaller mipmap level: each pixel the mean of the (up to) 2 x 2 pixels it covers. Built
+// here rather than by glGenerateMipmap, which on a software GL compiles a blit program of its own
+// at the first texture and made up most of the start.
+std::vector<std::uint8_t> halved(const std::vector<std::uint8_t>& pixels, int width, int height, int& outWidth,
+                                 int& outHeight) {
+    outWidth = std::max(1, width / 2);
+    outHeight = std::max(1, height / 2);
+    std::vector<std::uint8_t> out(std::size_t(outWidth) * std::size_t(outHeight) * 4);
+    for (int y = 0; y < outHeight; ++y) {
+        int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+        for (int x = 0; x < outWidth; ++x) {
+            int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+            auto at = [&](int px, int py, int c) { return unsigned(pixels[(std::size_t(py) * std::size_t(width) + std::size_t(px)) * 4 + std::size_t(c)]); };
+            for (int c = 0; c < 4; ++c)
+                out[(std::size_t(y) * std::size_t(outWidth) + std::size_t(x)) * 4 + std::size_t(c)] =
+                    std::uint8_t((at(x0, y0, c) + at(x1, y0, c) + at(x0, y1, c) + at(x1, y1, c) + 2) / 4);
+        }
+    }
+    return out;
+}
+
+// Uploads the picture and every mipmap level down to 1 x 1.
+void uploadWithMipmaps(std::vector<std::uint8_t> pixels, int width, int height) {
+    for (int level = 0;; ++level) {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        if (width == 1 && height == 1) break;
+        int w = 0, h = 0;
+        pixels = halved(pixels, width, height, w, h);
+        width = w;
+        height = h;
+    }
+}
+
 }  // namespace
+
+struct GlRenderer::Shown {
+    DrawList list;
+    int width = 0, height = 0;
+    bool same(const DrawList& other, int w, int h) const {
+        if (w != width || h != height || other.items.size() != list.items.size()) return false;
+        const Color &a = list.background, &b = other.background;
+        if (a.r != b.r || a.g != b.g || a.b != b.b) return false;
+        for (std::size_t i = 0; i < list.items.size(); ++i)
+            if (!samePicture(list.items[i], other.items[i])) return false;
+        return true;
+    }
+};
 
 GlRenderer::GlRenderer(std::string contentDir) : text_(std::move(contentDir)) {
     if (!glGetString(GL_VERSION)) throw std::runtime_error("no current OpenGL context");
@@ -123,8 +182,7 @@ unsigned GlRenderer::textureFor(const TextureRef& texture) {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    uploadWithMipmaps(std::move(pixels), texture->width, texture->height);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     textures_[texture.get()] = {texture, id};
@@ -168,7 +226,27 @@ void GlRenderer::addStatusNotice(const World& world, int width, int height, Draw
 void GlRenderer::draw(const World& world, int width, int height) {
     DrawList list = buildDrawList(world, width, height, &text_);
     addStatusNotice(world, width, height, list);
+    execute(list, width, height);
+}
 
+bool GlRenderer::drawIfChanged(const World& world, int width, int height) {
+    DrawList list = buildDrawList(world, width, height, &text_);
+    addStatusNotice(world, width, height, list);
+    if (shown_ && shown_->same(list, width, height)) {
+        text_.endFrame();
+        return false;
+    }
+    execute(list, width, height);
+    if (!shown_) shown_ = std::make_unique<Shown>();
+    shown_->list = std::move(list);
+    shown_->width = width;
+    shown_->height = height;
+    return true;
+}
+
+void GlRenderer::invalidate() { shown_.reset(); }
+
+void GlRenderer::execute(const DrawList& list, int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "host/desktop/draw_list.h"
@@ -22,6 +23,12 @@ public:
 
     // Clears to the camera's background and draws the scene on a width x height target.
     void draw(const World& world, int width, int height);
+    // The same for a window, but only when the picture differs from the one drawn last (or
+    // after invalidate()): returns whether it drew, i.e. whether there is a frame to present.
+    // A still scene (the menus) then costs no drawing and no swap.
+    bool drawIfChanged(const World& world, int width, int height);
+    // The window's picture was lost or resized: the next drawIfChanged draws.
+    void invalidate();
 
 private:
     struct Uploaded {
@@ -31,6 +38,7 @@ private:
     unsigned textureFor(const TextureRef& texture);
     void addStatusNotice(const World& world, int width, int height, DrawList& list);
     static constexpr int kNoticePixels = 20, kNoticeMargin = 6;
+    void execute(const DrawList& list, int width, int height);
     void dropTexturesOfGoneAssets();
 
     TtfTextImages text_;
@@ -38,6 +46,8 @@ private:
     int positionAt_ = -1, uvAt_ = -1, tintAt_ = -1, samplerAt_ = -1;
     std::map<const Texture*, Uploaded> textures_;
     long frames_ = 0;
+    struct Shown;
+    std::unique_ptr<Shown> shown_;  // what the window shows: the last list drawIfChanged drew
 };
 
 }  // namespace host
