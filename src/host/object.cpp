@@ -20,6 +20,7 @@ void Object::setActive(bool active) {
     bool was = activeInHierarchy();
     active_ = active;
     bool now = activeInHierarchy();
+    if (was != now) ++world_->structureVersion_;  // the frame loop's list holds who is active
     if (was != now && !isPrototype_) world_->onActivationChanged(*this, now);
 }
 
@@ -65,6 +66,7 @@ void Object::setParent(Object* parent, bool keepWorld) {
     detachFromParent();
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
+    ++world_->structureVersion_;  // a new parent may change who is active
     if (keepWorld) {
         Quat parentRot = parent ? parent->rotation() : Quat{};
         Vec3 parentScale = parent ? parent->lossyScale() : Vec3{1, 1, 1};

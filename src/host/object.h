@@ -117,20 +117,21 @@ private:
     [[noreturn]] void throwMissingComponent(const char* type) const;
     void detachFromParent();
 
-    World* world_;
-    long id_;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // What the frame loop reads of every object in every phase comes first, in one cache line.
     bool active_ = true;
     bool destroyRequested_ = false;
     bool keptAcrossLoads_ = false;
     bool isPrototype_ = false;  // a loaded template: never stepped, never found
     Object* parent_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    World* world_;
+    long id_;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<Object*> children_;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};
-    std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<ObjectLife> life_;
 };
 

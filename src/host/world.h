@@ -216,6 +216,7 @@ private:
     void deactivateTree(Object& o);
     void endTasksOf(const Object& o);
     void resumeTasks();
+    void sweepEndedTasks();
     bool resumeOne(RunningTask& t);
     void removeDestroyed();
     void removeObject(Object& o);
@@ -223,6 +224,11 @@ private:
     void deliverMessages();
     template <class Fn>
     void forEachBehaviour(Fn fn);
+    template <class Fn>
+    void walkObjectsFrom(Object& current, std::size_t index, std::size_t component, std::size_t components,
+                         std::size_t count, Fn& fn);
+    struct StepEntry;
+    void rebuildSteps();
 
     std::unique_ptr<SettingsStore> settings_;
     WorldConfig config_;
@@ -238,8 +244,12 @@ private:
     std::vector<std::shared_ptr<Object>> prototypes_;  // loaded templates
     std::vector<std::pair<ObjectRef, double>> delayedDestroys_;  // object, game time
     std::vector<std::unique_ptr<RunningTask>> tasks_;
+    std::vector<std::unique_ptr<RunningTask>> spareTasks_;  // records of ended tasks, for reuse
     std::vector<Behaviour*> pendingCreation_;
     int batchDepth_ = 0;
+    std::vector<StepEntry> steps_;        // the behaviours in stepping order (see rebuildSteps)
+    std::uint64_t structureVersion_ = 1;  // counts changes of objects_ and of objects' components
+    std::uint64_t stepsVersion_ = 0;      // the structure steps_ was built from
     bool startsPending_ = false;    // a behaviour may be waiting for its start step
     bool destroysPending_ = false;  // an object may be marked for removal
     int busy_ = 0;  // inside a frame's steps or a scene load
