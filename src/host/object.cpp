@@ -15,6 +15,10 @@ Object::Object(World& world, std::string name)
 
 Object::~Object() { life_->alive = false; }
 
+void Object::setTag(std::string tag) {
+    if (tag != tag_) world_->retag(*this, std::move(tag));
+}
+
 void Object::setActive(bool active) {
     if (active_ == active) return;
     bool was = activeInHierarchy();

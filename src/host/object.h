@@ -5,7 +5,9 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "host/component.h"
@@ -31,7 +33,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
 
     bool activeSelf() const { return active_; }
@@ -77,10 +79,17 @@ public:
     Vec3 inverseTransformPoint(Vec3 world) const; // world -> local
 
     // --- components ---------------------------------------------------------------------------
+    // The first component that is a T. Asked many times a frame (drawing, picking, game rules),
+    // so each component's class is asked "is it a T?" once per run, not by a cast every time.
     template <class T>
     T* get() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        for (auto& c : components_) {
+            Component* p = c.get();
+            const std::type_info& type = typeid(*p);
+            if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T>)
+                if (type == typeid(T)) return static_cast<T*>(p);
+            if (IsA<T>::check(type, p)) return dynamic_cast<T*>(p);
+        }
         return nullptr;
     }
     // Like get(), but a missing component is an error naming the object and the type.
@@ -114,6 +123,18 @@ public:
 
 private:
     friend class World;
+    // Per thread, which component classes met so far are a T (a few classes per T).
+    template <class T>
+    struct IsA {
+        static bool check(const std::type_info& type, Component* sample) {
+            thread_local std::vector<std::pair<const std::type_info*, bool>> known;
+            for (auto& [t, is] : known)
+                if (*t == type) return is;
+            bool is = dynamic_cast<T*>(sample) != nullptr;
+            known.emplace_back(&type, is);
+            return is;
+        }
+    };
     [[noreturn]] void throwMissingComponent(const char* type) const;
     void detachFromParent();
 

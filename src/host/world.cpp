@@ -52,6 +52,7 @@ World::~World() {
     for (auto& o : objects_) o->life_->alive = false;
     objects_.clear();
     steps_.clear();
+    tagged_.clear();
     prototypes_.clear();
 }
 
@@ -71,6 +72,7 @@ void World::setLanguage(const std::string& language) {
 Object& World::createObject(std::string name) {
     objects_.push_back(std::make_shared<Object>(*this, std::move(name)));
     ++structureVersion_;
+    indexTag(*objects_.back());
     return *objects_.back();
 }
 
@@ -109,6 +111,7 @@ Object& World::instantiate(const Object& original, Vec3 position, Quat rotation)
         map[src] = copy.get();
         objects_.push_back(copy);
         ++structureVersion_;
+        indexTag(*copy);
     }
     for (const Object* src : sources)
         if (src != &original) {
@@ -156,16 +159,48 @@ void World::dontDestroyOnLoad(Object& object) {
     root->keptAcrossLoads_ = true;
 }
 
+// --- tags: each scene object is listed under its tag, in creation order ---------------------------
+
+void World::indexTag(Object& o) {
+    auto& list = tagged_[o.tag_];
+    // New objects come last; a retagged one goes where its creation puts it.
+    auto at = std::upper_bound(list.begin(), list.end(), o.id_, [](long id, const Object* x) { return id < x->id_; });
+    list.insert(at, &o);
+}
+
+void World::unindexTag(Object& o) {
+    auto it = tagged_.find(o.tag_);
+    if (it == tagged_.end()) return;
+    std::erase(it->second, &o);
+    if (it->second.empty()) tagged_.erase(it);
+}
+
+void World::retag(Object& o, std::string tag) {
+    if (o.isPrototype_ || !o.life_->alive) {
+        o.tag_ = std::move(tag);
+        return;
+    }
+    unindexTag(o);
+    o.tag_ = std::move(tag);
+    indexTag(o);
+}
+
+const std::vector<Object*>& World::taggedWith(std::string_view tag) const {
+    static const std::vector<Object*> none;
+    auto it = tagged_.find(tag);
+    return it == tagged_.end() ? none : it->second;
+}
+
 Object* World::findWithTag(std::string_view tag) const {
-    for (auto& o : objects_)
-        if (o->tag_ == tag && o->life_->alive && o->activeInHierarchy()) return o.get();
+    for (Object* o : taggedWith(tag))
+        if (o->life_->alive && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
 std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
     std::vector<Object*> out;
-    for (auto& o : objects_)
-        if (o->tag_ == tag && o->life_->alive && o->activeInHierarchy()) out.push_back(o.get());
+    for (Object* o : taggedWith(tag))
+        if (o->life_->alive && o->activeInHierarchy()) out.push_back(o);
     return out;
 }
 
@@ -555,6 +590,7 @@ void World::removeDestroyed() {
     destroysPending_ = false;  // every marked object is in `doomed` now
     if (disabled.empty()) return;
     for (auto& o : doomed) {
+        unindexTag(*o);
         o->life_->alive = false;
         if (o->parent_ && !o->parent_->destroyRequested_) o->detachFromParent();
     }
@@ -602,6 +638,7 @@ void World::discard(Object& object) {
     std::erase_if(pendingCreation_, [&](Behaviour* b) { return &b->object() == &object; });
     object.detachFromParent();
     object.life_->alive = false;
+    if (!object.isPrototype_) unindexTag(object);
     std::erase_if(objects_, [&](auto& o) { return o.get() == &object; });
     ++structureVersion_;
     std::erase_if(prototypes_, [&](auto& o) { return o.get() == &object; });

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -229,6 +230,10 @@ private:
                          std::size_t count, Fn& fn);
     struct StepEntry;
     void rebuildSteps();
+    void indexTag(Object& o);
+    void unindexTag(Object& o);
+    void retag(Object& o, std::string tag);
+    const std::vector<Object*>& taggedWith(std::string_view tag) const;
 
     std::unique_ptr<SettingsStore> settings_;
     WorldConfig config_;
@@ -247,6 +252,7 @@ private:
     std::vector<std::unique_ptr<RunningTask>> spareTasks_;  // records of ended tasks, for reuse
     std::vector<Behaviour*> pendingCreation_;
     int batchDepth_ = 0;
+    std::map<std::string, std::vector<Object*>, std::less<>> tagged_;  // scene objects by tag, creation order
     std::vector<StepEntry> steps_;        // the behaviours in stepping order (see rebuildSteps)
     std::uint64_t structureVersion_ = 1;  // counts changes of objects_ and of objects' components
     std::uint64_t stepsVersion_ = 0;      // the structure steps_ was built from

@@ -30,6 +30,22 @@ TEST_F(Finding, ByTagReturnsActiveObjectsOnlyInCreationOrder) {
     EXPECT_THAT(namesTagged("customer"), ElementsAre("InHiddenGroup", "Second", "Third", "First(Clone)"));
 }
 
+// A changed tag moves the object to its new tag in its creation place, and out of the old one.
+TEST_F(Finding, ARetaggedObjectIsFoundUnderItsNewTagInCreationOrder) {
+    tw.loadSceneFile("scenes/tags.json");
+    tw.object("Third").setTag("waiter");
+    tw.object("First").setTag("waiter");
+    EXPECT_THAT(namesTagged("customer"), ElementsAre("Second"));
+    EXPECT_THAT(namesTagged("waiter"), ElementsAre("First", "Third"));
+    tw.object("First").setTag("customer");
+    EXPECT_THAT(namesTagged("customer"), ElementsAre("First", "Second"));
+    auto& made = world().createObject("Made");
+    made.setTag("ghost");
+    EXPECT_EQ(world().findWithTag("ghost"), &made);
+    world().discard(made);  // gone from the scene at once: nothing to find
+    EXPECT_EQ(world().findWithTag("ghost"), nullptr);
+}
+
 TEST_F(Finding, DestroyedObjectIsFoundUntilItIsRemoved) {
     tw.loadSceneFile("scenes/tags.json");
     world().destroy(tw.object("Second"));

@@ -53,11 +53,11 @@ GLuint compile(GLenum kind, const char* source) {
     return shader;
 }
 
-std::vector<std::uint8_t> premultiplied(const Texture& t) {
-    std::vector<std::uint8_t> out(t.rgba.size());
-    for (std::size_t i = 0; i + 3 < t.rgba.size(); i += 4) {
-        unsigned a = t.rgba[i + 3];
-        for (int c = 0; c < 3; ++c) out[i + c] = std::uint8_t(t.rgba[i + c] * a / 255);
+std::vector<std::uint8_t> premultiplied(const std::vector<std::uint8_t>& rgba) {
+    std::vector<std::uint8_t> out(rgba.size());
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        unsigned a = rgba[i + 3];
+        for (int c = 0; c < 3; ++c) out[i + c] = std::uint8_t(rgba[i + c] * a / 255);
         out[i + 3] = std::uint8_t(a);
     }
     return out;
@@ -167,17 +167,17 @@ GlRenderer::~GlRenderer() {
 }
 
 unsigned GlRenderer::textureFor(const TextureRef& texture) {
-    if (!texture || texture->width <= 0 || texture->height <= 0 ||
-        texture->rgba.size() < std::size_t(texture->width) * std::size_t(texture->height) * 4)
-        return white_;
+    if (!texture || texture->width <= 0 || texture->height <= 0) return white_;
     auto it = textures_.find(texture.get());
     if (it != textures_.end() && it->second.asset.lock() == texture) return it->second.id;
+    const std::vector<std::uint8_t>& rgba = texture->pixels();
+    if (rgba.size() < std::size_t(texture->width) * std::size_t(texture->height) * 4) return white_;
     if (it != textures_.end()) {
         GLuint stale = it->second.id;
         glDeleteTextures(1, &stale);
         textures_.erase(it);
     }
-    std::vector<std::uint8_t> pixels = premultiplied(*texture);
+    std::vector<std::uint8_t> pixels = premultiplied(rgba);
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
