@@ -30,8 +30,13 @@ struct DrawScene {
 
 void drawBusyLevel(benchmark::State& state) {
     DrawScene scene;
-    for (auto _ : state) benchmark::DoNotOptimize(scene.writer.render(scene.level.world, kWidth, kHeight));
+    host::GlRenderer renderer(bench::contentDir);  // on the writer's context and target
+    for (auto _ : state) {
+        renderer.draw(scene.level.world, kWidth, kHeight);
+        scene.readBack();
+    }
     state.counters["quads"] = double(host::buildDrawList(scene.level.world, kWidth, kHeight, nullptr).items.size());
+    state.counters["draw_calls"] = renderer.lastDrawCalls();
 }
 BENCHMARK(drawBusyLevel)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 

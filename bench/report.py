@@ -36,14 +36,17 @@ def timed(cmd, env=None):
     """Median wall seconds, median CPU seconds and the largest peak RSS (KiB) of `runs` runs."""
     walls, cpus, peaks = [], [], []
     for _ in range(runs + 1):  # the first warms the caches
-        r = subprocess.run(["/usr/bin/time", "-f", "%e %U %S %M", *cmd], capture_output=True, text=True,
-                           env={**os.environ, **(env or {})})
-        if r.returncode != 0:
-            raise RuntimeError(" ".join(cmd) + " failed:\n" + r.stderr[-2000:])
-        wall, user, sys_, peak = r.stderr.strip().splitlines()[-1].split()
-        walls.append(float(wall))
-        cpus.append(float(user) + float(sys_))
-        peaks.append(int(peak))
+        start = time.perf_counter()
+        p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env={**os.environ, **(env or {})})
+        _, status, usage = os.wait4(p.pid, 0)
+        walls.append(time.perf_counter() - start)
+        err = p.stderr.read().decode(errors="replace")
+        p.stderr.close()
+        p.returncode = os.waitstatus_to_exitcode(status)
+        if p.returncode != 0:
+            raise RuntimeError(" ".join(cmd) + " failed:\n" + err[-2000:])
+        cpus.append(usage.ru_utime + usage.ru_stime)
+        peaks.append(usage.ru_maxrss)
     walls, cpus, peaks = walls[1:], cpus[1:], peaks[1:]
     return statistics.median(walls), statistics.median(cpus), max(peaks)
 

@@ -86,8 +86,9 @@ public:
         for (auto& c : components_) {
             Component* p = c.get();
             const std::type_info& type = typeid(*p);
+            // Addresses, not names: comparing type_info by value compares the names' strings.
             if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T>)
-                if (type == typeid(T)) return static_cast<T*>(p);
+                if (&type == &typeid(T)) return static_cast<T*>(p);
             if (IsA<T>::check(type, p)) return dynamic_cast<T*>(p);
         }
         return nullptr;
@@ -129,7 +130,7 @@ private:
         static bool check(const std::type_info& type, Component* sample) {
             thread_local std::vector<std::pair<const std::type_info*, bool>> known;
             for (auto& [t, is] : known)
-                if (*t == type) return is;
+                if (t == &type) return is;
             bool is = dynamic_cast<T*>(sample) != nullptr;
             known.emplace_back(&type, is);
             return is;

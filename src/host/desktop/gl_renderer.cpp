@@ -10,12 +10,16 @@
 namespace host {
 namespace {
 
+// The tint comes with each vertex, so that one buffer holds the whole frame.
 const char* kVertexShader = R"(
 attribute vec2 position;
 attribute vec2 uv;
+attribute vec4 tint;
 varying vec2 vUv;
+varying vec4 vTint;
 void main() {
     vUv = uv;
+    vTint = tint;
     gl_Position = vec4(position, 0.0, 1.0);
 }
 )";
@@ -23,10 +27,10 @@ void main() {
 // Textures hold premultiplied alpha; the tint is premultiplied here.
 const char* kFragmentShader = R"(
 uniform sampler2D picture;
-uniform vec4 tint;
 varying vec2 vUv;
+varying vec4 vTint;
 void main() {
-    gl_FragColor = texture2D(picture, vUv) * vec4(tint.rgb * tint.a, tint.a);
+    gl_FragColor = texture2D(picture, vUv) * vec4(vTint.rgb * vTint.a, vTint.a);
 }
 )";
 
@@ -138,7 +142,7 @@ GlRenderer::GlRenderer(std::string contentDir) : text_(std::move(contentDir)) {
     if (!ok) throw std::runtime_error("the scene shader does not link");
     positionAt_ = glGetAttribLocation(program_, "position");
     uvAt_ = glGetAttribLocation(program_, "uv");
-    tintAt_ = glGetUniformLocation(program_, "tint");
+    tintAt_ = glGetAttribLocation(program_, "tint");
     samplerAt_ = glGetUniformLocation(program_, "picture");
 
     GLuint buffer = 0;
@@ -257,27 +261,35 @@ void GlRenderer::execute(const DrawList& list, int width, int height) {
     glUseProgram(program_);
     glUniform1i(samplerAt_, 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glEnableVertexAttribArray(GLuint(positionAt_));
-    glEnableVertexAttribArray(GLuint(uvAt_));
-    glVertexAttribPointer(GLuint(positionAt_), 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), nullptr);
-    glVertexAttribPointer(GLuint(uvAt_), 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex),
-                          reinterpret_cast<const void*>(2 * sizeof(float)));
-
+    // One buffer for the whole frame; then one draw call for each run of quads on the same
+    // picture, in the list's order (each quad as the two triangles its strip would make).
+    vertices_.clear();
+    runs_.clear();
     for (const DrawItem& item : list.items) {
         GLuint id = item.textImage ? GLuint(item.textImage->handle) : textureFor(item.texture);
-        glBindTexture(GL_TEXTURE_2D, id);
-        GLint wrap = item.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        if (runs_.empty() || runs_.back().texture != id || runs_.back().repeat != item.repeat)
+            runs_.push_back({id, item.repeat, int(vertices_.size()), 0});
+        for (int corner : {0, 1, 3, 1, 3, 2}) {
+            const DrawVertex& v = item.corners[std::size_t(corner)];
+            vertices_.push_back({v.x, v.y, v.u, v.v, item.tint.r, item.tint.g, item.tint.b, item.tint.a});
+        }
+        runs_.back().count += 6;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+    for (GLint at : {positionAt_, uvAt_, tintAt_}) glEnableVertexAttribArray(GLuint(at));
+    glVertexAttribPointer(GLuint(positionAt_), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glVertexAttribPointer(GLuint(uvAt_), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(8));
+    glVertexAttribPointer(GLuint(tintAt_), 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(16));
+    for (const Run& run : runs_) {
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        GLint wrap = run.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        glUniform4f(tintAt_, item.tint.r, item.tint.g, item.tint.b, item.tint.a);
-        const DrawVertex strip[4] = {item.corners[0], item.corners[1], item.corners[3], item.corners[2]};
-        glBufferData(GL_ARRAY_BUFFER, sizeof strip, strip, GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
     }
-
-    glDisableVertexAttribArray(GLuint(positionAt_));
-    glDisableVertexAttribArray(GLuint(uvAt_));
+    lastDrawCalls_ = int(runs_.size());
+    for (GLint at : {positionAt_, uvAt_, tintAt_}) glDisableVertexAttribArray(GLuint(at));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glUseProgram(0);
     text_.endFrame();

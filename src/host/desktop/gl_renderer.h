@@ -29,6 +29,8 @@ public:
     bool drawIfChanged(const World& world, int width, int height);
     // The window's picture was lost or resized: the next drawIfChanged draws.
     void invalidate();
+    // Draw calls the last drawn frame took (one per run of quads on the same picture).
+    int lastDrawCalls() const { return lastDrawCalls_; }
 
 private:
     struct Uploaded {
@@ -46,6 +48,17 @@ private:
     int positionAt_ = -1, uvAt_ = -1, tintAt_ = -1, samplerAt_ = -1;
     std::map<const Texture*, Uploaded> textures_;
     long frames_ = 0;
+    struct Vertex {
+        float x, y, u, v, r, g, b, a;
+    };
+    struct Run {
+        unsigned texture;
+        bool repeat;
+        int first, count;  // vertices
+    };
+    std::vector<Vertex> vertices_;  // this frame's quads, kept to reuse the storage
+    std::vector<Run> runs_;
+    int lastDrawCalls_ = 0;
     struct Shown;
     std::unique_ptr<Shown> shown_;  // what the window shows: the last list drawIfChanged drew
 };
