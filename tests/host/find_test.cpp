@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "host/world_internals.h"
 #include "recorder.h"
 
 using ::testing::ElementsAre;
@@ -42,7 +43,7 @@ TEST_F(Finding, ARetaggedObjectIsFoundUnderItsNewTagInCreationOrder) {
     auto& made = world().createObject("Made");
     made.setTag("ghost");
     EXPECT_EQ(world().findWithTag("ghost"), &made);
-    world().discard(made);  // gone from the scene at once: nothing to find
+    host::WorldInternals::discard(world(), made);  // gone from the scene at once: nothing to find
     EXPECT_EQ(world().findWithTag("ghost"), nullptr);
 }
 

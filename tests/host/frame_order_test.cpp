@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "host/world_internals.h"
 #include "recorder.h"
 
 using hosttest::Recorder;
@@ -135,7 +136,7 @@ TEST_F(FrameOrder, AnObjectRemovedAtOnceByAStepTakesNoFurtherSteps) {
     tw.frame();
     takeEvents();
     boss.update = [&](hosttest::Scripted& self) {
-        if (self.world().find("Gone")) self.world().discard(gone.object());
+        if (self.world().find("Gone")) host::WorldInternals::discard(self.world(), gone.object());
     };
     tw.frame();
     EXPECT_THAT(only({"update"}), ElementsAre("update:After"));

@@ -10,6 +10,7 @@
 #include "host/desktop/gl_renderer.h"
 #include "host/desktop/sdl_audio_output.h"
 #include "host/desktop/sdl_input.h"
+#include "host/frame_pacer.h"
 #include "host/log.h"
 
 namespace host {
@@ -22,13 +23,16 @@ class DesktopPresenter : public Presenter {
 public:
     DesktopPresenter(GlRenderer& renderer, SdlAudioOutput& audio) : renderer_(renderer), audio_(audio) {}
     void present(World& world) override {
-        renderer_.draw(world, world.screen().width, world.screen().height);
+        drew_ = renderer_.drawIfChanged(world, world.screen().width, world.screen().height);
         audio_.update(world);
     }
+    // Whether this frame drew a new picture to show; a still scene is not drawn again.
+    bool drew() const { return drew_; }
 
 private:
     GlRenderer& renderer_;
     SdlAudioOutput& audio_;
+    bool drew_ = false;
 };
 
 bool isInvisibleDriver(const char* driver) {
@@ -113,13 +117,12 @@ std::string preferredLanguage() {
     return systemLanguage();
 }
 
-// Paces the loop to the world's target frame rate; without one the display's refresh does.
-void waitForNextFrame(World& world, Uint64 frameStart) {
-    int fps = world.time().targetFrameRate();
-    if (fps <= 0) return;
-    double elapsed = double(SDL_GetPerformanceCounter() - frameStart) / double(SDL_GetPerformanceFrequency());
-    double left = 1.0 / fps - elapsed;
-    if (left > 0.001) SDL_Delay(Uint32(left * 1000));
+// Vsync only where the display's refresh is the scene's rate: at any other rate a swap that
+// waits for the display would hold the frames to the refresh instead (the pacer does the rest).
+bool wantsVsync(SDL_Window* window, int targetFrameRate) {
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window, &mode) != 0 || mode.refresh_rate <= 0) return false;
+    return mode.refresh_rate == FramePacer::rateFor(targetFrameRate);
 }
 
 }  // namespace
@@ -156,27 +159,37 @@ int runWindow(World& world, const WindowOptions& options) {
 
     InputCollector input;
     bool screenSaverOff = false;
-    bool vsync = false;
+    int vsyncFor = 0;  // the rate the swap interval was last chosen for
+    FramePacer pacer;
     Uint64 last = SDL_GetPerformanceCounter();
     for (long frame = 0; options.frameLimit <= 0 || frame < options.frameLimit; ++frame) {
         Uint64 frameStart = SDL_GetPerformanceCounter();
         WindowGeometry g = geometryOf(sdl.window);
         bool running = true;
-        for (SDL_Event e; SDL_PollEvent(&e);) running = feedEvent(input, e, g) && running;
+        for (SDL_Event e; SDL_PollEvent(&e);) {
+            if (e.type == SDL_WINDOWEVENT) renderer->invalidate();  // shown, uncovered, resized...
+            running = feedEvent(input, e, g) && running;
+        }
         if (!running) break;
         world.screen().width = g.drawableWidth;
         world.screen().height = g.drawableHeight;
 
-        bool wantVsync = world.time().targetFrameRate() <= 0;
-        if (wantVsync != vsync) vsync = SDL_GL_SetSwapInterval(wantVsync ? 1 : 0) == 0 && wantVsync;
+        const int rate = FramePacer::rateFor(world.time().targetFrameRate());
+        if (rate != vsyncFor) {
+            vsyncFor = rate;
+            SDL_GL_SetSwapInterval(wantsVsync(sdl.window, rate) ? 1 : 0);
+        }
 
         double delta = std::min(kLongestFrame, double(frameStart - last) / double(SDL_GetPerformanceFrequency()));
         last = frameStart;
         world.setInput(input.beginFrame());
         world.step(delta);
-        SDL_GL_SwapWindow(sdl.window);
+        auto swapStart = FramePacer::Clock::now();
+        if (presenter.drew()) SDL_GL_SwapWindow(sdl.window);
+        auto swapTook = FramePacer::Clock::now() - swapStart;
+        if (frame == 0 && options.firstFrameShown) options.firstFrameShown();
         followSleepSetting(world.screen(), screenSaverOff);
-        waitForNextFrame(world, frameStart);
+        pacer.pace(world.time().targetFrameRate(), swapTook);
     }
     world.setPresenter(nullptr);
     return 0;
