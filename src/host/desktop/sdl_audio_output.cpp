@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "host/log.h"
 
 namespace host {
@@ -12,8 +14,15 @@ constexpr double kLeadSeconds = 0.06;  // enough to ride over a slow frame, shor
 constexpr int kRate = 48000, kChannels = 2;
 }  // namespace
 
-SdlAudioOutput::SdlAudioOutput()
-    : mixer_(std::make_unique<AudioMixer>(kRate, kChannels)), opening_([this] { openDevice(); }) {}
+SdlAudioOutput::SdlAudioOutput() : mixer_(std::make_unique<AudioMixer>(kRate, kChannels)) {
+    opening_ = SDL_CreateThread(
+        [](void* self) {
+            static_cast<SdlAudioOutput*>(self)->openDevice();
+            return 0;
+        },
+        "audio-open", this);
+    if (!opening_) openDevice();  // no thread to spare: open it here
+}
 
 void SdlAudioOutput::openDevice() {
     struct Done {
@@ -41,7 +50,7 @@ void SdlAudioOutput::openDevice() {
 bool SdlAudioOutput::ready() { return opened_.load(std::memory_order_acquire); }
 
 bool SdlAudioOutput::open() {
-    if (opening_.joinable()) opening_.join();
+    if (opening_) SDL_WaitThread(std::exchange(opening_, nullptr), nullptr);
     return device_ != 0;
 }
 

@@ -8,10 +8,11 @@
 #include <cstdint>
 #include <atomic>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "host/desktop/audio_mixer.h"
+
+struct SDL_Thread;
 
 namespace host {
 
@@ -36,7 +37,9 @@ private:
     std::vector<float> buffer_;
     std::uint32_t device_ = 0;  // written by the opening thread before opened_
     std::atomic<bool> opened_{false};
-    std::thread opening_;  // last: it starts once everything it touches exists
+    // An SDL thread, not a std::thread: SDL frees what it keeps per thread (its error text) only
+    // for threads of its own. Last: it starts once everything it touches exists.
+    SDL_Thread* opening_ = nullptr;
 };
 
 }  // namespace host
