@@ -4,6 +4,7 @@
 
 #include "host/host.h"
 #include "host/world_internals.h"
+#include "peers/bare_virtual.h"
 
 namespace {
 
@@ -63,6 +64,16 @@ void stepScene(benchmark::State& state) {
         benchmark::Counter(double(behaviours), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(stepScene)->ArgNames({"behaviours", "taskPercent"})->Args({1000, 50})->Args({1000, 0})->Args({1000, 100})->Args({100, 50})->Args({10000, 50})->Unit(benchmark::kMicrosecond);
+
+// The peer: the same number of objects, a bare loop of virtual frame-step calls.
+void bareVirtualLoop(benchmark::State& state) {
+    const int behaviours = int(state.range(0));
+    peers::BareLoop loop(behaviours);
+    for (auto _ : state) loop.step();
+    state.counters["per_behaviour"] =
+        benchmark::Counter(double(behaviours), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(bareVirtualLoop)->ArgNames({"behaviours"})->Arg(1000)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Cloning a small template (root with a child, each with a behaviour) and destroying the clone.
 void cloneAndDestroy(benchmark::State& state) {

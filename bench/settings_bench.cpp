@@ -13,6 +13,7 @@
 
 #include "host/log.h"
 #include "host/settings_store.h"
+#include "peers/bare_sqlite.h"
 
 namespace fs = std::filesystem;
 
@@ -41,6 +42,15 @@ void BM_SetIntSameKey(benchmark::State& state) {
     for (auto _ : state) b.store->setInt("PlayerMoney", ++v);
 }
 BENCHMARK(BM_SetIntSameKey);
+
+// The peer: the same write with bare SQLite in the same mode.
+void BM_BareSqliteSetIntSameKey(benchmark::State& state) {
+    BenchStore b;
+    peers::BareSqlite bare(b.dir + "/bare.db");
+    std::int32_t v = 0;
+    for (auto _ : state) bare.setInt("PlayerMoney", ++v);
+}
+BENCHMARK(BM_BareSqliteSetIntSameKey);
 
 // New keys each time ("Level-" + id, "careerProduct_" + i), on a store that keeps growing.
 void BM_SetIntNewKeys(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/file_read.h"
+#include "host/log.h"
 
 namespace host {
 
@@ -33,30 +34,46 @@ std::shared_ptr<T> cached(std::vector<std::pair<std::string, std::shared_ptr<T>>
 
 // --- PNG ----------------------------------------------------------------------------------------
 
-TextureRef decodePng(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+// Reads the picture's header only (its size); the pixels wait for Texture::pixels().
+TextureRef readPngHeader(const std::string& path, std::vector<std::uint8_t> bytes) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
         throw AssetError(path + ": not a readable PNG picture (" + image.message + ")");
-    if (std::uint64_t(image.width) * image.height > kPicturePixelLimit) {
-        png_image_free(&image);
+    png_image_free(&image);
+    if (std::uint64_t(image.width) * image.height > kPicturePixelLimit)
         throw AssetError(path + ": picture of " + std::to_string(image.width) + " x " + std::to_string(image.height) +
                          " pixels is larger than the limit of 8192 x 8192");
-    }
-    image.format = PNG_FORMAT_RGBA;
     auto texture = std::make_shared<Texture>();
     texture->path = path;
     texture->width = int(image.width);
     texture->height = int(image.height);
-    texture->rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, texture->rgba.data(), 0, nullptr)) {
-        std::string why = image.message;
-        png_image_free(&image);
-        throw AssetError(path + ": damaged PNG picture (" + why + ")");
-    }
+    texture->encoded = std::move(bytes);
     return texture;
 }
+
+}  // namespace
+
+const std::vector<std::uint8_t>& Texture::pixels() {
+    if (encoded.empty()) return rgba;
+    std::vector<std::uint8_t> bytes = std::move(encoded);
+    encoded.clear();
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        image.format = PNG_FORMAT_RGBA;
+        rgba.resize(PNG_IMAGE_SIZE(image));
+        if (png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) return rgba;
+    }
+    log::error(path + ": damaged PNG picture (" + image.message + "); it is drawn blank");
+    png_image_free(&image);
+    rgba.clear();
+    return rgba;
+}
+
+namespace {
 
 // --- WAV ----------------------------------------------------------------------------------------
 
@@ -152,7 +169,7 @@ std::string Assets::resolve(const std::string& relative) const {
 
 TextureRef Assets::texture(const std::string& path) {
     if (auto t = cached(textures_, path)) return t;
-    auto t = decodePng(path, readBytes(resolve(path), path, kAssetFileLimit));
+    auto t = readPngHeader(path, readBytes(resolve(path), path, kAssetFileLimit));
     textures_.emplace_back(path, t);
     return t;
 }

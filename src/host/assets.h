@@ -15,7 +15,13 @@ namespace host {
 struct Texture {
     std::string path;  // relative to the content folder
     int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;  // width * height * 4, top row first
+    std::vector<std::uint8_t> rgba;  // width * height * 4, top row first (see pixels())
+    std::vector<std::uint8_t> encoded;  // a loaded picture's file, until its pixels are asked for
+
+    // The pixels. A loaded picture is decoded at the first call, so that a run that draws nothing
+    // (headless) never decodes one; a picture whose data turns out damaged then logs an error
+    // naming it and has no pixels.
+    const std::vector<std::uint8_t>& pixels();
 };
 
 struct AudioClip {

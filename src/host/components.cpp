@@ -27,7 +27,16 @@ Renderer& Renderer::operator=(const Renderer& other) {
 
 Material& Renderer::material() {
     if (!ownsMaterial_) {
-        material_ = std::make_shared<Material>(material_ ? *material_ : Material{});
+        // A customer's mood material is set again every frame and tinted again while a plate is
+        // near: the copy goes into this renderer's last own material when nothing else holds it,
+        // rather than a new allocation each time.
+        // Held by ownStorage_ alone, it cannot be the shared material_ copied from.
+        if (!ownStorage_ || ownStorage_.use_count() > 1) ownStorage_ = std::make_shared<Material>();
+        if (material_)
+            *ownStorage_ = *material_;  // copy-assigning keeps the name's storage
+        else
+            *ownStorage_ = Material{};
+        material_ = ownStorage_;
         ownsMaterial_ = true;
     }
     return *material_;

@@ -41,6 +41,7 @@ public:
 private:
     MaterialRef material_ = std::make_shared<Material>();
     bool ownsMaterial_ = false;
+    MaterialRef ownStorage_;  // the last own material, reused by the next material() copy
 };
 
 enum class ColliderKind { Box, Mesh };

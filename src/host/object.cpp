@@ -15,10 +15,8 @@ Object::Object(World& world, std::string name)
 
 Object::~Object() { life_->alive = false; }
 
-bool Object::activeInHierarchy() const {
-    for (const Object* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+void Object::setTag(std::string tag) {
+    if (tag != tag_) world_->retag(*this, std::move(tag));
 }
 
 void Object::setActive(bool active) {
@@ -26,6 +24,7 @@ void Object::setActive(bool active) {
     bool was = activeInHierarchy();
     active_ = active;
     bool now = activeInHierarchy();
+    if (was != now) ++world_->structureVersion_;  // the frame loop's list holds who is active
     if (was != now && !isPrototype_) world_->onActivationChanged(*this, now);
 }
 
@@ -71,6 +70,7 @@ void Object::setParent(Object* parent, bool keepWorld) {
     detachFromParent();
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
+    ++world_->structureVersion_;  // a new parent may change who is active
     if (keepWorld) {
         Quat parentRot = parent ? parent->rotation() : Quat{};
         Vec3 parentScale = parent ? parent->lossyScale() : Vec3{1, 1, 1};

@@ -5,7 +5,9 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "host/component.h"
@@ -31,12 +33,16 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
 
     bool activeSelf() const { return active_; }
     // Active and every ancestor active. Inactive objects take no steps and are never found.
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const {
+        for (const Object* o = this; o; o = o->parent_)
+            if (!o->active_) return false;
+        return true;
+    }
     // Activation runs pending creation steps and enable steps of the subtree; deactivation
     // runs disable steps and ends the stepped tasks of the subtree's behaviours.
     void setActive(bool active);
@@ -73,10 +79,18 @@ public:
     Vec3 inverseTransformPoint(Vec3 world) const; // world -> local
 
     // --- components ---------------------------------------------------------------------------
+    // The first component that is a T. Asked many times a frame (drawing, picking, game rules),
+    // so each component's class is asked "is it a T?" once per run, not by a cast every time.
     template <class T>
     T* get() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        for (auto& c : components_) {
+            Component* p = c.get();
+            const std::type_info& type = typeid(*p);
+            // Addresses, not names: comparing type_info by value compares the names' strings.
+            if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T>)
+                if (&type == &typeid(T)) return static_cast<T*>(p);
+            if (IsA<T>::check(type, p)) return dynamic_cast<T*>(p);
+        }
         return nullptr;
     }
     // Like get(), but a missing component is an error naming the object and the type.
@@ -110,23 +124,36 @@ public:
 
 private:
     friend class World;
+    // Per thread, which component classes met so far are a T (a few classes per T).
+    template <class T>
+    struct IsA {
+        static bool check(const std::type_info& type, Component* sample) {
+            thread_local std::vector<std::pair<const std::type_info*, bool>> known;
+            for (auto& [t, is] : known)
+                if (t == &type) return is;
+            bool is = dynamic_cast<T*>(sample) != nullptr;
+            known.emplace_back(&type, is);
+            return is;
+        }
+    };
     [[noreturn]] void throwMissingComponent(const char* type) const;
     void detachFromParent();
 
-    World* world_;
-    long id_;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // What the frame loop reads of every object in every phase comes first, in one cache line.
     bool active_ = true;
     bool destroyRequested_ = false;
     bool keptAcrossLoads_ = false;
     bool isPrototype_ = false;  // a loaded template: never stepped, never found
     Object* parent_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    World* world_;
+    long id_;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<Object*> children_;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};
-    std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<ObjectLife> life_;
 };
 

@@ -7,8 +7,8 @@
 namespace host {
 
 Object* World::mainCamera() const {
-    for (auto& o : objects_)
-        if (o->tag_ == "MainCamera" && o->life_->alive && o->activeInHierarchy() && o->get<Camera>()) return o.get();
+    for (Object* o : taggedWith("MainCamera"))
+        if (o->life_->alive && o->activeInHierarchy() && o->get<Camera>()) return o;
     return nullptr;
 }
 

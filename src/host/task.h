@@ -14,6 +14,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <utility>
 
@@ -27,6 +28,16 @@ struct WaitSeconds {
 inline NextFrame nextFrame() { return {}; }
 inline WaitSeconds seconds(double s) { return {s}; }
 
+// Coroutine frames of ended tasks, kept for the next task of the same size class: tasks started
+// every frame (a level's end check, the side-request sources) then allocate nothing once warm.
+// One pool per thread; a frame goes back to the pool of the thread that frees it.
+class TaskFramePool {
+public:
+    static void* allocate(std::size_t size);
+    static void release(void* frame, std::size_t size) noexcept;
+    static std::size_t pooledFrames();  // frames waiting for reuse on this thread (for tests)
+};
+
 // What a suspended task waits for; read by the scheduler.
 struct TaskWait {
     enum class Kind { None, Frame, Seconds } kind = Kind::None;
@@ -38,6 +49,9 @@ public:
     struct promise_type {
         TaskWait wait;
         std::exception_ptr error;
+
+        static void* operator new(std::size_t size) { return TaskFramePool::allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { TaskFramePool::release(frame, size); }
 
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

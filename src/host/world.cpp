@@ -28,16 +28,6 @@ constexpr double kTimeEpsilon = 1e-9;
 // Components are asked this in every phase of every frame, so no dynamic_cast.
 Behaviour* asBehaviour(Component* c) { return c->isBehaviour() ? static_cast<Behaviour*>(c) : nullptr; }
 
-// Frees the tasks that have ended, except one whose resume is still on the stack (its frame
-// would be freed under it); a later sweep takes that one.
-template <class Tasks>
-void sweepEndedTasks(Tasks& tasks) {
-    std::erase_if(tasks, [](const auto& t) {
-        if (!t->finished || t->running) return false;
-        t->handle.destroy();
-        return true;
-    });
-}
 
 struct BusyScope {
     int& depth;
@@ -61,6 +51,8 @@ World::~World() {
     tasks_.clear();
     for (auto& o : objects_) o->life_->alive = false;
     objects_.clear();
+    steps_.clear();
+    tagged_.clear();
     prototypes_.clear();
 }
 
@@ -79,6 +71,8 @@ void World::setLanguage(const std::string& language) {
 
 Object& World::createObject(std::string name) {
     objects_.push_back(std::make_shared<Object>(*this, std::move(name)));
+    ++structureVersion_;
+    indexTag(*objects_.back());
     return *objects_.back();
 }
 
@@ -116,6 +110,8 @@ Object& World::instantiate(const Object& original, Vec3 position, Quat rotation)
         copy->localScale_ = src->localScale_;
         map[src] = copy.get();
         objects_.push_back(copy);
+        ++structureVersion_;
+        indexTag(*copy);
     }
     for (const Object* src : sources)
         if (src != &original) {
@@ -147,6 +143,7 @@ Object& World::instantiate(const Object& original, Vec3 position, Quat rotation)
 void World::destroy(Object& object) {
     if (object.isPrototype_) return;
     object.destroyRequested_ = true;
+    destroysPending_ = true;
     for (Object* c : object.children_) destroy(*c);
 }
 
@@ -162,16 +159,48 @@ void World::dontDestroyOnLoad(Object& object) {
     root->keptAcrossLoads_ = true;
 }
 
+// --- tags: each scene object is listed under its tag, in creation order ---------------------------
+
+void World::indexTag(Object& o) {
+    auto& list = tagged_[o.tag_];
+    // New objects come last; a retagged one goes where its creation puts it.
+    auto at = std::upper_bound(list.begin(), list.end(), o.id_, [](long id, const Object* x) { return id < x->id_; });
+    list.insert(at, &o);
+}
+
+void World::unindexTag(Object& o) {
+    auto it = tagged_.find(o.tag_);
+    if (it == tagged_.end()) return;
+    std::erase(it->second, &o);
+    if (it->second.empty()) tagged_.erase(it);
+}
+
+void World::retag(Object& o, std::string tag) {
+    if (o.isPrototype_ || !o.life_->alive) {
+        o.tag_ = std::move(tag);
+        return;
+    }
+    unindexTag(o);
+    o.tag_ = std::move(tag);
+    indexTag(o);
+}
+
+const std::vector<Object*>& World::taggedWith(std::string_view tag) const {
+    static const std::vector<Object*> none;
+    auto it = tagged_.find(tag);
+    return it == tagged_.end() ? none : it->second;
+}
+
 Object* World::findWithTag(std::string_view tag) const {
-    for (auto& o : objects_)
-        if (o->tag_ == tag && o->life_->alive && o->activeInHierarchy()) return o.get();
+    for (Object* o : taggedWith(tag))
+        if (o->life_->alive && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
 std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
     std::vector<Object*> out;
-    for (auto& o : objects_)
-        if (o->tag_ == tag && o->life_->alive && o->activeInHierarchy()) out.push_back(o.get());
+    for (Object* o : taggedWith(tag))
+        if (o->life_->alive && o->activeInHierarchy()) out.push_back(o);
     return out;
 }
 
@@ -206,11 +235,12 @@ std::string stepTitle(const Component* owner, std::string_view stepName) {
     if (!owner) return std::string(stepName);
     return owner->typeName() + "." + std::string(stepName) + " on '" + owner->object().path() + "'";
 }
-}  // namespace
 
-void World::guarded(const Component* owner, std::string_view stepName, const std::function<void()>& fn) {
+// Logs the exception a step ended with; kept out of line, away from the steps that succeed.
+[[gnu::cold, gnu::noinline]] void reportStepFailure(const Component* owner, std::string_view stepName,
+                                                    std::exception_ptr error) {
     try {
-        fn();
+        std::rethrow_exception(error);
     } catch (const std::exception& e) {
         log::error(stepTitle(owner, stepName) + " failed: " + e.what());
     } catch (...) {
@@ -218,7 +248,24 @@ void World::guarded(const Component* owner, std::string_view stepName, const std
     }
 }
 
+// The guard of every step, called directly: the frame loop runs it for every behaviour twice a
+// frame, where a std::function would cost an indirect call of its own.
+template <class Fn>
+inline void guardedStep(const Component* owner, std::string_view stepName, Fn&& fn) {
+    try {
+        fn();
+    } catch (...) {
+        reportStepFailure(owner, stepName, std::current_exception());
+    }
+}
+}  // namespace
+
+void World::guarded(const Component* owner, std::string_view stepName, const std::function<void()>& fn) {
+    guardedStep(owner, stepName, fn);
+}
+
 void World::onAttached(Object& object, Component& component) {
+    ++structureVersion_;
     auto* b = asBehaviour(&component);
     if (!b || object.isPrototype_ || !object.activeInHierarchy()) return;
     if (batchDepth_ > 0)
@@ -239,20 +286,22 @@ void World::endBatch() {
 
 void World::runCreation(Behaviour& b) {
     b.created_ = true;
-    guarded(&b, "onCreate", [&] { b.onCreate(); });
+    startsPending_ = true;
+    guardedStep(&b, "onCreate", [&] { b.onCreate(); });
     if (b.enabled_ && b.object().activeInHierarchy()) runEnable(b);
 }
 
 void World::runEnable(Behaviour& b) {
+    if (!b.started_) startsPending_ = true;
     if (b.enabledCalled_) return;
     b.enabledCalled_ = true;
-    guarded(&b, "onEnable", [&] { b.onEnable(); });
+    guardedStep(&b, "onEnable", [&] { b.onEnable(); });
 }
 
 void World::runDisable(Behaviour& b) {
     if (!b.enabledCalled_) return;
     b.enabledCalled_ = false;
-    guarded(&b, "onDisable", [&] { b.onDisable(); });
+    guardedStep(&b, "onDisable", [&] { b.onDisable(); });
 }
 
 void World::onActivationChanged(Object& object, bool nowActive) {
@@ -312,10 +361,17 @@ void World::startTask(Behaviour& owner, Task task, std::string_view name) {
                    "' not started: the object is inactive");
         return;
     }
-    auto t = std::make_unique<RunningTask>();
+    std::unique_ptr<RunningTask> t;
+    if (spareTasks_.empty()) {
+        t = std::make_unique<RunningTask>();
+    } else {
+        t = std::move(spareTasks_.back());
+        spareTasks_.pop_back();
+        *t = RunningTask{.name = std::move(t->name)};  // keeps the name's storage
+    }
     t->owner = &owner;
     t->life = owner.object().life_;
-    t->name = std::string(name);
+    t->name.assign(name);
     t->handle = task.release();
     RunningTask& ref = *t;
     tasks_.push_back(std::move(t));
@@ -357,7 +413,21 @@ void World::resumeTasks() {
         if (t.waitsSeconds && time_.gameTime_ + kTimeEpsilon < t.resumeTime) continue;
         resumeOne(t);
     }
-    sweepEndedTasks(tasks_);
+    sweepEndedTasks();
+}
+
+// Frees the tasks that have ended, except one whose resume is still on the stack (its frame
+// would be freed under it); a later sweep takes that one. Their records are kept for the next
+// tasks, so that starting one allocates nothing once warm.
+void World::sweepEndedTasks() {
+    std::erase_if(tasks_, [&](std::unique_ptr<RunningTask>& t) {
+        if (!t->finished || t->running) return false;
+        t->handle.destroy();
+        t->handle = {};
+        t->life.reset();
+        if (spareTasks_.size() < 1024) spareTasks_.push_back(std::move(t));
+        return true;
+    });
 }
 
 void World::endTasksOf(const Object& o) {
@@ -371,17 +441,73 @@ int World::runningTaskCount() const {
 
 // --- the frame loop ------------------------------------------------------------------------------
 
+// The behaviours of the scene in stepping order (objects in creation order, components in
+// attachment order) with whether their objects are active, rebuilt after the scene's structure
+// changed (objects made or removed, components attached, activation or parents changed), so that
+// a phase walks one array instead of every object, its ancestors and its components.
+struct World::StepEntry {
+    Behaviour* behaviour;
+    Object* object;
+    std::uint32_t objectIndex;     // in objects_ when the list was built
+    std::uint32_t componentIndex;  // in the object's components
+    std::uint32_t componentCount;  // the object's components when the list was built
+    bool active;                   // the object was active in the hierarchy then
+};
+
+void World::rebuildSteps() {
+    steps_.clear();
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        Object& o = *objects_[i];
+        for (std::size_t k = 0; k < o.components_.size(); ++k)
+            if (o.components_[k]->isBehaviour())
+                steps_.push_back({static_cast<Behaviour*>(o.components_[k].get()), &o, std::uint32_t(i),
+                                  std::uint32_t(k), std::uint32_t(o.components_.size()), o.activeInHierarchy()});
+    }
+    stepsVersion_ = structureVersion_;
+}
+
+// One phase: the step of every created, enabled behaviour on an active object, as the scene stood
+// when the phase began (objects made during it wait for the next frame; components added during it
+// to an object not reached yet take part). When a step changes the scene's structure, the rest of
+// the phase walks the objects themselves from where it was.
 template <class Fn>
 void World::forEachBehaviour(Fn fn) {
-    std::size_t count = objects_.size();  // objects made during this phase wait for the next frame
-    for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
-        Object& o = *objects_[i];
-        if (!o.life_->alive || !o.activeInHierarchy()) continue;
-        std::size_t n = o.components_.size();
-        for (std::size_t k = 0; k < n && k < o.components_.size(); ++k) {
-            auto* b = asBehaviour(o.components_[k].get());
-            if (b && b->created_ && b->enabled_ && o.activeInHierarchy()) fn(*b);
+    // Every object in objects_ is alive: removal takes it out of the list as it dies.
+    const std::size_t count = objects_.size();
+    if (stepsVersion_ != structureVersion_) rebuildSteps();
+    const std::uint64_t version = structureVersion_;
+    for (std::size_t e = 0; e < steps_.size(); ++e) {
+        const StepEntry& s = steps_[e];
+        Behaviour& b = *s.behaviour;
+        if (s.active && b.created_ && b.enabled_) fn(b);
+        if (structureVersion_ != version) {
+            walkObjectsFrom(*s.object, s.objectIndex, s.componentIndex + 1, s.componentCount, count, fn);
+            return;
         }
+    }
+}
+
+// The rest of a phase as the object walk the list stands for takes it: the components after `k`
+// (of the first `n`) of `current`, then the objects after index `i`, where it was when the phase
+// began (a removal of an earlier object moves the later ones down under the walk, as it always has).
+template <class Fn>
+void World::walkObjectsFrom(Object& current, std::size_t i, std::size_t k, std::size_t n, std::size_t count, Fn& fn) {
+    // A step that removed its own object leaves nothing of it to step (compared, not touched).
+    bool currentStays = std::any_of(objects_.begin(), objects_.end(), [&](auto& o) { return o.get() == &current; });
+    Object* o = currentStays ? &current : nullptr;
+    for (;;) {
+        if (o && o->activeInHierarchy())
+            for (; k < n && k < o->components_.size(); ++k) {
+                Component* c = o->components_[k].get();
+                if (!c->isBehaviour()) continue;
+                auto* b = static_cast<Behaviour*>(c);
+                // A step of an earlier component may have deactivated the object.
+                if (b->created_ && b->enabled_ && o->activeInHierarchy()) fn(*b);
+            }
+        if (++i >= count || i >= objects_.size()) return;
+        o = objects_[i].get();
+        k = 0;
+        n = o->components_.size();
     }
 }
 
@@ -396,17 +522,20 @@ void World::step(double realDelta) {
     time_.sinceLoad_ += time_.delta_;
 
     deliverMessages();
+    // A behaviour can only become ready to start through its creation or enable step, which
+    // raise the flag; most frames start nobody and skip this walk.
+    if (std::exchange(startsPending_, false))
+        forEachBehaviour([&](Behaviour& b) {
+            if (b.started_) return;
+            b.started_ = true;
+            guardedStep(&b, "onStart", [&] { b.onStart(); });
+        });
     forEachBehaviour([&](Behaviour& b) {
-        if (b.started_) return;
-        b.started_ = true;
-        guarded(&b, "onStart", [&] { b.onStart(); });
-    });
-    forEachBehaviour([&](Behaviour& b) {
-        if (b.started_) guarded(&b, "onUpdate", [&] { b.onUpdate(); });
+        if (b.started_) guardedStep(&b, "onUpdate", [&] { b.onUpdate(); });
     });
     resumeTasks();
     forEachBehaviour([&](Behaviour& b) {
-        if (b.started_) guarded(&b, "onLateUpdate", [&] { b.onLateUpdate(); });
+        if (b.started_) guardedStep(&b, "onLateUpdate", [&] { b.onLateUpdate(); });
     });
     if (presenter_) presenter_->present(*this);
     removeDestroyed();
@@ -423,15 +552,16 @@ void World::step(double realDelta) {
 }
 
 void World::removeDestroyed() {
-    auto delayed = std::move(delayedDestroys_);
-    delayedDestroys_.clear();
-    for (auto& [ref, at] : delayed) {
-        if (!ref) continue;  // already gone
-        if (time_.gameTime_ + kTimeEpsilon >= at)
-            destroy(*ref);
-        else
-            delayedDestroys_.emplace_back(ref, at);
-    }
+    // Due delayed destroys become destroys; the rest keep waiting, in order.
+    std::erase_if(delayedDestroys_, [&](auto& delayed) {
+        auto& [ref, at] = delayed;
+        if (!ref) return true;  // already gone
+        if (time_.gameTime_ + kTimeEpsilon < at) return false;
+        destroy(*ref);
+        return true;
+    });
+    // Only destroy() marks objects: without a call since the last removal there is nothing to walk.
+    if (!destroysPending_) return;
     // Disable steps may make, reparent or destroy objects: each round walks a snapshot of those
     // not yet disabled, until a round finds none.
     std::vector<const Object*> disabled;
@@ -450,18 +580,21 @@ void World::removeDestroyed() {
             endTasksOf(*o);
         }
     }
-    if (disabled.empty()) return;
     std::vector<std::shared_ptr<Object>> doomed;
     std::erase_if(objects_, [&](std::shared_ptr<Object>& o) {
         if (!o->destroyRequested_) return false;
         doomed.push_back(o);
         return true;
     });
+    ++structureVersion_;
+    destroysPending_ = false;  // every marked object is in `doomed` now
+    if (disabled.empty()) return;
     for (auto& o : doomed) {
+        unindexTag(*o);
         o->life_->alive = false;
         if (o->parent_ && !o->parent_->destroyRequested_) o->detachFromParent();
     }
-    sweepEndedTasks(tasks_);
+    sweepEndedTasks();
     doomed.clear();  // components go with their objects, after their tasks
 }
 
@@ -476,6 +609,7 @@ void World::unloadScene() {
         for (auto& o : objects_)
             if (!kept(o.get()) && o->life_->alive && !o->destroyRequested_) any = o->destroyRequested_ = true;
         if (!any) break;
+        destroysPending_ = true;
         removeDestroyed();
     }
 }
@@ -493,6 +627,8 @@ void World::loadSceneNow(const std::string& name) {
     unloadScene();
     activeScene_ = name;
     time_.sinceLoad_ = 0;
+    // A rate is the scene's own: the next scene starts at the default unless it sets one.
+    time_.targetFrameRate_ = -1;
     sceneSource_->loadInto(*this, name);
 }
 
@@ -502,7 +638,9 @@ void World::discard(Object& object) {
     std::erase_if(pendingCreation_, [&](Behaviour* b) { return &b->object() == &object; });
     object.detachFromParent();
     object.life_->alive = false;
+    if (!object.isPrototype_) unindexTag(object);
     std::erase_if(objects_, [&](auto& o) { return o.get() == &object; });
+    ++structureVersion_;
     std::erase_if(prototypes_, [&](auto& o) { return o.get() == &object; });
 }
 
@@ -528,7 +666,7 @@ void World::deliverMessages() {
         ObjectRef ref = o->ref();
         for (std::size_t i = 0; ref && i < o->components_.size(); ++i)
             if (auto* b = asBehaviour(o->components_[i].get()))
-                guarded(b, method, [&, &m = method, &a = argument] { b->onMessage(m, a); });
+                guardedStep(b, method, [&, &m = method, &a = argument] { b->onMessage(m, a); });
     }
 }
 

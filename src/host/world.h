@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -54,6 +55,8 @@ public:
     float timeScale() const { return scale_; }
     void setTimeScale(float s) { scale_ = s < 0 ? 0 : s; }
     long frameCount() const { return frame_; }
+    // Frames a second the window may show at most; -1: not set (the window's default, 60).
+    // Each scene load resets it, so a rate set by one scene never reaches the next.
     int targetFrameRate() const { return targetFrameRate_; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
@@ -214,6 +217,7 @@ private:
     void deactivateTree(Object& o);
     void endTasksOf(const Object& o);
     void resumeTasks();
+    void sweepEndedTasks();
     bool resumeOne(RunningTask& t);
     void removeDestroyed();
     void removeObject(Object& o);
@@ -221,6 +225,15 @@ private:
     void deliverMessages();
     template <class Fn>
     void forEachBehaviour(Fn fn);
+    template <class Fn>
+    void walkObjectsFrom(Object& current, std::size_t index, std::size_t component, std::size_t components,
+                         std::size_t count, Fn& fn);
+    struct StepEntry;
+    void rebuildSteps();
+    void indexTag(Object& o);
+    void unindexTag(Object& o);
+    void retag(Object& o, std::string tag);
+    const std::vector<Object*>& taggedWith(std::string_view tag) const;
 
     std::unique_ptr<SettingsStore> settings_;
     WorldConfig config_;
@@ -236,8 +249,15 @@ private:
     std::vector<std::shared_ptr<Object>> prototypes_;  // loaded templates
     std::vector<std::pair<ObjectRef, double>> delayedDestroys_;  // object, game time
     std::vector<std::unique_ptr<RunningTask>> tasks_;
+    std::vector<std::unique_ptr<RunningTask>> spareTasks_;  // records of ended tasks, for reuse
     std::vector<Behaviour*> pendingCreation_;
     int batchDepth_ = 0;
+    std::map<std::string, std::vector<Object*>, std::less<>> tagged_;  // scene objects by tag, creation order
+    std::vector<StepEntry> steps_;        // the behaviours in stepping order (see rebuildSteps)
+    std::uint64_t structureVersion_ = 1;  // counts changes of objects_ and of objects' components
+    std::uint64_t stepsVersion_ = 0;      // the structure steps_ was built from
+    bool startsPending_ = false;    // a behaviour may be waiting for its start step
+    bool destroysPending_ = false;  // an object may be marked for removal
     int busy_ = 0;  // inside a frame's steps or a scene load
     std::shared_ptr<SceneSource> sceneSource_;
     std::optional<std::string> pendingScene_;

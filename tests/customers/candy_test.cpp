@@ -162,8 +162,8 @@ TEST(CandyJar, BuyingFiveCandiesCostsFiveTimesThePrice) {
 TEST(CandyJar, IsHiddenInLevelsWithoutCandy) {
     MainGameController::canUseCandy = false;
     testkit::TestWorld tw(kContent);
-    tw->time().setTargetFrameRate(50);
     tw.loadScene("Dining");
+    tw->time().setTargetFrameRate(50);
     tw.frame();
     EXPECT_EQ(tw->find("CandyJar"), nullptr);
     tw.press(tw.screenPointOfWorld({-6, -1.5f, 0}));

@@ -52,8 +52,8 @@ public:
         levelState.startLevel();
         levelState.canUseCandy = true;
         tw->setFixedDelta(frameDelta);
-        tw->time().setTargetFrameRate(50);
         tw.loadScene(scene);
+        tw->time().setTargetFrameRate(50);  // as the level's controller sets it (a load resets it)
     }
 
     // --- customers --------------------------------------------------------------------------

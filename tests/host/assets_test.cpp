@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "host/assets.h"
+#include "host/log.h"
 #include "recorder.h"
 
 using ::testing::HasSubstr;
@@ -27,11 +28,28 @@ TEST(Assets, PngBecomesRgbaTopRowFirst) {
     EXPECT_EQ(t->path, "pictures/red.png");
     EXPECT_EQ(t->width, 4);
     EXPECT_EQ(t->height, 2);
-    ASSERT_EQ(t->rgba.size(), 4u * 2u * 4u);
-    EXPECT_EQ(t->rgba[0], 255);
-    EXPECT_EQ(t->rgba[1], 0);
-    EXPECT_EQ(t->rgba[3], 255);
+    ASSERT_EQ(t->pixels().size(), 4u * 2u * 4u);
+    EXPECT_EQ(t->pixels()[0], 255);
+    EXPECT_EQ(t->pixels()[1], 0);
+    EXPECT_EQ(t->pixels()[3], 255);
     EXPECT_EQ(a.texture("pictures/red.png"), t);  // loaded once, shared
+}
+
+// A run that draws nothing never pays for decoding: the size is known at load, the pixels at the
+// first ask; a picture whose data is damaged past its header is then drawn blank, with an error.
+TEST(Assets, PicturesAreDecodedOnlyWhenTheirPixelsAreAskedFor) {
+    auto a = assets();
+    auto t = a.texture("pictures/red.png");
+    EXPECT_EQ(t->width, 4);
+    EXPECT_TRUE(t->rgba.empty());
+    EXPECT_EQ(t->pixels().size(), 32u);
+    EXPECT_TRUE(t->encoded.empty());  // the file's bytes go once decoded
+
+    host::Texture cut = *host::Assets(hosttest::kContent).texture("pictures/red.png");
+    cut.encoded.resize(cut.encoded.size() - 20);  // the image data and its end are gone
+    host::LogCapture logs;
+    EXPECT_TRUE(cut.pixels().empty());
+    EXPECT_TRUE(logs.containsSubstring("pictures/red.png: damaged PNG picture"));
 }
 
 TEST(Assets, WavLengthComesFromTheDataSizeForEverySampleFormat) {

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "host/world_internals.h"
 #include "recorder.h"
 
 using ::testing::ElementsAre;
@@ -28,6 +29,22 @@ TEST_F(Finding, ByTagReturnsActiveObjectsOnlyInCreationOrder) {
     world().instantiate(tw.object("First"));  // a clone comes last
     tw.object("First").setActive(false);
     EXPECT_THAT(namesTagged("customer"), ElementsAre("InHiddenGroup", "Second", "Third", "First(Clone)"));
+}
+
+// A changed tag moves the object to its new tag in its creation place, and out of the old one.
+TEST_F(Finding, ARetaggedObjectIsFoundUnderItsNewTagInCreationOrder) {
+    tw.loadSceneFile("scenes/tags.json");
+    tw.object("Third").setTag("waiter");
+    tw.object("First").setTag("waiter");
+    EXPECT_THAT(namesTagged("customer"), ElementsAre("Second"));
+    EXPECT_THAT(namesTagged("waiter"), ElementsAre("First", "Third"));
+    tw.object("First").setTag("customer");
+    EXPECT_THAT(namesTagged("customer"), ElementsAre("First", "Second"));
+    auto& made = world().createObject("Made");
+    made.setTag("ghost");
+    EXPECT_EQ(world().findWithTag("ghost"), &made);
+    host::WorldInternals::discard(world(), made);  // gone from the scene at once: nothing to find
+    EXPECT_EQ(world().findWithTag("ghost"), nullptr);
 }
 
 TEST_F(Finding, DestroyedObjectIsFoundUntilItIsRemoved) {

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "host/world_internals.h"
 #include "recorder.h"
 
 using hosttest::Recorder;
@@ -88,6 +89,57 @@ TEST_F(FrameOrder, DisabledBehaviourAndInactiveObjectTakeNoSteps) {
     EXPECT_TRUE(takeEvents().empty());
     hidden.object().setActive(true);
     EXPECT_THAT(takeEvents(), ElementsAre("enable:Hidden"));
+}
+
+// A step that changes the scene's shape (activation, new components, removal, parents) is seen by
+// the rest of the same phase, in creation order, exactly as by a walk over the objects.
+TEST_F(FrameOrder, ChangesMadeByAStepReachTheRestOfThatPhase) {
+    auto& boss = makeScripted("Boss");
+    auto& a = makeRecorder("A");
+    auto& b = makeRecorder("B");
+    auto& c = makeRecorder("C");
+    auto& d = makeRecorder("D");
+    auto& parent = world().createObject("Parent");
+    tw.frame();
+    takeEvents();
+    int frame = 0;
+    boss.update = [&](hosttest::Scripted&) {
+        switch (frame++) {
+            case 0: b.object().setActive(false); break;              // B takes no step this frame
+            case 1: b.object().setActive(true); break;               // back at once (enable step)
+            case 2: c.object().add<Recorder>(); break;               // a second recorder on C: starts next frame
+            case 3: parent.setActive(false); d.object().setParent(&parent); break;  // D now under an inactive parent
+            default: break;
+        }
+    };
+    tw.frame();
+    EXPECT_THAT(only({"update", "late"}),
+                ElementsAre("update:A", "update:C", "update:D", "late:A", "late:C", "late:D"));
+    takeEvents();
+    tw.frame();
+    EXPECT_THAT(only({"enable", "update"}), ElementsAre("enable:B", "update:A", "update:B", "update:C", "update:D"));
+    takeEvents();
+    tw.frame();
+    EXPECT_THAT(only({"create", "start", "update"}),
+                ElementsAre("create:C", "update:A", "update:B", "update:C", "update:D"));
+    takeEvents();
+    tw.frame();
+    EXPECT_THAT(only({"start", "update", "disable"}),
+                ElementsAre("start:C", "disable:D", "update:A", "update:B", "update:C", "update:C"));
+    (void)a;
+}
+
+TEST_F(FrameOrder, AnObjectRemovedAtOnceByAStepTakesNoFurtherSteps) {
+    auto& boss = makeScripted("Boss");
+    auto& gone = makeRecorder("Gone");
+    makeRecorder("After");
+    tw.frame();
+    takeEvents();
+    boss.update = [&](hosttest::Scripted& self) {
+        if (self.world().find("Gone")) host::WorldInternals::discard(self.world(), gone.object());
+    };
+    tw.frame();
+    EXPECT_THAT(only({"update"}), ElementsAre("update:After"));
 }
 
 }  // namespace

@@ -61,6 +61,32 @@ TEST(RendererMaterial, TheCopyIsMadeOnceAndDroppedWhenASharedMaterialIsSet) {
     EXPECT_EQ(next->color, Color::white());
 }
 
+// A customer gets its mood material every frame and a tint while a plate is near: the tint's copy
+// reuses the renderer's last own material, unless something still holds that one.
+TEST(RendererMaterial, ATintAfterASharedMaterialReusesTheLastOwnCopyWhenNobodyHoldsIt) {
+    host::World w(nullptr);
+    auto& r = w.createObject("Customer").add<host::Renderer>();
+    auto calm = std::make_shared<host::Material>();
+    calm->name = "customer mood calm, a name too long to fit in place";
+    calm->color = kRed;
+    r.setSharedMaterial(calm);
+    host::Material* first = &r.material();
+    first->color = kGrey;
+    for (int frame = 0; frame < 3; ++frame) {
+        r.setSharedMaterial(calm);
+        host::Material& tinted = r.material();
+        EXPECT_EQ(&tinted, first);
+        EXPECT_EQ(tinted.color, kRed);  // a fresh copy of the shared one, not last frame's tint
+        EXPECT_EQ(tinted.name, calm->name);
+        tinted.color = kGrey;
+    }
+    host::MaterialRef held = r.sharedMaterial();  // a draw list of the last frame, say
+    r.setSharedMaterial(calm);
+    EXPECT_NE(&r.material(), held.get());
+    EXPECT_EQ(held->color, kGrey);
+    EXPECT_EQ(calm->color, kRed);
+}
+
 // A template whose renderer was tinted when it was loaded (its "color" field) must not make all
 // its clones share one material: tinting one clone would tint every other.
 TEST(RendererMaterial, ClonesOfATintedObjectTintOnlyThemselves) {

@@ -29,6 +29,27 @@ host::Task twoSteps(std::vector<std::string>& log) {
     log.push_back("task:second");
 }
 
+// Where a task's own locals live: inside its coroutine frame.
+host::Task notesItsFrame(std::vector<const void*>& frames) {
+    int local = 0;
+    frames.push_back(&local);
+    co_await host::nextFrame();
+}
+
+TEST_F(Tasks, ATaskStartedEveryFrameReusesTheFrameOfOneThatEnded) {
+    auto& r = makeRecorder("Checker");
+    std::vector<const void*> frames;
+    for (int i = 0; i < 6; ++i) {
+        r.startTask(notesItsFrame(frames), "notesItsFrame");
+        tw.frame();
+    }
+    ASSERT_EQ(frames.size(), 6u);
+    // Each ends in the frame after its start; the next one takes its frame instead of new memory.
+    for (std::size_t i = 2; i < frames.size(); ++i) EXPECT_EQ(frames[i], frames[1]) << i;
+    EXPECT_GE(host::TaskFramePool::pooledFrames(), 1u);
+    EXPECT_EQ(world().runningTaskCount(), 0);
+}
+
 TEST_F(Tasks, FirstStepRunsInsideTheStartingCall) {
     auto& r = makeRecorder("Cook");
     r.startTask(twoSteps(events()), "twoSteps");

@@ -42,4 +42,18 @@ TEST_F(GameTime, TimeSinceLoadRestartsAtEachSceneLoadWhileGameTimeRunsOn) {
     EXPECT_NEAR(world().time().timeExact(), 1.12, 1e-9);
 }
 
+TEST_F(GameTime, ATargetFrameRateLastsOnlyForTheSceneThatSetIt) {
+    world().loadSceneNow("First");
+    EXPECT_EQ(world().time().targetFrameRate(), -1);
+    world().time().setTargetFrameRate(50);
+    tw.frame();
+    world().loadScene("Other");
+    tw.frame();
+    EXPECT_EQ(world().time().targetFrameRate(), -1);  // the level's 50 stays with the level
+    auto& setter = makeScripted("SetsThirty");
+    setter.start = [](hosttest::Scripted& s) { s.world().time().setTargetFrameRate(30); };
+    tw.frame();
+    EXPECT_EQ(world().time().targetFrameRate(), 30);
+}
+
 }  // namespace

@@ -102,7 +102,7 @@ TEST(OffscreenPictures, WritesAPngOfTheScreenSizeThatTheTextureLoaderReadsBack) 
     TextureRef picture = assets.texture("frame.png");
     ASSERT_EQ(picture->width, 64);
     ASSERT_EQ(picture->height, 36);
-    EXPECT_TRUE(near(at(picture->rgba, 64, 10, 10), {255, 128, 0}, 2)) << describe(at(picture->rgba, 64, 10, 10));
+    EXPECT_TRUE(near(at(picture->pixels(), 64, 10, 10), {255, 128, 0}, 2)) << describe(at(picture->pixels(), 64, 10, 10));
 }
 
 TEST(OffscreenPictures, AnUnwritablePathIsAPictureErrorNamingIt) {

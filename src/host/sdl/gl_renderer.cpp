@@ -10,12 +10,16 @@
 namespace host {
 namespace {
 
+// The tint comes with each vertex, so that one buffer holds the whole frame.
 const char* kVertexShader = R"(
 attribute vec2 position;
 attribute vec2 uv;
+attribute vec4 tint;
 varying vec2 vUv;
+varying vec4 vTint;
 void main() {
     vUv = uv;
+    vTint = tint;
     gl_Position = vec4(position, 0.0, 1.0);
 }
 )";
@@ -23,10 +27,10 @@ void main() {
 // Textures hold premultiplied alpha; the tint is premultiplied here.
 const char* kFragmentShader = R"(
 uniform sampler2D picture;
-uniform vec4 tint;
 varying vec2 vUv;
+varying vec4 vTint;
 void main() {
-    gl_FragColor = texture2D(picture, vUv) * vec4(tint.rgb * tint.a, tint.a);
+    gl_FragColor = texture2D(picture, vUv) * vec4(vTint.rgb * vTint.a, vTint.a);
 }
 )";
 
@@ -53,11 +57,11 @@ GLuint compile(GLenum kind, const char* source) {
     return shader;
 }
 
-std::vector<std::uint8_t> premultiplied(const Texture& t) {
-    std::vector<std::uint8_t> out(t.rgba.size());
-    for (std::size_t i = 0; i + 3 < t.rgba.size(); i += 4) {
-        unsigned a = t.rgba[i + 3];
-        for (int c = 0; c < 3; ++c) out[i + c] = std::uint8_t(t.rgba[i + c] * a / 255);
+std::vector<std::uint8_t> premultiplied(const std::vector<std::uint8_t>& rgba) {
+    std::vector<std::uint8_t> out(rgba.size());
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        unsigned a = rgba[i + 3];
+        for (int c = 0; c < 3; ++c) out[i + c] = std::uint8_t(rgba[i + c] * a / 255);
         out[i + 3] = std::uint8_t(a);
     }
     return out;
@@ -102,7 +106,65 @@ std::vector<std::uint8_t> resampled(const std::vector<std::uint8_t>& px, int sw,
     return out;
 }
 
+// Two quads show the same pixels when they have the same corners, colour and picture.
+bool samePicture(const DrawItem& a, const DrawItem& b) {
+    auto sameVertex = [](const DrawVertex& p, const DrawVertex& q) { return p.x == q.x && p.y == q.y && p.u == q.u && p.v == q.v; };
+    for (std::size_t i = 0; i < 4; ++i)
+        if (!sameVertex(a.corners[i], b.corners[i])) return false;
+    auto sameText = [](const TextImage* p, const TextImage* q) {
+        return p == q && (!p || (p->handle == q->handle && p->width == q->width && p->height == q->height));
+    };
+    return a.tint.r == b.tint.r && a.tint.g == b.tint.g && a.tint.b == b.tint.b && a.tint.a == b.tint.a &&
+           a.texture == b.texture && a.repeat == b.repeat && sameText(a.textImage, b.textImage);
+}
+
+// The next smaller mipmap level: each pixel the mean of the (up to) 2 x 2 pixels it covers. Built
+// here rather than by glGenerateMipmap, which on a software GL compiles a blit program of its own
+// at the first texture and made up most of the start.
+std::vector<std::uint8_t> halved(const std::vector<std::uint8_t>& pixels, int width, int height, int& outWidth,
+                                 int& outHeight) {
+    outWidth = std::max(1, width / 2);
+    outHeight = std::max(1, height / 2);
+    std::vector<std::uint8_t> out(std::size_t(outWidth) * std::size_t(outHeight) * 4);
+    for (int y = 0; y < outHeight; ++y) {
+        int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+        for (int x = 0; x < outWidth; ++x) {
+            int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+            auto at = [&](int px, int py, int c) { return unsigned(pixels[(std::size_t(py) * std::size_t(width) + std::size_t(px)) * 4 + std::size_t(c)]); };
+            for (int c = 0; c < 4; ++c)
+                out[(std::size_t(y) * std::size_t(outWidth) + std::size_t(x)) * 4 + std::size_t(c)] =
+                    std::uint8_t((at(x0, y0, c) + at(x1, y0, c) + at(x0, y1, c) + at(x1, y1, c) + 2) / 4);
+        }
+    }
+    return out;
+}
+
+// Uploads the picture and every mipmap level down to 1 x 1.
+void uploadWithMipmaps(std::vector<std::uint8_t> pixels, int width, int height) {
+    for (int level = 0;; ++level) {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        if (width == 1 && height == 1) break;
+        int w = 0, h = 0;
+        pixels = halved(pixels, width, height, w, h);
+        width = w;
+        height = h;
+    }
+}
+
 }  // namespace
+
+struct GlRenderer::Shown {
+    DrawList list;
+    int width = 0, height = 0;
+    bool same(const DrawList& other, int w, int h) const {
+        if (w != width || h != height || other.items.size() != list.items.size()) return false;
+        const Color &a = list.background, &b = other.background;
+        if (a.r != b.r || a.g != b.g || a.b != b.b) return false;
+        for (std::size_t i = 0; i < list.items.size(); ++i)
+            if (!samePicture(list.items[i], other.items[i])) return false;
+        return true;
+    }
+};
 
 GlRenderer::GlRenderer(std::string contentDir) : text_(std::move(contentDir)) {
     if (!glGetString(GL_VERSION)) throw std::runtime_error("no current OpenGL context");
@@ -120,7 +182,7 @@ GlRenderer::GlRenderer(std::string contentDir) : text_(std::move(contentDir)) {
     if (!ok) throw std::runtime_error("the scene shader does not link");
     positionAt_ = glGetAttribLocation(program_, "position");
     uvAt_ = glGetAttribLocation(program_, "uv");
-    tintAt_ = glGetUniformLocation(program_, "tint");
+    tintAt_ = glGetAttribLocation(program_, "tint");
     samplerAt_ = glGetUniformLocation(program_, "picture");
 
     GLuint buffer = 0;
@@ -149,17 +211,17 @@ GlRenderer::~GlRenderer() {
 }
 
 unsigned GlRenderer::textureFor(const TextureRef& texture) {
-    if (!texture || texture->width <= 0 || texture->height <= 0 ||
-        texture->rgba.size() < std::size_t(texture->width) * std::size_t(texture->height) * 4)
-        return white_;
+    if (!texture || texture->width <= 0 || texture->height <= 0) return white_;
     auto it = textures_.find(texture.get());
     if (it != textures_.end() && it->second.asset.lock() == texture) return it->second.id;
+    const std::vector<std::uint8_t>& rgba = texture->pixels();
+    if (rgba.size() < std::size_t(texture->width) * std::size_t(texture->height) * 4) return white_;
     if (it != textures_.end()) {
         GLuint stale = it->second.id;
         glDeleteTextures(1, &stale);
         textures_.erase(it);
     }
-    std::vector<std::uint8_t> pixels = premultiplied(*texture);
+    std::vector<std::uint8_t> pixels = premultiplied(rgba);
     int width = texture->width, height = texture->height;
     if (!anySizeTextures_ && !(isPowerOfTwo(width) && isPowerOfTwo(height))) {
         // WebGL 1 mipmaps and repeats only power-of-two textures.
@@ -171,8 +233,7 @@ unsigned GlRenderer::textureFor(const TextureRef& texture) {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    uploadWithMipmaps(std::move(pixels), width, height);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     textures_[texture.get()] = {texture, id};
@@ -216,7 +277,27 @@ void GlRenderer::addStatusNotice(const World& world, int width, int height, Draw
 void GlRenderer::draw(const World& world, int width, int height) {
     DrawList list = buildDrawList(world, width, height, &text_);
     addStatusNotice(world, width, height, list);
+    execute(list, width, height);
+}
 
+bool GlRenderer::drawIfChanged(const World& world, int width, int height) {
+    DrawList list = buildDrawList(world, width, height, &text_);
+    addStatusNotice(world, width, height, list);
+    if (shown_ && shown_->same(list, width, height)) {
+        text_.endFrame();
+        return false;
+    }
+    execute(list, width, height);
+    if (!shown_) shown_ = std::make_unique<Shown>();
+    shown_->list = std::move(list);
+    shown_->width = width;
+    shown_->height = height;
+    return true;
+}
+
+void GlRenderer::invalidate() { shown_.reset(); }
+
+void GlRenderer::execute(const DrawList& list, int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -227,27 +308,35 @@ void GlRenderer::draw(const World& world, int width, int height) {
     glUseProgram(program_);
     glUniform1i(samplerAt_, 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glEnableVertexAttribArray(GLuint(positionAt_));
-    glEnableVertexAttribArray(GLuint(uvAt_));
-    glVertexAttribPointer(GLuint(positionAt_), 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), nullptr);
-    glVertexAttribPointer(GLuint(uvAt_), 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex),
-                          reinterpret_cast<const void*>(2 * sizeof(float)));
-
+    // One buffer for the whole frame; then one draw call for each run of quads on the same
+    // picture, in the list's order (each quad as the two triangles its strip would make).
+    vertices_.clear();
+    runs_.clear();
     for (const DrawItem& item : list.items) {
         GLuint id = item.textImage ? GLuint(item.textImage->handle) : textureFor(item.texture);
-        glBindTexture(GL_TEXTURE_2D, id);
-        GLint wrap = item.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        if (runs_.empty() || runs_.back().texture != id || runs_.back().repeat != item.repeat)
+            runs_.push_back({id, item.repeat, int(vertices_.size()), 0});
+        for (int corner : {0, 1, 3, 1, 3, 2}) {
+            const DrawVertex& v = item.corners[std::size_t(corner)];
+            vertices_.push_back({v.x, v.y, v.u, v.v, item.tint.r, item.tint.g, item.tint.b, item.tint.a});
+        }
+        runs_.back().count += 6;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+    for (GLint at : {positionAt_, uvAt_, tintAt_}) glEnableVertexAttribArray(GLuint(at));
+    glVertexAttribPointer(GLuint(positionAt_), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glVertexAttribPointer(GLuint(uvAt_), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(8));
+    glVertexAttribPointer(GLuint(tintAt_), 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(16));
+    for (const Run& run : runs_) {
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        GLint wrap = run.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        glUniform4f(tintAt_, item.tint.r, item.tint.g, item.tint.b, item.tint.a);
-        const DrawVertex strip[4] = {item.corners[0], item.corners[1], item.corners[3], item.corners[2]};
-        glBufferData(GL_ARRAY_BUFFER, sizeof strip, strip, GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
     }
-
-    glDisableVertexAttribArray(GLuint(positionAt_));
-    glDisableVertexAttribArray(GLuint(uvAt_));
+    lastDrawCalls_ = int(runs_.size());
+    for (GLint at : {positionAt_, uvAt_, tintAt_}) glDisableVertexAttribArray(GLuint(at));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glUseProgram(0);
     text_.endFrame();

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/sdl/draw_list.h"
 #include "host/sdl/ttf_text_images.h"
@@ -22,6 +23,14 @@ public:
 
     // Clears to the camera's background and draws the scene on a width x height target.
     void draw(const World& world, int width, int height);
+    // The same for a window, but only when the picture differs from the one drawn last (or
+    // after invalidate()): returns whether it drew, i.e. whether there is a frame to present.
+    // A still scene (the menus) then costs no drawing and no swap.
+    bool drawIfChanged(const World& world, int width, int height);
+    // The window's picture was lost or resized: the next drawIfChanged draws.
+    void invalidate();
+    // Draw calls the last drawn frame took (one per run of quads on the same picture).
+    int lastDrawCalls() const { return lastDrawCalls_; }
 
 private:
     struct Uploaded {
@@ -31,6 +40,7 @@ private:
     unsigned textureFor(const TextureRef& texture);
     void addStatusNotice(const World& world, int width, int height, DrawList& list);
     static constexpr int kNoticePixels = 20, kNoticeMargin = 6;
+    void execute(const DrawList& list, int width, int height);
     void dropTexturesOfGoneAssets();
 
     TtfTextImages text_;
@@ -39,6 +49,19 @@ private:
     std::map<const Texture*, Uploaded> textures_;
     long frames_ = 0;
     bool anySizeTextures_ = true;  // false on WebGL 1: other sizes are resampled to powers of two
+    struct Vertex {
+        float x, y, u, v, r, g, b, a;
+    };
+    struct Run {
+        unsigned texture;
+        bool repeat;
+        int first, count;  // vertices
+    };
+    std::vector<Vertex> vertices_;  // this frame's quads, kept to reuse the storage
+    std::vector<Run> runs_;
+    int lastDrawCalls_ = 0;
+    struct Shown;
+    std::unique_ptr<Shown> shown_;  // what the window shows: the last list drawIfChanged drew
 };
 
 }  // namespace host

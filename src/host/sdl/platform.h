@@ -21,6 +21,10 @@ void runMainLoop(std::function<bool()> frame, long frameLimit);
 // neither sleeps nor changes the swap interval.
 bool pacedByDisplay();
 
+// Whether the backend may start threads of its own (the browser build has none: there the audio
+// device opens on the main thread).
+bool hasThreads();
+
 // Whether the window always has a display to show on (in the browser the page is one).
 bool pageIsTheDisplay();
 

@@ -9,6 +9,8 @@ void runMainLoop(std::function<bool()> frame, long frameLimit) {
 
 bool pacedByDisplay() { return false; }
 
+bool hasThreads() { return true; }
+
 bool pageIsTheDisplay() { return false; }
 
 Uint32 platformWindowFlags() { return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI; }

@@ -37,6 +37,8 @@ void runMainLoop(std::function<bool()> frame, long frameLimit) {
 
 bool pacedByDisplay() { return true; }
 
+bool hasThreads() { return false; }
+
 // Not resizable: the page sizes the canvas (keeping the game's aspect), SDL must not.
 bool pageIsTheDisplay() { return true; }
 

@@ -2,23 +2,43 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "host/log.h"
+#include "host/sdl/platform.h"
 
 namespace host {
 
 namespace {
 constexpr double kLeadSeconds = 0.06;  // enough to ride over a slow frame, short enough to feel instant
+// Asked of the device with no changes allowed, so SDL converts to it whatever the hardware takes.
+constexpr int kRate = 48000, kChannels = 2;
+}  // namespace
+
+SdlAudioOutput::SdlAudioOutput() : mixer_(std::make_unique<AudioMixer>(kRate, kChannels)) {
+    if (hasThreads())
+        opening_ = SDL_CreateThread(
+            [](void* self) {
+                static_cast<SdlAudioOutput*>(self)->openDevice();
+                return 0;
+            },
+            "audio-open", this);
+    if (!opening_) openDevice();  // no threads here, or none to spare: open it on this one
 }
 
-SdlAudioOutput::SdlAudioOutput() {
+void SdlAudioOutput::openDevice() {
+    struct Done {
+        std::atomic<bool>& flag;
+        ~Done() { flag.store(true, std::memory_order_release); }
+    } done{opened_};
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log::warning(std::string("no sound: ") + SDL_GetError());
         return;
     }
     SDL_AudioSpec want{}, have{};
-    want.freq = 48000;
+    want.freq = kRate;
     want.format = AUDIO_F32SYS;
-    want.channels = 2;
+    want.channels = kChannels;
     want.samples = 1024;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
@@ -26,19 +46,25 @@ SdlAudioOutput::SdlAudioOutput() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    mixer_ = std::make_unique<AudioMixer>(have.freq, have.channels);
     SDL_PauseAudioDevice(device_, 0);
 }
 
+bool SdlAudioOutput::ready() { return opened_.load(std::memory_order_acquire); }
+
+bool SdlAudioOutput::open() {
+    if (opening_) SDL_WaitThread(std::exchange(opening_, nullptr), nullptr);
+    return device_ != 0;
+}
+
 SdlAudioOutput::~SdlAudioOutput() {
-    if (device_ == 0) return;
+    if (!open()) return;
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudioOutput::update(World& world) {
-    if (!mixer_) return;
     mixer_->update(world);
+    if (!ready() || device_ == 0) return;
     const int frameBytes = int(sizeof(float)) * mixer_->outputChannels();
     int queued = int(SDL_GetQueuedAudioSize(device_)) / frameBytes;
     int wanted = int(kLeadSeconds * mixer_->outputRate()) - queued;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "host/frame_pacer.h"
 #include "host/sdl/gl_renderer.h"
 #include "host/sdl/platform.h"
 #include "host/sdl/sdl_audio_output.h"
@@ -25,13 +26,16 @@ class DesktopPresenter : public Presenter {
 public:
     DesktopPresenter(GlRenderer& renderer, SdlAudioOutput& audio) : renderer_(renderer), audio_(audio) {}
     void present(World& world) override {
-        renderer_.draw(world, world.screen().width, world.screen().height);
+        drew_ = renderer_.drawIfChanged(world, world.screen().width, world.screen().height);
         audio_.update(world);
     }
+    // Whether this frame drew a new picture to show; a still scene is not drawn again.
+    bool drew() const { return drew_; }
 
 private:
     GlRenderer& renderer_;
     SdlAudioOutput& audio_;
+    bool drew_ = false;
 };
 
 bool isInvisibleDriver(const char* driver) {
@@ -114,13 +118,12 @@ std::string preferredLanguage() {
     return systemLanguage();
 }
 
-// Paces the loop to the world's target frame rate; without one the display's refresh does.
-void waitForNextFrame(World& world, Uint64 frameStart) {
-    int fps = world.time().targetFrameRate();
-    if (fps <= 0) return;
-    double elapsed = double(SDL_GetPerformanceCounter() - frameStart) / double(SDL_GetPerformanceFrequency());
-    double left = 1.0 / fps - elapsed;
-    if (left > 0.001) SDL_Delay(Uint32(left * 1000));
+// Vsync only where the display's refresh is the scene's rate: at any other rate a swap that
+// waits for the display would hold the frames to the refresh instead (the pacer does the rest).
+bool wantsVsync(SDL_Window* window, int targetFrameRate) {
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window, &mode) != 0 || mode.refresh_rate <= 0) return false;
+    return mode.refresh_rate == FramePacer::rateFor(targetFrameRate);
 }
 
 // Everything a running window holds, on the heap: in the browser the frame loop outlives the
@@ -131,10 +134,13 @@ struct RunningWindow {
     std::unique_ptr<GlRenderer> renderer;
     std::unique_ptr<SdlAudioOutput> audio;
     std::unique_ptr<DesktopPresenter> presenter;
+    WindowOptions options;
     InputCollector input;
     bool screenSaverOff = false;
-    bool vsync = false;
+    int vsyncFor = 0;  // the rate the swap interval was last chosen for
+    FramePacer pacer;
     Uint64 last = 0;
+    long frames = 0;
 
     explicit RunningWindow(World& w) : world(w) {}
     ~RunningWindow() {
@@ -147,21 +153,31 @@ struct RunningWindow {
         Uint64 frameStart = SDL_GetPerformanceCounter();
         WindowGeometry g = geometryOf(sdl.window);
         bool running = true;
-        for (SDL_Event e; SDL_PollEvent(&e);) running = feedEvent(input, e, g) && running;
+        for (SDL_Event e; SDL_PollEvent(&e);) {
+            if (e.type == SDL_WINDOWEVENT) renderer->invalidate();  // shown, uncovered, resized...
+            running = feedEvent(input, e, g) && running;
+        }
         if (!running) return false;
         world.screen().width = g.drawableWidth;
         world.screen().height = g.drawableHeight;
 
-        bool wantVsync = world.time().targetFrameRate() <= 0;
-        if (!pacedByDisplay() && wantVsync != vsync) vsync = SDL_GL_SetSwapInterval(wantVsync ? 1 : 0) == 0 && wantVsync;
+        const int rate = FramePacer::rateFor(world.time().targetFrameRate());
+        if (!pacedByDisplay() && rate != vsyncFor) {
+            vsyncFor = rate;
+            SDL_GL_SetSwapInterval(wantsVsync(sdl.window, rate) ? 1 : 0);
+        }
 
         double delta = std::min(kLongestFrame, double(frameStart - last) / double(SDL_GetPerformanceFrequency()));
         last = frameStart;
         world.setInput(input.beginFrame());
         world.step(delta);
-        SDL_GL_SwapWindow(sdl.window);
+        auto swapStart = FramePacer::Clock::now();
+        // A still scene is not drawn again; the window (or the canvas) keeps showing the last.
+        if (presenter->drew()) SDL_GL_SwapWindow(sdl.window);
+        auto swapTook = FramePacer::Clock::now() - swapStart;
+        if (frames++ == 0 && options.firstFrameShown) options.firstFrameShown();
         followSleepSetting(world.screen(), screenSaverOff);
-        if (!pacedByDisplay()) waitForNextFrame(world, frameStart);
+        if (!pacedByDisplay()) pacer.pace(world.time().targetFrameRate(), swapTook);
         return true;
     }
 };
@@ -200,6 +216,7 @@ int runWindow(World& world, const WindowOptions& options) {
     window->presenter = std::make_unique<DesktopPresenter>(*window->renderer, *window->audio);
     world.setPresenter(window->presenter.get());
     theRunningWorld = &world;
+    window->options = options;
     window->last = SDL_GetPerformanceCounter();
     runMainLoop([window] { return window->frame(); }, options.frameLimit);
     return 0;

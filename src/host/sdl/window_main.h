@@ -4,6 +4,7 @@
 // registered, settings store and scene source set) and hands it to runWindow().
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "host/world.h"
@@ -19,6 +20,7 @@ struct WindowOptions {
     // A window nobody can see (SDL's offscreen or dummy video driver, or no display at all) is
     // refused unless this is set: tests run the window that way on purpose.
     bool allowInvisible = false;
+    std::function<void()> firstFrameShown;  // called once the first frame is presented (start-up figures)
 };
 
 // Opens the window, loads the first scene into the world and runs the frame loop until the

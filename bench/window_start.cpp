@@ -1,0 +1,48 @@
+// The game's window for a counted number of frames, then out: the start-up path of `stackserve`
+// (the same world set-up and runWindow), timed from outside as a whole process.
+//
+//   window_start CONTENT_DIR [FRAMES] [SCENE]
+//
+// Prints "first frame shown at N" once the first frame is presented, N the monotonic clock in
+// nanoseconds, for the caller to subtract its own reading taken before the exec. The settings
+// store lives in a fresh folder under $TMPDIR, removed afterwards.
+#include <time.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/game_components.h"
+#include "host/sdl/window_main.h"
+#include "host/scene_files.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "usage: window_start CONTENT_DIR [FRAMES] [SCENE]\n";
+        return 2;
+    }
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "window-start-XXXXXX").string();
+    std::string dataDir = mkdtemp(pattern.data());
+    int status = 1;
+    {
+        registerGameComponents();
+        host::World world(host::openSettingsStore(dataDir));
+        world.setSceneSource(std::make_shared<host::SceneFiles>(argv[1]));
+        host::WindowOptions o;
+        o.contentDir = argv[1];
+        o.frameLimit = argc > 2 ? std::atoi(argv[2]) : 1;
+        if (argc > 3) o.firstScene = argv[3];
+        o.firstFrameShown = [] {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::cout << "first frame shown at " << (long long)now.tv_sec * 1000000000LL + now.tv_nsec << std::endl;
+        };
+        status = host::runWindow(world, o);
+    }
+    std::error_code ec;
+    fs::remove_all(dataDir, ec);
+    return status;
+}
