@@ -4,7 +4,8 @@
 // would miss the next refresh. Otherwise each frame may start no earlier than one period after
 // the one before, and the pacer sleeps out the rest (to the deadline, no whole milliseconds).
 // A frame that ran late starts the schedule again from then instead of rushing to catch up.
-// Shared by the desktop loop and the web main loop; it knows only the clock.
+// The desktop window loop uses it (in the browser the animation frames pace the loop); it knows
+// only the clock.
 #pragma once
 
 #include <chrono>
