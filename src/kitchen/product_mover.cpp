@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/coin_math.h"
 #include "common/level_state.h"
 #include "common/pointer_rules.h"
 #include "common/scene_names.h"
@@ -227,7 +228,8 @@ host::Task ProductMover::discardIngredient() {
             if (withinReach) {
                 bin.playSfx(bin.deleteSfx);
                 // Taken in full: the money made may fall below zero.
-                levelState.totalMoneyMade -= levelState.globalTrashLoss;
+                levelState.totalMoneyMade =
+                    coin_math::saturatingAdd(levelState.totalMoneyMade, -std::int64_t(levelState.globalTrashLoss));
                 TextMeshController::show(world(), money3dText, trashBin->position() + host::Vec3{0, 0, -0.8f},
                                          "- $" + std::to_string(levelState.globalTrashLoss),
                                          object().name() + ".money3dText");

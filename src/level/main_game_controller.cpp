@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "common/coin_math.h"
 #include "common/pointer_rules.h"
 #include "common/settings_keys.h"
+#include "common/text_mesh_controller.h"
 #include "customers/customer_controller.h"
 
 namespace {
@@ -49,6 +51,8 @@ void MainGameController::describe(host::Fields<MainGameController>& f) {
     f.field("winSfx", &MainGameController::winSfx);
     f.field("loseSfx", &MainGameController::loseSfx);
     f.field("freeSeatIndex", &MainGameController::freeSeatIndex);
+    f.field("goalReachedText", &MainGameController::goalReachedText);
+    f.field("goalReachedPosition", &MainGameController::goalReachedPosition);
 }
 
 // --- set-up ----------------------------------------------------------------------------------
@@ -61,6 +65,7 @@ void MainGameController::onCreate() {
     minutes = 0;
     delay = 11;
     canCreateNewCustomer = false;
+    goalAnnounced = false;
     availableSeatForCustomers.assign(availableSeatForCustomers.size(), true);
     applyShopItems();
     auto& settings = world().settings();
@@ -204,10 +209,21 @@ host::Task MainGameController::checkGameWinState() {
         // money came in before the clock ran out (it may be paid late in the frame in which the
         // last second ends, or goal and time may both be 0), so the player did reach the goal.
         winCareerLevel();
-    } else if (gameMode == settings_keys::FreePlay && goalMet) {
-        host::log::debug("Wow, You beat the goal in freeplay mode. But You can continue... :)");
-        playNormalSfx(winSfx);
+    } else if (gameMode == settings_keys::FreePlay) {
+        announceFreePlayGoal(goalMet);
     }
+}
+
+// Free play goes on past the goal: it is announced once each time the money climbs to it,
+// not in every frame it stays there.
+void MainGameController::announceFreePlayGoal(bool goalMet) {
+    bool newlyReached = goalMet && !goalAnnounced;
+    goalAnnounced = goalMet;
+    if (!newlyReached) return;
+    host::log::debug("Wow, You beat the goal in freeplay mode. But You can continue... :)");
+    playNormalSfx(winSfx);
+    TextMeshController::show(world(), goalReachedText, goalReachedPosition, "Goal reached!",
+                             "MainGameController.goalReachedText");
 }
 
 void MainGameController::winCareerLevel() {
@@ -215,16 +231,25 @@ void MainGameController::winCareerLevel() {
     // Progress, prize and time are one save: a level must never open without its prize paid.
     host::SettingsBatch win;
     saveCareerProgress(win);
-    win.setInt(settings_keys::PlayerMoney,
-               settings.getInt(settings_keys::PlayerMoney, 0) + settings.getInt(settings_keys::CareerPrize, 0));
-    win.setFloat(settings_keys::levelTime(settings.getInt(settings_keys::CareerLevelID, 0)),
-                 world().time().timeSinceLevelLoad());
+    win.setInt(settings_keys::PlayerMoney, coin_math::saturatingAdd(settings.getInt(settings_keys::PlayerMoney, 0),
+                                                                   settings.getInt(settings_keys::CareerPrize, 0)));
+    saveBestTime(win);
     settings.setMany(win);
     host::log::debug("Wow, You beat the level! :)");
     gameIsFinished = true;
     showEndPanel(kWonPicture);
     playNormalSfx(winSfx);
     nextButton->setActive(true);
+}
+
+// The stars come from the stored time: a slower replay keeps the better time, so they never
+// go down.
+void MainGameController::saveBestTime(host::SettingsBatch& win) {
+    auto& settings = world().settings();
+    std::string key = settings_keys::levelTime(settings.getInt(settings_keys::CareerLevelID, 0));
+    float now = world().time().timeSinceLevelLoad();
+    if (settings.hasKey(key) && settings.getFloat(key, now) <= now) return;
+    win.setFloat(key, now);
 }
 
 void MainGameController::showEndPanel(int picture) {

@@ -64,6 +64,9 @@ public:
     host::AudioClipRef winSfx;
     host::AudioClipRef loseSfx;
     std::vector<std::int32_t> freeSeatIndex;
+    host::ObjectRef goalReachedText;  // floating-text template for free play's reached goal
+    host::Vec3 goalReachedPosition{0, 2.5f, -1};
+    bool goalAnnounced = false;       // free play: the goal was met at the last check
 
     void onCreate() override;  // the level set-up
     void onStart() override;   // starts the opening wait
@@ -92,4 +95,6 @@ private:
     void applyHudLayoutOfBuild();
     void showEndPanel(int picture);
     void winCareerLevel();
+    void saveBestTime(host::SettingsBatch& win);
+    void announceFreePlayGoal(bool goalMet);
 };

@@ -84,8 +84,8 @@ TEST(ServingPlate, ThrownIntoTheBinItCostsTheTrashLoss) {
     EXPECT_TRUE(d.tw->findAllWithTag("deliveryQueueItem").empty());
 }
 
-// The customer gets the order first; the bin then charges for throwing away an empty plate.
-TEST(ServingPlate, DeliveryComesBeforeTheTrash) {
+// A plate a customer took is never charged as trash, even with the bin in reach at the release.
+TEST(ServingPlate, APlateACustomerTookIsNotChargedAsTrash) {
     Dining d;
     d.prototype().availableProducts.resize(1);
     CustomerController& c = d.spawnOrdering(Order::ProductOnly);
@@ -94,12 +94,15 @@ TEST(ServingPlate, DeliveryComesBeforeTheTrash) {
     d.loadPlate({3, 1, 2});
     host::LogCapture logs;
     d.dragPlateTo(binPosition(d) + host::Vec3{0, 0.8f, 0});
+    ASSERT_TRUE(bin(d).isCloseEnoughToTrashbin);
     ASSERT_TRUE(logs.contains("Order is correct."));
     int paid = 0;
     for (auto& m : logs.messages())
         if (m.rfind("FinalMoney: ", 0) == 0) paid = std::stoi(m.substr(12));
-    EXPECT_EQ(MainGameController::totalMoneyMade, paid - 15);
-    EXPECT_EQ(d.floatingTexts("- $15"), 1);
+    EXPECT_GT(paid, 100);
+    EXPECT_EQ(MainGameController::totalMoneyMade, paid);
+    EXPECT_EQ(d.floatingTexts("- $15"), 0);
+    EXPECT_NE(d.plate().require<host::AudioSource>().clip, d.plateController().trashSfx);
 }
 
 TEST(ServingPlate, APickWithinAQuarterSecondOfADropDoesNothing) {

@@ -36,6 +36,7 @@ def build():
         "customers/trash_open.png": trash_bin(120, 156, True),
         # kitchen
         "kitchen/bun_bottom.png": bun_bottom(192, 48),
+        "kitchen/puff.png": puff(128, 128),
         "kitchen/bun_top.png": bun_top(192, 64),
         "kitchen/cheese.png": cheese(192, 48),
         "kitchen/lettuce.png": lettuce(192, 48),
@@ -60,6 +61,9 @@ def build():
         "level/end_panel.png": wood_panel(512, 384),
         "level/pause_panel.png": wood_panel(368, 496, header=0.24),
         "level/hud_plate.png": hud_plate(256, 88),
+        "level/icon_clock.png": clock_icon(64, 64),
+        "level/icon_coin.png": coin(64, 64),
+        "level/icon_goal.png": goal_icon(64, 64),
         "level/pause_button.png": round_button(80, 80, lambda w, h: [], "#f39c12", "#9a5a00"),
         "level/result_win.png": result_picture(400, 120, True),
         "level/result_lose.png": result_picture(400, 120, False),

@@ -404,6 +404,40 @@ def coin(W, H):
     return finish(a, w, h, W, H)
 
 
+def puff(W, H):
+    """A small grey-white cloud: where an item went that nothing took."""
+    w, h = S(W), S(H)
+    a = canvas(w, h)
+    blobs = [(.5, .55, .26), (.3, .6, .18), (.7, .6, .18), (.4, .38, .17), (.62, .4, .16), (.5, .72, .15)]
+    a += layer(w, h, *[fill("#d8d4cc", "#8a8276", w * .02) + draw(f"circle {w*x},{h*y} {w*x+w*r},{h*y}") for x, y, r in blobs])
+    a += layer(w, h, *[fill("#f4f2ee") + draw(f"circle {w*x},{h*y} {w*x+w*r*.8},{h*y}") for x, y, r in blobs])
+    a += fill("#ffffffb0") + draw(f"circle {w*.44},{h*.44} {w*.52},{h*.44}")
+    return finish(a, w, h, W, H)
+
+
+def clock_icon(W, H):
+    w, h = S(W), S(H)
+    a = canvas(w, h)
+    a += fill("#fafafa", OUTLINE, w * .06) + draw(f"circle {w*.5},{h*.5} {w*.5},{h*.07}")
+    for k in range(12):
+        ang = k * math.pi / 6
+        x, y = w * .5 + math.sin(ang) * w * .33, h * .5 - math.cos(ang) * h * .33
+        a += fill(OUTLINE) + draw(f"circle {x},{y} {x + w*.025},{y}")
+    a += fill("none", OUTLINE, w * .07) + draw(f"line {w*.5},{h*.5} {w*.5},{h*.24}")
+    a += fill("none", "#d2392e", w * .06) + draw(f"line {w*.5},{h*.5} {w*.7},{h*.6}")
+    a += fill(OUTLINE) + draw(f"circle {w*.5},{h*.5} {w*.56},{h*.5}")
+    return finish(a, w, h, W, H)
+
+
+def goal_icon(W, H):
+    """A target: the money to make."""
+    w, h = S(W), S(H)
+    a = canvas(w, h)
+    for r, c in ((.46, "#d2392e"), (.34, "#fafafa"), (.22, "#d2392e"), (.1, "#fafafa")):
+        a += fill(c, OUTLINE if r == .46 else None, w * .04) + draw(f"circle {w*.5},{h*.5} {w*.5 + w*r},{h*.5}")
+    return finish(a, w, h, W, H)
+
+
 def button(W, H, label, color="#3db34a", dark="#1f6f2a", text="#ffffff", icon=None):
     w, h = S(W), S(H)
     r = min(w, h) * .3
