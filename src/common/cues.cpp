@@ -1,12 +1,50 @@
 #include "common/cues.h"
 
 #include <cmath>
+#include <map>
 
 namespace cues {
 
+namespace {
+
+// The rest place of each object while shakes on it run: a shake started mid-shake must come
+// back to where the first one started, not to where the object happened to be.
+struct Rest {
+    host::Vec3 place;
+    int shakes = 0;
+};
+std::map<const void*, Rest>& rests() {
+    static std::map<const void*, Rest> byObject;
+    return byObject;
+}
+
+// Holds the object's entry for one shake; also when the task is dropped unfinished.
+class RestHold {
+public:
+    RestHold(const void* key, host::Vec3 now) : key_(key) {
+        auto [it, added] = rests().try_emplace(key, Rest{now, 0});
+        ++it->second.shakes;
+        place_ = it->second.place;
+    }
+    ~RestHold() {
+        auto it = rests().find(key_);
+        if (it != rests().end() && --it->second.shakes == 0) rests().erase(it);
+    }
+    RestHold(const RestHold&) = delete;
+    RestHold& operator=(const RestHold&) = delete;
+    host::Vec3 place() const { return place_; }
+
+private:
+    const void* key_;
+    host::Vec3 place_;
+};
+
+}  // namespace
+
 host::Task shake(host::World& world, host::ObjectRef target, float amplitude) {
     if (!target) co_return;
-    const host::Vec3 rest = target->localPosition();
+    RestHold hold(&*target, target->localPosition());
+    const host::Vec3 rest = hold.place();
     for (float t = 0; t < shakeSeconds; t += world.time().deltaTime()) {
         if (!target) co_return;
         float fade = 1 - t / shakeSeconds;
@@ -17,18 +55,26 @@ host::Task shake(host::World& world, host::ObjectRef target, float amplitude) {
     if (target) target->setLocalPosition(rest);
 }
 
-void puff(host::World& world, const host::ObjectRef& puffTemplate, host::Vec3 position, host::AudioSource* source,
-          const host::AudioClipRef& sound) {
-    if (source && sound) {
-        source->clip = sound;
-        source->play();
-    }
-    if (host::Object* original = puffTemplate.getOrNull()) world.instantiate(*original, position, host::Quat::identity());
+void puff(host::World& world, const host::ObjectRef& puffTemplate, host::Vec3 position) {
+    host::Object* original = puffTemplate.getOrNull();
+    if (!original) return;
+    world.instantiate(*original, position, host::Quat::identity()).setName(original->name());
 }
 
 }  // namespace cues
 
-void PuffEffect::describe(host::Fields<PuffEffect>& f) { f.field("lifetime", &PuffEffect::lifetime); }
+void PuffEffect::describe(host::Fields<PuffEffect>& f) {
+    f.field("lifetime", &PuffEffect::lifetime);
+    f.field("sound", &PuffEffect::sound);
+}
+
+// Heard in the very frame the item went, not one frame after.
+void PuffEffect::onCreate() {
+    if (auto* source = object().get<host::AudioSource>(); source && sound) {
+        source->clip = sound;
+        source->play();
+    }
+}
 
 void PuffEffect::onStart() { startTask(grow(), "grow"); }
 

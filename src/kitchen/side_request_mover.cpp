@@ -28,6 +28,7 @@ void SideRequestMover::describe(host::Fields<SideRequestMover>& f) {
     f.field("tmpPos", &SideRequestMover::tmpPos);
     f.field("myDistance", &SideRequestMover::myDistance);
     f.field("_Pos", &SideRequestMover::_Pos);
+    f.field("puffTemplate", &SideRequestMover::puffTemplate);
 }
 
 // Runs inside the cloning call, before the source hands over its values.
@@ -67,9 +68,12 @@ CoffeeMakerController& SideRequestMover::machine() const {
 // --- a ready side request ------------------------------------------------------------------------
 
 void SideRequestMover::checkCorrectPlacement() {
-    if (SideRequestTaker* customer = SideRequestTaker::lastClose(world().findAllWithTag(tags::customer)))
-        customer->receiveSideRequest(sideReqID);
-    // Handed over or not, it is gone.
+    SideRequestTaker* customer = SideRequestTaker::lastClose(world().findAllWithTag(tags::customer));
+    if (!customer) {
+        vanish();  // nobody took it
+        return;
+    }
+    customer->receiveSideRequest(sideReqID);
     world().destroy(object());
 }
 

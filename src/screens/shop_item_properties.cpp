@@ -2,10 +2,18 @@
 
 #include <string>
 
+#include "common/settings_keys.h"
+
 void ShopItemProperties::describe(host::Fields<ShopItemProperties>& f) {
     f.field("itemIndex", &ShopItemProperties::itemIndex);
     f.field("itemPrice", &ShopItemProperties::itemPrice);
     f.field("priceTag", &ShopItemProperties::priceTag);
 }
 
-void ShopItemProperties::onCreate() { priceTag->text = std::to_string(itemPrice); }
+// An item bought already shows that, not a price it will never cost again.
+void ShopItemProperties::onCreate() {
+    bool owned = world().settings().getInt(settings_keys::shopItem(itemIndex), 0) == 1;
+    priceTag->text = owned ? std::string(ownedLabel) : std::to_string(itemPrice);
+    if (owned)
+        if (host::Object* coin = object().findChild("Coin")) coin->setActive(false);
+}
