@@ -1,5 +1,6 @@
 #include "level/main_game_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -53,6 +54,7 @@ void MainGameController::describe(host::Fields<MainGameController>& f) {
     f.field("freeSeatIndex", &MainGameController::freeSeatIndex);
     f.field("goalReachedText", &MainGameController::goalReachedText);
     f.field("goalReachedPosition", &MainGameController::goalReachedPosition);
+    f.field("goalProgressBar", &MainGameController::goalProgressBar);
 }
 
 // --- set-up ----------------------------------------------------------------------------------
@@ -66,6 +68,10 @@ void MainGameController::onCreate() {
     delay = 11;
     canCreateNewCustomer = false;
     goalAnnounced = false;
+    if (goalProgressBar) {
+        goalBarFullScale = goalProgressBar->localScale();
+        goalBarFullPosition = goalProgressBar->localPosition();
+    }
     availableSeatForCustomers.assign(availableSeatForCustomers.size(), true);
     applyShopItems();
     auto& settings = world().settings();
@@ -161,6 +167,19 @@ void MainGameController::manageClock() {
 void MainGameController::manageGuiTexts() {
     moneyText->text = std::to_string(totalMoneyMade);
     missionText->text = std::to_string(requiredBalance);
+    showGoalProgress();
+}
+
+// The share of the goal made so far, as a bar filling from its left end: the bare goal number
+// says nothing about how far there is still to go.
+void MainGameController::showGoalProgress() {
+    if (!goalProgressBar) return;
+    float share = requiredBalance > 0 ? float(totalMoneyMade) / float(requiredBalance) : 1.0f;
+    share = std::clamp(share, 0.0f, 1.0f);
+    host::Vec3 s = goalBarFullScale;
+    goalProgressBar->setLocalScale({s.x * share, s.y, s.z});
+    host::Vec3 p = goalBarFullPosition;
+    goalProgressBar->setLocalPosition({p.x - s.x * (1 - share) / 2, p.y, p.z});
 }
 
 std::int32_t MainGameController::monitorAvailableSeats() {

@@ -67,6 +67,9 @@ public:
     host::ObjectRef goalReachedText;  // floating-text template for free play's reached goal
     host::Vec3 goalReachedPosition{0, 2.5f, -1};
     bool goalAnnounced = false;       // free play: the goal was met at the last check
+    host::ObjectRef goalProgressBar;  // optional: grows from its left end as the money nears the goal
+    host::Vec3 goalBarFullScale;      // the bar's local scale and position as the scene sets them
+    host::Vec3 goalBarFullPosition;
 
     void onCreate() override;  // the level set-up
     void onStart() override;   // starts the opening wait
@@ -97,4 +100,5 @@ private:
     void winCareerLevel();
     void saveBestTime(host::SettingsBatch& win);
     void announceFreePlayGoal(bool goalMet);
+    void showGoalProgress();
 };
