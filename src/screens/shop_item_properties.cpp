@@ -14,6 +14,10 @@ void ShopItemProperties::describe(host::Fields<ShopItemProperties>& f) {
 void ShopItemProperties::onCreate() {
     bool owned = world().settings().getInt(settings_keys::shopItem(itemIndex), 0) == 1;
     priceTag->text = owned ? std::string(ownedLabel) : std::to_string(itemPrice);
-    if (owned)
-        if (host::Object* coin = object().findChild("Coin")) coin->setActive(false);
+    if (!owned) return;
+    // No coin beside it, and the label centred where coin and price stood.
+    if (host::Object* coin = object().findChild("Coin")) coin->setActive(false);
+    priceTag->anchor = host::TextAnchor::MiddleCenter;
+    host::Vec3 p = priceTag->object().localPosition();
+    priceTag->object().setLocalPosition({0, p.y, p.z});
 }
