@@ -45,14 +45,18 @@ host::Task shake(host::World& world, host::ObjectRef target, float amplitude) {
     if (!target) co_return;
     RestHold hold(&*target, target->localPosition());
     const host::Vec3 rest = hold.place();
+    host::Vec3 placed = target->localPosition();
+    // Something else moving the target (a drag that starts mid-shake) ends the shake where it is.
+    auto movedByOthers = [&] { return host::Vec3::distance(target->localPosition(), placed) > 1e-6f; };
     for (float t = 0; t < shakeSeconds; t += world.time().deltaTime()) {
-        if (!target) co_return;
+        if (!target || movedByOthers()) co_return;
         float fade = 1 - t / shakeSeconds;
         float dx = amplitude * fade * std::sin(t * 60.0f);  // about ten swings a second
-        target->setLocalPosition({rest.x + dx, rest.y, rest.z});
+        placed = {rest.x + dx, rest.y, rest.z};
+        target->setLocalPosition(placed);
         co_await host::nextFrame();
     }
-    if (target) target->setLocalPosition(rest);
+    if (target && !movedByOthers()) target->setLocalPosition(rest);
 }
 
 void puff(host::World& world, const host::ObjectRef& puffTemplate, host::Vec3 position) {

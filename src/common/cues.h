@@ -11,7 +11,8 @@ inline constexpr float shakeSeconds = 0.3f;
 
 // A stepped task for the answering behaviour to start: shakes `target` sideways about its place
 // for `shakeSeconds` of game time, then puts it back there. A shake started while another runs
-// comes back to where the first started; gone mid-shake, the target is let be.
+// comes back to where the first started; gone or moved by something else mid-shake (a drag),
+// the target is let be.
 host::Task shake(host::World& world, host::ObjectRef target, float amplitude = 0.12f);
 
 // Clones the puff template at `position`: it grows, fades, sounds and removes itself

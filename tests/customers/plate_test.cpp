@@ -208,3 +208,23 @@ TEST(TrashBin, TheDoorStateShowsOpenOnlyForOne) {
         EXPECT_EQ(shown(), b.state[state == 1 ? 1 : 0]) << state;
     }
 }
+
+// A press on a source with the plate full shakes the plate; a drag of the plate started
+// mid-shake takes it over: the plate follows the finger and is not pulled back at the end.
+TEST(ServingPlate, ADragStartedWhileThePlateShakesTakesItOver) {
+    Dining d;
+    d.loadPlate({3, 1, 2, 3, 1, 2});
+    MainGameController::deliveryQueueIsFull = true;
+    const host::Vec3 rest = d.plate().position();
+    d.tw.pressOn("BunSource");
+    d.tw.frame();
+    EXPECT_FALSE(near(d.plate().position(), rest));  // shaking
+    d.tw.release();
+    d.tw.pressOn("ServingPlate");
+    d.tw.moveToWorld({2, 0, 0});
+    const host::Vec3 held = d.plate().position();
+    for (int i = 0; i < 20; ++i) {  // past the shake's end
+        d.tw.frame();
+        EXPECT_TRUE(near(d.plate().position(), held)) << "frame " << i;
+    }
+}
