@@ -13,7 +13,10 @@ inline constexpr std::string_view coinPackPrice = "coinPacks.price";  // "Buy fo
 inline constexpr std::string_view levelLocked = "map.locked";  // "Locked", "未解锁"
 inline constexpr std::string_view musicVolume = "audio.music";  // "Music {0}%"
 inline constexpr std::string_view soundVolume = "audio.sound";  // "Sound {0}%"
+inline constexpr std::string_view goalReached = "level.goalReached";  // "Goal reached!" in free play
+inline constexpr std::string_view shopOwned = "shop.owned";  // "Owned": a shop item bought already
 
-inline constexpr std::array all = {coinsBalance, coinPackName, coinPackPrice, levelLocked, musicVolume, soundVolume};
+inline constexpr std::array all = {coinsBalance, coinPackName, coinPackPrice, levelLocked, musicVolume, soundVolume,
+                                   goalReached, shopOwned};
 
 }  // namespace text_keys

@@ -8,6 +8,7 @@
 #include "common/coin_math.h"
 #include "common/pointer_rules.h"
 #include "common/settings_keys.h"
+#include "common/text_keys.h"
 #include "common/text_mesh_controller.h"
 #include "customers/customer_controller.h"
 
@@ -241,7 +242,7 @@ void MainGameController::announceFreePlayGoal(bool goalMet) {
     if (!newlyReached) return;
     host::log::debug("Wow, You beat the goal in freeplay mode. But You can continue... :)");
     playNormalSfx(winSfx);
-    TextMeshController::show(world(), goalReachedText, goalReachedPosition, "Goal reached!",
+    TextMeshController::show(world(), goalReachedText, goalReachedPosition, world().strings().text(text_keys::goalReached),
                              "MainGameController.goalReachedText");
 }
 

@@ -2,8 +2,6 @@
 // bought), its price and the label that shows the price.
 #pragma once
 
-#include <string_view>
-
 #include "host/host.h"
 
 class ShopItemProperties : public host::Behaviour {
@@ -13,8 +11,6 @@ public:
     int itemIndex = 0;  // 1 to 3, the same number as in the object's name
     int itemPrice = 0;  // coins
     host::Ref<host::TextMesh> priceTag;
-
-    static constexpr std::string_view ownedLabel = "Owned";
 
     void onCreate() override;
 };
