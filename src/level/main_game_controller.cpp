@@ -113,15 +113,22 @@ host::Task MainGameController::openingWait() {
 
 void MainGameController::onUpdate() {
     levelState.refreshQueueIsFull();  // also after the level has ended
+    if (levelState.clockIsHeld() && !gameIsFinished) levelState.heldSeconds += world().time().deltaTimeExact();
     if (!gameIsFinished) {
         manageClock();
         manageGuiTexts();
         startTask(checkGameWinState(), "checkGameWinState");  // may end the level right here
     }
-    if (canCreateNewCustomer && !gameIsFinished && monitorAvailableSeats() != 0) {
+    if (canCreateNewCustomer && !gameIsFinished && !levelState.customersAreHeld() && monitorAvailableSeats() != 0) {
         int r = world().random().range(0, int(freeSeatIndex.size()));
         createCustomer(freeSeatIndex[r]);
     }
+}
+
+// The level time the clock has run: the time since the level was loaded, less the time the goal
+// card or the guide held it.
+double MainGameController::clockSeconds() const {
+    return world().time().timeSinceLevelLoad() - levelState.heldSeconds;
 }
 
 std::string MainGameController::formatClock(std::int32_t mins, std::int32_t secs) {
@@ -137,7 +144,7 @@ std::string MainGameController::formatClock(std::int32_t mins, std::int32_t secs
 // level ends as soon as less than one second is left, with "00 : 01" still on show.
 void MainGameController::manageClock() {
     if (gameIsFinished) return;
-    double t = world().time().timeSinceLevelLoad();
+    double t = clockSeconds();
     double v;
     if (gameMode == settings_keys::FreePlay)
         v = t;
@@ -217,8 +224,7 @@ void MainGameController::winCareerLevel() {
     saveCareerProgress(win);
     win.setInt(settings_keys::PlayerMoney,
                settings.getInt(settings_keys::PlayerMoney, 0) + settings.getInt(settings_keys::CareerPrize, 0));
-    win.setFloat(settings_keys::levelTime(settings.getInt(settings_keys::CareerLevelID, 0)),
-                 world().time().timeSinceLevelLoad());
+    win.setFloat(settings_keys::levelTime(settings.getInt(settings_keys::CareerLevelID, 0)), float(clockSeconds()));
     settings.setMany(win);
     host::log::debug("Wow, You beat the level! :)");
     gameIsFinished = true;

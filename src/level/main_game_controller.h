@@ -70,6 +70,7 @@ public:
     void onUpdate() override;  // the level loop
 
     void manageClock();
+    double clockSeconds() const;
     void manageGuiTexts();
     // Rebuilds freeSeatIndex; -1 when at least one seat is free, else 0.
     std::int32_t monitorAvailableSeats();

@@ -1,0 +1,90 @@
+#include "level/goal_card.h"
+
+#include "common/level_state.h"
+#include "common/pointer_rules.h"
+#include "common/settings_keys.h"
+#include "level/main_game_controller.h"
+
+void GoalCard::describe(host::Fields<GoalCard>& f) {
+    f.field("goalLabel", &GoalCard::goalLabel);
+    f.field("timeLabel", &GoalCard::timeLabel);
+    f.field("productSlots", &GoalCard::productSlots);
+    f.field("productPictures", &GoalCard::productPictures);
+    f.field("careerGoalText", &GoalCard::careerGoalText);
+    f.field("freePlayGoalText", &GoalCard::freePlayGoalText);
+    f.field("careerTimeText", &GoalCard::careerTimeText);
+    f.field("freePlayTimeText", &GoalCard::freePlayTimeText);
+    f.field("showSeconds", &GoalCard::showSeconds);
+}
+
+std::string fillPlaceholder(const std::string& format, const std::string& value) {
+    std::string out = format;
+    if (auto at = out.find("{0}"); at != std::string::npos) out.replace(at, 3, value);
+    return out;
+}
+
+// The level controller has set the mode, goal and time in its creation step.
+void GoalCard::onStart() {
+    ++levelState.clockHolds;
+    ++levelState.customerHolds;
+    showing_ = true;
+    fillIn();
+    startTask(show(), "goalCard");
+}
+
+std::vector<int> GoalCard::levelProducts() const {
+    std::vector<int> products;
+    auto& settings = world().settings();
+    if (MainGameController::gameMode == settings_keys::Career) {
+        int listed = settings.getInt(settings_keys::AvailableProducts, 0);
+        for (int k = 0; k < listed; ++k) products.push_back(settings.getInt(settings_keys::careerProduct(k), 0));
+    } else {
+        for (std::size_t n = 1; n <= productPictures.size(); ++n) products.push_back(int(n));
+    }
+    return products;
+}
+
+void GoalCard::fillIn() {
+    const bool career = MainGameController::gameMode == settings_keys::Career;
+    const std::string goal = std::to_string(MainGameController::requiredBalance);
+    std::string goalLine = fillPlaceholder(career ? careerGoalText : freePlayGoalText, goal);
+    std::string timeLine = freePlayTimeText;
+    if (career) {
+        const int seconds = world().settings().getInt(settings_keys::CareerAvailableTime, 0);
+        timeLine = fillPlaceholder(careerTimeText, MainGameController::formatClock(seconds / 60, seconds % 60));
+    }
+    if (goalLabel) goalLabel->text = goalLine;
+    if (timeLabel) timeLabel->text = timeLine;
+
+    std::string productsLine;
+    const std::vector<int> products = levelProducts();
+    for (std::size_t i = 0; i < productSlots.size(); ++i) {
+        if (!productSlots[i]) continue;
+        const int n = i < products.size() ? products[i] : 0;
+        const bool known = n >= 1 && std::size_t(n) <= productPictures.size();
+        productSlots[i]->object().setActive(known);
+        if (known) productSlots[i]->material().mainTexture = productPictures[std::size_t(n - 1)];
+    }
+    for (int n : products) productsLine += (productsLine.empty() ? "" : ",") + std::to_string(n);
+    host::log::debug("Goal card: " + goalLine + " / " + timeLine + " / products " + productsLine);
+}
+
+host::Task GoalCard::show() {
+    float shown = 0;
+    // The frame the level opens in may carry the press that chose it: only later taps close.
+    co_await host::nextFrame();
+    while (shown < showSeconds && !pointer_rules::pressed(world().input(), pointer_rules::Phase::Ended)) {
+        shown += world().time().deltaTime();
+        co_await host::nextFrame();
+    }
+    close();
+}
+
+void GoalCard::close() {
+    if (!showing_) return;
+    showing_ = false;
+    --levelState.clockHolds;
+    --levelState.customerHolds;
+    host::log::debug("Goal card closed");
+    object().setActive(false);
+}
