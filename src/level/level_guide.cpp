@@ -1,6 +1,7 @@
 #include "level/level_guide.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/level_state.h"
 #include "common/pointer_rules.h"
