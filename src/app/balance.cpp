@@ -184,23 +184,22 @@ void printCoinsPerPage(std::ostream& out, const std::vector<CareerLevel>& levels
                        const std::vector<ShopOffer>& shop) {
     std::vector<ShopOffer> offers = shop;
     std::stable_sort(offers.begin(), offers.end(), [](const ShopOffer& a, const ShopOffer& b) { return a.price < b.price; });
-    out << "coins after each page (prizes of the levels won on the first seed, nothing spent):\n";
+    out << "coins after each page (each level's prize times the share of seeds won, nothing spent):\n";
     for (std::size_t p = 0; p < players.size(); ++p) {
         out << "  " << std::left << std::setw(8) << players[p].name << std::right;
-        long coins = 0;
+        double coins = 0;
         for (std::size_t i = 0; i < levels.size(); ++i) {
-            for (const BalanceResult& r : results)
-                if (r.levelID == levels[i].levelID && r.player == int(p) && r.seed == results.front().seed && r.won)
-                    coins += levels[i].levelPrize;
+            const Summary s = summarise(results, levels[i].levelID, int(p));
+            if (s.plays) coins += double(levels[i].levelPrize) * s.wins / s.plays;
             if ((i + 1) % 8 != 0 && i + 1 != levels.size()) continue;
             std::string buys;
-            long left = coins;
+            long left = std::lround(coins);
             for (const ShopOffer& o : offers)
                 if (o.price <= left) {
                     left -= o.price;
                     buys += (buys.empty() ? "" : " + ") + o.name;
                 }
-            out << " | page " << (i / 8 + 1) << ": " << std::setw(5) << coins << " (buys " << (buys.empty() ? "nothing" : buys)
+            out << " | page " << (i / 8 + 1) << ": " << std::setw(5) << std::lround(coins) << " (buys " << (buys.empty() ? "nothing" : buys)
                 << ")";
         }
         out << "\n";

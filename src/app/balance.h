@@ -46,8 +46,8 @@ std::vector<BalanceResult> playBalance(const std::vector<CareerLevel>& levels, c
 void printBalanceTable(std::ostream& out, const std::vector<CareerLevel>& levels,
                        const std::vector<BalancePlayer>& players, const std::vector<BalanceResult>& results);
 
-// Each player's coins after each page of 8 levels (the prizes of the levels it won on the first
-// seed, played in order), and the shop items those coins buy, cheapest first.
+// Each player's coins after each page of 8 levels (each level's prize times the share of seeds
+// won: what a player earns on average), and the shop items those coins buy, cheapest first.
 struct ShopOffer {
     std::string name;
     int price = 0;
