@@ -69,8 +69,11 @@ void stackSixAndHoldThePlate(testkit::TestWorld& tw) {
 
 TEST(GameScene, ThePausePanelCoversAPlateStackedSixHigh) {
     testkit::TestWorld tw(STACKSERVE_CONTENT_DIR);
+    tw.settings().setInt(settings_keys::GuideSeen, 1);
     tw.loadScene("Game");
     tw.frame();
+    EXPECT_NO_FATAL_FAILURE(expectCoversTheLevel(tw, "GoalCard"));  // over the level, under the pause panel
+    tw.tapOn("GoalCard/CardBG");
     stackSixAndHoldThePlate(tw);
     tw.key(host::Key::P);
     ASSERT_TRUE(PauseManager::isPaused);
@@ -84,6 +87,7 @@ TEST(GameScene, TheEndPanelCoversAPlateStackedSixHigh) {
     tw.settings().setInt(settings_keys::CareerGoalBallance, 100);
     tw.loadScene("Game");
     tw.frame();
+    tw.tapOn("GoalCard/CardBG");
     stackSixAndHoldThePlate(tw);
     playFor(tw, 3);
     ASSERT_TRUE(MainGameController::gameIsFinished);

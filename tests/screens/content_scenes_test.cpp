@@ -20,6 +20,7 @@ struct Content : testkit::TestWorld {
         world().setLanguage(language);
         loadScene(scene);
         frame();
+        if (world().find("GoalCard")) tapOn("GoalCard/CardBG");  // a level opens with its goal card
     }
     // True when the object's collider lies wholly on the screen.
     bool onScreen(const std::string& name) {
