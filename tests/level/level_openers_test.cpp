@@ -8,6 +8,7 @@
 #include "level/goal_card.h"
 #include "level/level_guide.h"
 #include "level/main_game_controller.h"
+#include "screens/heart_beat_animation_effect.h"
 #include "testkit/test_world.h"
 
 namespace {
@@ -205,6 +206,20 @@ TEST_F(Openers, ALostLevelTellsHowFarFromTheGoalThePlayerWas) {
     EXPECT_EQ(text("EndPanel/ResultMoney"), "Money 0 / goal 300");
     EXPECT_EQ(text("EndPanel/ResultPrize"), "300 short of the goal");
     EXPECT_FALSE(logs.containsSubstring("stars"));
+}
+
+TEST_F(Openers, AfterAWinNextLeadsToTheMapWhereTheNewlyOpenedLevelPulses) {
+    tw.settings().setInt(settings_keys::UserLevelAdvance, 2);
+    chooseCareer({.id = 3, .seconds = 90, .goal = 0, .prize = 40});
+    tw.loadScene("Game");
+    tw.frame();
+    ASSERT_TRUE(MainGameController::gameIsFinished);
+    playFor(3);
+    tw.tapOn("EndPanel/End-Next");
+    tw.frames(3);
+    ASSERT_EQ(tw->activeSceneName(), "LevelSelection");
+    EXPECT_TRUE(tw.object("Pages/Page-1/Level-4").require<HeartBeatAnimationEffect>().enabled());
+    EXPECT_FALSE(tw.object("Pages/Page-1/Level-3").require<HeartBeatAnimationEffect>().enabled());
 }
 
 }  // namespace
