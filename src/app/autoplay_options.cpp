@@ -114,6 +114,8 @@ AutoplayOptions parseAutoplayOptions(const std::vector<std::string>& args) {
     if (freeplay && (o.level || o.customLevel()))
         throw OptionsError("--freeplay does not go with --level, --goal, --time, --products, --prize or --candy");
     if (balanceOnly && !o.balance) throw OptionsError("--seeds, --jobs and --plot go with --balance");
+    // Its worker processes play at once: one settings file would be written by all of them.
+    if (o.balance && !o.dataDir.empty()) throw OptionsError("--balance keeps its settings in memory: leave out --data-dir");
     if (o.balance && (freeplay || o.level || o.customLevel()))
         throw OptionsError("--balance plays the career map's own levels: leave out --freeplay, --level and the level options");
     return o;

@@ -66,6 +66,7 @@ TEST(AutoplayOptions, EveryMistakeIsNamed) {
         {{"--seeds", "2"}, "--seeds, --jobs and --plot go with --balance"},
         {{"--balance", "--jobs", "0"}, "--jobs: expected a whole number from 1 to 64, got '0'"},
         {{"--balance", "--plot", ""}, "--plot needs a value"},
+        {{"--balance", "--data-dir", "/tmp/d"}, "--balance keeps its settings in memory: leave out --data-dir"},
         {{"--balance", "--goal", "5"},
          "--balance plays the career map's own levels: leave out --freeplay, --level and the level options"},
     };
