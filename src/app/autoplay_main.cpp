@@ -68,7 +68,8 @@ private:
     int handle_;
 };
 
-LevelRun playLevel(const AutoplayOptions& o, std::optional<app::CareerLevel> career) {
+// `shopItems`: how many of the shop's items (from the first) the player owns.
+LevelRun playLevel(const AutoplayOptions& o, std::optional<app::CareerLevel> career, int shopItems = 0) {
     app::GameWorldSetup setup;
     setup.contentDir = o.contentDir;
     setup.dataDir = o.dataDir;
@@ -83,6 +84,7 @@ LevelRun playLevel(const AutoplayOptions& o, std::optional<app::CareerLevel> car
 
     // The guide is for a first-time player: the autoplayer has seen it, unless it is to follow it.
     if (!o.followGuide) world.settings().setInt(settings_keys::GuideSeen, 1);
+    for (int item = 1; item <= shopItems; ++item) world.settings().setInt(settings_keys::shopItem(item), 1);
     LevelRun run;
     run.career = career;
     CountErrors errors(o.log);
@@ -156,7 +158,7 @@ int runBalance(const AutoplayOptions& o) {
         one.think = player.think;
         one.seed = seed;
         one.log = false;
-        const LevelRun run = playLevel(one, level);
+        const LevelRun run = playLevel(one, level, player.shopItems);
         app::BalanceResult r;
         r.won = run.summary.won;
         r.secondsLeft = run.summary.secondsLeft;

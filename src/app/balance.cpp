@@ -13,7 +13,9 @@
 
 namespace app {
 
-std::vector<BalancePlayer> balancePlayers() { return {{"fast", 0.0}, {"average", 2.0}, {"slow", 2.5}}; }
+std::vector<BalancePlayer> balancePlayers() {
+    return {{"fast", 0.0, 0}, {"average", 2.0, 0}, {"slow", 2.5, 0}, {"average+shop", 2.0, 3}};
+}
 
 // --- playing in worker processes ------------------------------------------------------------------
 
@@ -173,7 +175,7 @@ void printBalanceTable(std::ostream& out, const std::vector<CareerLevel>& levels
         out << "\n";
     }
     out << "left: mean seconds left over the seeds (a loss counts 0); stars: the fewest over the seeds; "
-           "products: c = candy allowed\n";
+           "products: c = candy allowed; +shop: owns the shop's three items\n";
     int errors = 0;
     for (const BalanceResult& r : results) errors += r.errors;
     out << "errors logged: " << errors << "\n";
@@ -186,7 +188,7 @@ void printCoinsPerPage(std::ostream& out, const std::vector<CareerLevel>& levels
     std::stable_sort(offers.begin(), offers.end(), [](const ShopOffer& a, const ShopOffer& b) { return a.price < b.price; });
     out << "coins after each page (each level's prize times the share of seeds won, nothing spent):\n";
     for (std::size_t p = 0; p < players.size(); ++p) {
-        out << "  " << std::left << std::setw(8) << players[p].name << std::right;
+        out << "  " << std::left << std::setw(12) << players[p].name << std::right;
         double coins = 0;
         for (std::size_t i = 0; i < levels.size(); ++i) {
             const Summary s = summarise(results, levels[i].levelID, int(p));
@@ -245,7 +247,7 @@ private:
 Picture plotBalance(const std::vector<CareerLevel>& levels, const std::vector<BalancePlayer>& players,
                     const std::vector<BalanceResult>& results) {
     constexpr int kPanelH = 220, kMargin = 30, kSlot = 44;
-    const Rgb colours[] = {{40, 160, 70}, {40, 100, 200}, {210, 60, 50}};
+    const Rgb colours[] = {{40, 160, 70}, {40, 100, 200}, {210, 60, 50}, {150, 80, 190}};
     const int n = int(levels.size());
     const int width = 2 * kMargin + n * kSlot;
     const int height = kMargin + int(players.size()) * (kPanelH + kMargin);
@@ -256,7 +258,7 @@ Picture plotBalance(const std::vector<CareerLevel>& levels, const std::vector<Ba
 
     for (std::size_t p = 0; p < players.size(); ++p) {
         const int top = kMargin + int(p) * (kPanelH + kMargin), bottom = top + kPanelH;
-        const Rgb colour = colours[p % 3];
+        const Rgb colour = colours[p % 4];
         const Rgb pale{std::uint8_t(255 - (255 - colour.r) / 4), std::uint8_t(255 - (255 - colour.g) / 4),
                        std::uint8_t(255 - (255 - colour.b) / 4)};
         auto yOf = [&](double seconds) { return bottom - int(seconds / maxLeft * kPanelH); };

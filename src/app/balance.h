@@ -16,8 +16,10 @@ namespace app {
 struct BalancePlayer {
     std::string name;
     double think = 0;
+    int shopItems = 0;  // the shop's items it owns, from the first
 };
-// fast: no thought (the autoplayer's default); average: 2 s before each gesture; slow: 2.5 s.
+// fast: no thought (the autoplayer's default); average: 2 s before each gesture; slow: 2.5 s;
+// and the average player again with the three shop items bought, to show what they are worth.
 std::vector<BalancePlayer> balancePlayers();
 
 // What one play of one level gave.
