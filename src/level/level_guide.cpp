@@ -8,13 +8,10 @@
 #include "common/scene_names.h"
 #include "common/settings_keys.h"
 #include "customers/customer_controller.h"
-#include "kitchen/coffee_maker_controller.h"
-#include "kitchen/grill_controller.h"
 #include "kitchen/ingredients_controller.h"
 #include "kitchen/product_mover.h"
 #include "kitchen/side_request_mover.h"
 #include "kitchen/side_requests_controller.h"
-#include "level/goal_card.h"
 #include "level/main_game_controller.h"
 
 void LevelGuide::describe(host::Fields<LevelGuide>& f) {

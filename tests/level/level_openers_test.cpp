@@ -5,7 +5,6 @@
 
 #include "common/level_state.h"
 #include "common/settings_keys.h"
-#include "level/goal_card.h"
 #include "level/level_guide.h"
 #include "level/main_game_controller.h"
 #include "screens/heart_beat_animation_effect.h"
