@@ -3,6 +3,7 @@
 #include "common/level_state.h"
 #include "common/pointer_rules.h"
 #include "common/settings_keys.h"
+#include "common/text_keys.h"
 #include "level/main_game_controller.h"
 
 void GoalCard::describe(host::Fields<GoalCard>& f) {
@@ -10,17 +11,7 @@ void GoalCard::describe(host::Fields<GoalCard>& f) {
     f.field("timeLabel", &GoalCard::timeLabel);
     f.field("productSlots", &GoalCard::productSlots);
     f.field("productPictures", &GoalCard::productPictures);
-    f.field("careerGoalText", &GoalCard::careerGoalText);
-    f.field("freePlayGoalText", &GoalCard::freePlayGoalText);
-    f.field("careerTimeText", &GoalCard::careerTimeText);
-    f.field("freePlayTimeText", &GoalCard::freePlayTimeText);
     f.field("showSeconds", &GoalCard::showSeconds);
-}
-
-std::string fillPlaceholder(const std::string& format, const std::string& value) {
-    std::string out = format;
-    if (auto at = out.find("{0}"); at != std::string::npos) out.replace(at, 3, value);
-    return out;
 }
 
 // The level controller has set the mode, goal and time in its creation step.
@@ -46,12 +37,13 @@ std::vector<int> GoalCard::levelProducts() const {
 
 void GoalCard::fillIn() {
     const bool career = MainGameController::gameMode == settings_keys::Career;
+    const host::Strings& strings = world().strings();
     const std::string goal = std::to_string(MainGameController::requiredBalance);
-    std::string goalLine = fillPlaceholder(career ? careerGoalText : freePlayGoalText, goal);
-    std::string timeLine = freePlayTimeText;
+    const std::string goalLine = strings.text(career ? text_keys::goalCareer : text_keys::goalFreePlay, {goal});
+    std::string timeLine = strings.text(text_keys::goalNoTime);
     if (career) {
         const int seconds = world().settings().getInt(settings_keys::CareerAvailableTime, 0);
-        timeLine = fillPlaceholder(careerTimeText, MainGameController::formatClock(seconds / 60, seconds % 60));
+        timeLine = strings.text(text_keys::goalTime, {MainGameController::formatClock(seconds / 60, seconds % 60)});
     }
     if (goalLabel) goalLabel->text = goalLine;
     if (timeLabel) timeLabel->text = timeLine;

@@ -1,7 +1,8 @@
 // The card a level opens with: the goal, the time and the pictures of the products customers
 // may order (in free play: its own goal and "no time limit"). The level's clock and customers
 // wait while it shows; a tap anywhere or `showSeconds` of time close it, and the clock starts
-// then. It logs "Goal card: ..." with what it shows, for scripts and tests.
+// then. Its texts come from the string table; it logs "Goal card: ..." with what it shows, for
+// scripts and tests.
 #pragma once
 
 #include <string>
@@ -17,10 +18,6 @@ public:
     host::Ref<host::TextMesh> timeLabel;
     std::vector<host::Ref<host::Renderer>> productSlots;  // left to right; unused ones are hidden
     std::vector<host::TextureRef> productPictures;        // product number n at entry n - 1
-    std::string careerGoalText = "Earn {0} coins";
-    std::string freePlayGoalText = "Free play: earn {0} coins";
-    std::string careerTimeText = "in {0}";
-    std::string freePlayTimeText = "No time limit";
     float showSeconds = 2;
 
     void onStart() override;
@@ -36,6 +33,3 @@ private:
     void close();
     bool showing_ = false;
 };
-
-// "{0}" in `format` replaced by `value`.
-std::string fillPlaceholder(const std::string& format, const std::string& value);

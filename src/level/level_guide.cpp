@@ -1,12 +1,14 @@
 #include "level/level_guide.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "common/level_state.h"
 #include "common/pointer_rules.h"
 #include "common/scene_names.h"
 #include "common/settings_keys.h"
+#include "common/text_keys.h"
 #include "customers/customer_controller.h"
 #include "kitchen/ingredients_controller.h"
 #include "kitchen/product_mover.h"
@@ -24,13 +26,10 @@ void LevelGuide::describe(host::Fields<LevelGuide>& f) {
 
 namespace {
 
-// What the hints call the ingredients (by ingredient ID) and the drinks (by side-request ID).
-const char* const kIngredientNames[] = {"bottom bun", "patty", "cheese", "lettuce", "tomato", "top bun"};
-const char* const kDrinkNames[] = {"cola", "coffee"};
-
-template <class Names, std::size_t N>
-std::string nameOf(const Names (&names)[N], int id) {
-    return id >= 1 && std::size_t(id) <= N ? names[id - 1] : "item " + std::to_string(id);
+// What the hints call an ingredient or a drink, by its ID from 1.
+template <std::size_t N>
+std::string nameOf(host::World& world, const std::array<std::string_view, N>& names, int id) {
+    return id >= 1 && std::size_t(id) <= N ? world.strings().text(names[std::size_t(id - 1)]) : std::to_string(id);
 }
 
 // A dragged item of kind Mover lying in `holder` (the grill, the coffee maker), if any.
@@ -98,7 +97,7 @@ std::optional<LevelGuide::Step> LevelGuide::nextStep(const CustomerController& c
         if (auto step = stackStep(customer)) return step;
     if (auto step = drinkStep(customer)) return step;
     if (!customer.mainOrderIsFulfilled && !customer.isOnlyAskingForDrink)
-        return Step{"Drag the plate to the customer", "ServingPlate", customer.object().name()};
+        return Step{say(text_keys::guidePlate), "ServingPlate", customer.object().name()};
     return std::nullopt;
 }
 
@@ -107,49 +106,52 @@ std::optional<LevelGuide::Step> LevelGuide::stackStep(const CustomerController& 
     const std::vector<std::int32_t>& order = customer.productIngredientsIDs;
     const std::vector<std::int32_t>& onPlate = MainGameController::deliveryQueueItemsContent;
     const bool fits = onPlate.size() <= order.size() && std::equal(onPlate.begin(), onPlate.end(), order.begin());
-    if (!fits) return Step{"That is not the order: drag the plate to the trash bin", "ServingPlate", "TrashBin"};
+    if (!fits) return Step{say(text_keys::guideWrong), "ServingPlate", "TrashBin"};
 
     host::Object* grill = world().findWithTag(tags::grill);
     host::Object* onGrill = itemIn<ProductMover>(grill);
     auto* grilled = onGrill ? onGrill->get<ProductMover>() : nullptr;
     if (grilled && grilled->isOverburned)
-        return Step{"It burnt: drag it to the trash bin", pathOf(*onGrill), "TrashBin"};
+        return Step{say(text_keys::guideBurnt), pathOf(*onGrill), "TrashBin"};
     if (onPlate.size() >= order.size()) return std::nullopt;
 
     const int next = order[onPlate.size()];
-    const std::string name = nameOf(kIngredientNames, next);
+    const std::string name = nameOf(world(), text_keys::ingredientNames, next);
     IngredientsController* source = nullptr;
     for (host::Object* o : world().findAllWithTag(tags::ingredient))
         if (auto* s = o->get<IngredientsController>(); s && s->factoryID == next) source = s;
     if (!source) return std::nullopt;
     if (!source->needsProcess) {
-        const std::string hint = onPlate.empty() ? "Take the " + name + " and put it on the plate"
-                                                 : "Put the " + name + " on the plate";
+        const std::string hint = say(onPlate.empty() ? text_keys::guideFirst : text_keys::guidePut, name);
         return Step{hint, source->object().name(), "ServingPlate"};
     }
     if (grilled && grilled->isProcessed && grilled->factoryID == next)
-        return Step{"Take the " + name + " off the grill and put it on the plate", pathOf(*onGrill), "ServingPlate"};
-    if (grilled) return Step{"Wait for the " + name + " to cook", "", ""};
-    return Step{"Put a " + name + " on the grill", source->object().name(), grill ? grill->name() : "Grill"};
+        return Step{say(text_keys::guideOffGrill, name), pathOf(*onGrill), "ServingPlate"};
+    if (grilled) return Step{say(text_keys::guideCooking, name), "", ""};
+    return Step{say(text_keys::guideGrill, name), source->object().name(), grill ? grill->name() : "Grill"};
 }
 
 std::optional<LevelGuide::Step> LevelGuide::drinkStep(const CustomerController& customer) const {
     if (customer.customerSideReq == -1 || customer.sideRequestIsFulfilled) return std::nullopt;
     const int id = customer.customerSideReq + 1;
-    const std::string name = nameOf(kDrinkNames, id);
+    const std::string name = nameOf(world(), text_keys::drinkNames, id);
     SideRequestsController* source = nullptr;
     for (host::Object* o : world().findAllWithTag(tags::sideRequest))
         if (auto* s = o->get<SideRequestsController>(); s && s->sideReqID == id) source = s;
     if (!source) return std::nullopt;
     const std::string who = customer.object().name();
-    if (!source->needsProcess) return Step{"Give the " + name + " to the customer", source->object().name(), who};
+    if (!source->needsProcess) return Step{say(text_keys::guideDrink, name), source->object().name(), who};
 
     host::Object* machine = world().findWithTag(tags::coffeeMaker);
     host::Object* inMachine = itemIn<SideRequestMover>(machine);
     auto* brewing = inMachine ? inMachine->get<SideRequestMover>() : nullptr;
-    if (brewing && brewing->isProcessed) return Step{"Give the " + name + " to the customer", pathOf(*inMachine), who};
-    if (brewing) return Step{"Wait for the " + name, "", ""};
-    return Step{"Put a mug in the coffee maker", source->object().name(), machine ? machine->name() : "CoffeeMaker"};
+    if (brewing && brewing->isProcessed) return Step{say(text_keys::guideDrink, name), pathOf(*inMachine), who};
+    if (brewing) return Step{say(text_keys::guideBrewing, name), "", ""};
+    return Step{say(text_keys::guideMug), source->object().name(), machine ? machine->name() : "CoffeeMaker"};
+}
+
+std::string LevelGuide::say(std::string_view key, const std::string& name) const {
+    return world().strings().text(key, {name});
 }
 
 void LevelGuide::show(const Step& step) {

@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/host.h"
@@ -53,6 +54,7 @@ private:
     std::optional<Step> nextStep(const CustomerController& customer) const;
     std::optional<Step> stackStep(const CustomerController& customer) const;
     std::optional<Step> drinkStep(const CustomerController& customer) const;
+    std::string say(std::string_view key, const std::string& name = {}) const;  // a hint from the string table
     void show(const Step& step);
     void placeHand();
     void finish(const char* how);

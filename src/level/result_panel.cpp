@@ -5,7 +5,7 @@
 #include "common/scene_names.h"
 #include "common/settings_keys.h"
 #include "common/star_rule.h"
-#include "level/goal_card.h"
+#include "common/text_keys.h"
 #include "level/main_game_controller.h"
 
 void ResultPanel::describe(host::Fields<ResultPanel>& f) {
@@ -16,18 +16,13 @@ void ResultPanel::describe(host::Fields<ResultPanel>& f) {
     f.field("starSfx", &ResultPanel::starSfx);
     f.field("tallySfx", &ResultPanel::tallySfx);
     f.field("prizeSfx", &ResultPanel::prizeSfx);
-    f.field("moneyText", &ResultPanel::moneyText);
-    f.field("prizeText", &ResultPanel::prizeText);
-    f.field("shortText", &ResultPanel::shortText);
     f.field("stepSeconds", &ResultPanel::stepSeconds);
     f.field("countSeconds", &ResultPanel::countSeconds);
 }
 
 namespace {
-std::string fill2(const std::string& format, int a, int b) {
-    std::string out = fillPlaceholder(format, std::to_string(a));
-    if (auto at = out.find("{1}"); at != std::string::npos) out.replace(at, 3, std::to_string(b));
-    return out;
+std::string line(host::World& world, std::string_view key, int a, int b) {
+    return world.strings().text(key, {std::to_string(a), std::to_string(b)});
 }
 }  // namespace
 
@@ -68,18 +63,18 @@ host::Task ResultPanel::tell(Outcome o) {
         }
     }
     co_await host::seconds(stepSeconds);
-    host::log::debug("Result: " + fill2(moneyText, o.money, o.goal));
+    host::log::debug("Result: " + line(world(), text_keys::resultMoney, o.money, o.goal));
     for (float t = 0; t < countSeconds; t += world().time().deltaTime()) {
-        if (moneyLabel) moneyLabel->text = fill2(moneyText, int(float(o.money) * t / countSeconds), o.goal);
+        if (moneyLabel) moneyLabel->text = line(world(), text_keys::resultMoney, int(float(o.money) * t / countSeconds), o.goal);
         play(tallySfx);
         co_await host::nextFrame();
     }
-    if (moneyLabel) moneyLabel->text = fill2(moneyText, o.money, o.goal);
+    if (moneyLabel) moneyLabel->text = line(world(), text_keys::resultMoney, o.money, o.goal);
     if (!o.career) co_return;
 
     co_await host::seconds(stepSeconds);
-    std::string last = o.won ? fill2(prizeText, o.prize, o.coins)
-                             : fillPlaceholder(shortText, std::to_string(std::max(0, o.goal - o.money)));
+    const std::string last = o.won ? line(world(), text_keys::resultPrize, o.prize, o.coins)
+                                   : line(world(), text_keys::resultShort, std::max(0, o.goal - o.money), 0);
     host::log::debug("Result: " + last);
     if (prizeLabel) prizeLabel->text = last;
     if (o.won) play(prizeSfx);

@@ -2,7 +2,7 @@
 // sound: the stars earned this time (the career's star rule, from the seconds left), the money
 // made against the goal (counted up), and the prize added to the coins. A lost level shows how
 // far from the goal the player was instead of stars and prize. Free play shows its money only.
-// Each line is logged as "Result: ..." for scripts and tests.
+// The lines come from the string table; each is logged as "Result: ..." for scripts and tests.
 #pragma once
 
 #include <string>
@@ -21,9 +21,6 @@ public:
     host::AudioClipRef starSfx;
     host::AudioClipRef tallySfx;
     host::AudioClipRef prizeSfx;
-    std::string moneyText = "Money {0} / goal {1}";
-    std::string prizeText = "+{0} coins: {1}";
-    std::string shortText = "{0} short of the goal";
     float stepSeconds = 0.45f;  // between two stars, and between two lines
     float countSeconds = 0.8f;  // the money counting up
 

@@ -1,12 +1,12 @@
 #include "screens/guide_replay_button.h"
 
 #include "common/settings_keys.h"
+#include "common/text_keys.h"
 #include "screens/screen_taps.h"
 
 void GuideReplayButton::describe(host::Fields<GuideReplayButton>& f) {
     f.field("label", &GuideReplayButton::label);
     f.field("tapSfx", &GuideReplayButton::tapSfx);
-    f.field("armedText", &GuideReplayButton::armedText);
 }
 
 void GuideReplayButton::onStart() { showState(); }
@@ -21,7 +21,7 @@ void GuideReplayButton::onUpdate() {
     showState();
 }
 
-// The label reads `armedText` while the guide is due; otherwise it keeps the scene's text.
+// The label says so while the guide is due; otherwise it keeps the scene's text.
 void GuideReplayButton::showState() {
-    if (label && world().settings().getInt(settings_keys::GuideSeen, 0) != 1) label->text = armedText;
+    if (label && world().settings().getInt(settings_keys::GuideSeen, 0) != 1) label->text = world().strings().text(text_keys::guideArmed);
 }

@@ -2,8 +2,6 @@
 // time free play or career level 1 is played, and says so on its label.
 #pragma once
 
-#include <string>
-
 #include "host/host.h"
 
 class GuideReplayButton : public host::Behaviour {
@@ -12,11 +10,10 @@ public:
 
     host::Ref<host::TextMesh> label;
     host::AudioClipRef tapSfx;
-    std::string armedText = "Guide: on";
 
     void onStart() override;
     void onUpdate() override;
 
 private:
-    void showState();
+    void showState();  // "Guide: on" (text_keys::guideArmed) while the guide is due
 };
