@@ -50,15 +50,30 @@ void GoalCard::fillIn() {
 
     std::string productsLine;
     const std::vector<int> products = levelProducts();
+    std::vector<host::Object*> shown;
     for (std::size_t i = 0; i < productSlots.size(); ++i) {
         if (!productSlots[i]) continue;
         const int n = i < products.size() ? products[i] : 0;
         const bool known = n >= 1 && std::size_t(n) <= productPictures.size();
         productSlots[i]->object().setActive(known);
-        if (known) productSlots[i]->material().mainTexture = productPictures[std::size_t(n - 1)];
+        if (!known) continue;
+        productSlots[i]->material().mainTexture = productPictures[std::size_t(n - 1)];
+        shown.push_back(&productSlots[i]->object());
     }
+    centre(shown);
     for (int n : products) productsLine += (productsLine.empty() ? "" : ",") + std::to_string(n);
     host::log::debug("Goal card: " + goalLine + " / " + timeLine + " / products " + productsLine);
+}
+
+// The pictures shown sit in a row centred on the card, as far apart as the first two slots.
+void GoalCard::centre(const std::vector<host::Object*>& shown) {
+    if (productSlots.size() < 2 || !productSlots[0] || !productSlots[1]) return;
+    const float step = productSlots[1]->object().localPosition().x - productSlots[0]->object().localPosition().x;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        host::Vec3 p = shown[i]->localPosition();
+        p.x = (float(i) - float(shown.size() - 1) / 2) * step;
+        shown[i]->setLocalPosition(p);
+    }
 }
 
 host::Task GoalCard::show() {

@@ -30,6 +30,7 @@ public:
 private:
     host::Task show();
     void fillIn();
+    void centre(const std::vector<host::Object*>& shown);
     void close();
     bool showing_ = false;
 };

@@ -111,6 +111,19 @@ TEST_F(Openers, TheGoalCardClosesByItselfAfterTwoSecondsAndFreePlayHasItsOwn) {
     EXPECT_NEAR(levelState.heldSeconds, 2.06, 0.03);
 }
 
+TEST_F(Openers, TheGoalCardAndTheGuideSpeakTheChosenLanguage) {
+    tw.settings().setString(settings_keys::Language, "zh");
+    chooseCareer({.id = 1, .seconds = 90, .goal = 100, .prize = 0, .products = {1}});
+    tw.loadScene("Game");
+    tw.frame();
+    EXPECT_EQ(text("GoalCard/Goal"), "赚取 100 金币");
+    EXPECT_EQ(text("GoalCard/Time"), "限时 01 : 30");
+    tw.tapOn("GoalCard/CardBG");
+    playFor(6);  // the first customer sits
+    EXPECT_EQ(text("Guide/HintPlate/Hint"), "拿起下层面包，放到盘子上");
+    EXPECT_EQ(text("Guide/Skip/Label"), "跳过");
+}
+
 // --- the first-level guide -------------------------------------------------------------------------
 
 TEST_F(Openers, APlayerFollowingOnlyTheGuideServesTheFirstOrderWhileTheClockWaits) {
