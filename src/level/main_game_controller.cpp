@@ -125,15 +125,22 @@ host::Task MainGameController::openingWait() {
 
 void MainGameController::onUpdate() {
     levelState.refreshQueueIsFull();  // also after the level has ended
+    if (levelState.clockIsHeld() && !gameIsFinished) levelState.heldSeconds += world().time().deltaTimeExact();
     if (!gameIsFinished) {
         manageClock();
         manageGuiTexts();
         startTask(checkGameWinState(), "checkGameWinState");  // may end the level right here
     }
-    if (canCreateNewCustomer && !gameIsFinished && monitorAvailableSeats() != 0) {
+    if (canCreateNewCustomer && !gameIsFinished && !levelState.customersAreHeld() && monitorAvailableSeats() != 0) {
         int r = world().random().range(0, int(freeSeatIndex.size()));
         createCustomer(freeSeatIndex[r]);
     }
+}
+
+// The level time the clock has run: the time since the level was loaded, less the time the goal
+// card or the guide held it.
+double MainGameController::clockSeconds() const {
+    return world().time().timeSinceLevelLoad() - levelState.heldSeconds;
 }
 
 std::string MainGameController::formatClock(std::int32_t mins, std::int32_t secs) {
@@ -149,7 +156,7 @@ std::string MainGameController::formatClock(std::int32_t mins, std::int32_t secs
 // level ends as soon as less than one second is left, with "00 : 01" still on show.
 void MainGameController::manageClock() {
     if (gameIsFinished) return;
-    double t = world().time().timeSinceLevelLoad();
+    double t = clockSeconds();
     double v;
     if (gameMode == settings_keys::FreePlay)
         v = t;
@@ -267,7 +274,7 @@ void MainGameController::winCareerLevel() {
 void MainGameController::saveBestTime(host::SettingsBatch& win) {
     auto& settings = world().settings();
     std::string key = settings_keys::levelTime(settings.getInt(settings_keys::CareerLevelID, 0));
-    float now = world().time().timeSinceLevelLoad();
+    float now = float(clockSeconds());
     if (settings.hasKey(key) && settings.getFloat(key, now) <= now) return;
     win.setFloat(key, now);
 }

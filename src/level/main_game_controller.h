@@ -9,6 +9,8 @@
 // One level, frame by frame: the set-up on creation, an opening wait of 2 s before the first
 // customer, then each frame the plate-full flag, the clock, the HUD texts and a fresh end check
 // (a stepped task), and at most one new customer for a free seat (at most one each `delay` s).
+// While the goal card or the first-level guide holds the level (LevelState's holds), the clock
+// stands still and no new customer comes.
 #pragma once
 
 #include <cstdint>
@@ -76,6 +78,7 @@ public:
     void onUpdate() override;  // the level loop
 
     void manageClock();
+    double clockSeconds() const;  // the level time the clock has run
     void manageGuiTexts();
     // Rebuilds freeSeatIndex; -1 when at least one seat is free, else 0.
     std::int32_t monitorAvailableSeats();

@@ -99,6 +99,7 @@ def build():
         "screens/button_shop.png": button(400, 96, None, "#f39c12", "#9a5a00"),
         "screens/button_coins.png": button(400, 96, None, "#e8b923", "#8a6a00"),
         "screens/coin.png": coin(80, 80),
+        "level/guide_hand.png": pointing_hand(128, 160),
         "screens/coin_pack_1.png": card(256, 256, "#ffe9a8", "#c49a2a"),
         "screens/coin_pack_2.png": card(256, 256, "#ffd56a", "#b8861a", lambda w, h: rays(w, h)),
         "screens/coin_pack_3.png": card(256, 256, "#ffb830", "#a86400", lambda w, h: rays(w, h, "#ffffff40")),

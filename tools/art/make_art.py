@@ -769,3 +769,16 @@ def strip(W, H, top, bottom, line=None, grass=False):
             x = i * 24
             a += fill("#5aa83a") + draw(f"polygon {x},{h*.1} {x+6},{h*.28} {x+12},{h*.1}")
     return a
+
+
+def pointing_hand(W, H):
+    """The guide's hand: a glove-white hand pointing up, its fingertip at the top middle."""
+    w, h = S(W), S(H)
+    a = canvas(w, h)
+    a += fill("#ffffff", OUTLINE, w * .035)
+    a += draw(f"roundrectangle {w*.40},{h*.04} {w*.60},{h*.62} {w*.1},{w*.1}")       # the pointing finger
+    a += draw(f"roundrectangle {w*.22},{h*.42} {w*.86},{h*.96} {w*.16},{w*.16}")     # the fist
+    a += draw(f"roundrectangle {w*.08},{h*.50} {w*.34},{h*.78} {w*.12},{w*.12}")     # the thumb
+    a += fill("none", OUTLINE, w * .025)
+    a += draw(f"line {w*.60},{h*.60} {w*.82},{h*.60}") + draw(f"line {w*.60},{h*.75} {w*.82},{h*.75}")
+    return finish(a, w, h, W, H)
