@@ -2,6 +2,8 @@
 // for a minute so that customers wait, items cook and bubbles show.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <memory>
 #include <string>
 
@@ -14,6 +16,20 @@
 namespace bench {
 
 inline std::string contentDir = "content";
+
+// The benches' main: an optional first argument names the content folder, the rest go to
+// Google Benchmark.
+inline int runBenchmarks(int argc, char** argv) {
+    if (argc > 1 && argv[1][0] != '-') {
+        contentDir = argv[1];
+        --argc;
+        ++argv;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 struct BusyLevel {
     BusyLevel() {

@@ -54,13 +54,4 @@ BENCHMARK(drawBusyLevelPeer)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTi
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc > 1 && argv[1][0] != '-') {
-        bench::contentDir = argv[1];
-        --argc;
-        ++argv;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-}
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }

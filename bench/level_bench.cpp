@@ -23,13 +23,4 @@ BENCHMARK(busyLevelAutoplayFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc > 1 && argv[1][0] != '-') {
-        bench::contentDir = argv[1];
-        --argc;
-        ++argv;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-}
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }

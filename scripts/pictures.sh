@@ -39,18 +39,18 @@ frames 5
 STEPS
 { cat "$work/stack.txt"; echo "key P"; echo "frames 2"; } >"$work/pause.txt"
 
-# A career level of nine seconds, lost before anyone is served.
+# A career level of six seconds (after the 2 s goal card), lost before anyone is served.
 cat >"$work/career.txt" <<'STEPS'
 set string gameMode CAREER
 set int careerLevelID 1
 set int careerGoalBallance 500
-set int careerAvailableTime 9
+set int careerAvailableTime 6
 STEPS
 
-run() {  # run DATA_DIR SIZE PNG ARGS...
+run() {  # run DATA_DIR SIZE PNG ARGS... (the first-level guide counts as seen: it would hold the level)
     local data="$1" size="$2" png="$3"
     shift 3
-    "$program" --headless --content "$root/content" --data-dir "$data" --size "$size" "$@" >/dev/null
+    "$program" --headless --content "$root/content" --data-dir "$data" --size "$size" --set int guideSeen 1 "$@" >/dev/null
     echo "$png"
 }
 

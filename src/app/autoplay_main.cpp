@@ -1,6 +1,7 @@
 // The `stackserve-autoplay` program: the autoplayer plays the Game scene headless, in free play
 // or a career level, and prints what it achieved; with --balance it plays every career level of
-// the career map once and prints one table row per level, for level designers.
+// the career map for three players over several seeds and prints a table, for level designers.
+#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <memory>
@@ -11,11 +12,18 @@
 
 #include "app/autoplay_options.h"
 #include "app/autoplayer.h"
+#include "app/balance.h"
 #include "app/career_levels.h"
 #include "app/game_world.h"
 #include "host/host.h"
+#include "common/settings_keys.h"
 #include "host/scene_files.h"
+#ifdef STACKSERVE_HAS_PNG
+#include "host/sdl/png_file.h"
+#endif
 #include "screens/career_level_setup.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -60,7 +68,8 @@ private:
     int handle_;
 };
 
-LevelRun playLevel(const AutoplayOptions& o, std::optional<app::CareerLevel> career) {
+// `shopItems`: how many of the shop's items (from the first) the player owns.
+LevelRun playLevel(const AutoplayOptions& o, std::optional<app::CareerLevel> career, int shopItems = 0) {
     app::GameWorldSetup setup;
     setup.contentDir = o.contentDir;
     setup.dataDir = o.dataDir;
@@ -73,12 +82,16 @@ LevelRun playLevel(const AutoplayOptions& o, std::optional<app::CareerLevel> car
     else
         app::handOverFreePlay(world.settings());
 
+    // The guide is for a first-time player: the autoplayer has seen it, unless it is to follow it.
+    if (!o.followGuide) world.settings().setInt(settings_keys::GuideSeen, 1);
+    for (int item = 1; item <= shopItems; ++item) world.settings().setInt(settings_keys::shopItem(item), 1);
     LevelRun run;
     run.career = career;
     CountErrors errors(o.log);
     world.loadSceneNow("Game");
     app::Autoplayer player(world);
     player.setThinkingTime(o.think);
+    player.setFollowsGuide(o.followGuide);
     double limit = o.seconds ? *o.seconds : career ? career->careerAvailableTime + 5.0 : 120.0;
     run.summary = player.play(limit);
     run.errorsLogged = errors.errors;
@@ -107,6 +120,7 @@ void printSummary(const LevelRun& r) {
               << "money made         " << s.moneyMade << "\n"
               << "candies given      " << s.candiesGiven << "\n"
               << "thrown away        " << s.platesThrownAway << " plates, " << s.burntThrownAway << " burnt\n";
+    if (s.guideStepsFollowed > 0) std::cout << "guide steps        " << s.guideStepsFollowed << " followed\n";
     if (!r.career)
         std::cout << "result             played to the time limit\n";
     else if (s.won)
@@ -119,19 +133,53 @@ void printSummary(const LevelRun& r) {
               << "errors logged      " << r.errorsLogged << "\n";
 }
 
-void printBalanceTable(const std::vector<LevelRun>& runs) {
-    std::cout << std::left << std::setw(7) << "level" << std::right << std::setw(7) << "goal" << std::setw(6) << "time"
-              << std::setw(8) << "money" << std::setw(6) << "won" << std::setw(7) << "left" << std::setw(7) << "stars"
-              << std::setw(8) << "served" << std::setw(9) << "unhappy" << std::setw(8) << "errors" << "\n";
-    for (const LevelRun& r : runs) {
-        const app::PlaySummary& s = r.summary;
-        std::cout << std::left << std::setw(7) << r.career->levelID << std::right << std::setw(7)
-                  << r.career->careerGoalBallance << std::setw(6) << r.career->careerAvailableTime << std::setw(8)
-                  << s.moneyMade << std::setw(6) << (s.won ? "yes" : "no") << std::setw(7)
-                  << (s.won ? std::to_string(s.secondsLeft) : "-") << std::setw(7) << r.stars << std::setw(8)
-                  << s.customersServed << std::setw(9) << s.customersLeftUnhappy << std::setw(8) << r.errorsLogged
-                  << "\n";
+// The shop's items and prices, from its scene; none when it cannot be read.
+std::vector<app::ShopOffer> readShopOffers(const std::string& contentDir) {
+    std::vector<app::ShopOffer> offers;
+    std::ifstream in(contentDir + "/scenes/Shop.json", std::ios::binary);
+    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) return offers;
+    for (const nlohmann::json& object : scene["objects"]) {
+        if (!object.is_object() || !object.contains("components") || !object["components"].is_array()) continue;
+        for (const nlohmann::json& c : object["components"])
+            if (c.is_object() && c.value("type", "") == "ShopItemProperties" && c.value("itemPrice", 0) > 0)
+                offers.push_back({object.value("name", "?"), c.value("itemPrice", 0)});
     }
+    return offers;
+}
+
+int runBalance(const AutoplayOptions& o) {
+    const std::vector<app::CareerLevel> levels = app::readCareerLevels(o.contentDir);
+    const std::vector<app::BalancePlayer> players = app::balancePlayers();
+    std::vector<std::uint64_t> seeds;
+    for (int s = 0; s < o.seeds; ++s) seeds.push_back(o.seed + std::uint64_t(s));
+    auto playOne = [&o](const app::CareerLevel& level, const app::BalancePlayer& player, std::uint64_t seed) {
+        AutoplayOptions one = o;
+        one.think = player.think;
+        one.seed = seed;
+        one.log = false;
+        const LevelRun run = playLevel(one, level, player.shopItems);
+        app::BalanceResult r;
+        r.won = run.summary.won;
+        r.secondsLeft = run.summary.secondsLeft;
+        r.stars = run.stars;
+        r.money = run.summary.moneyMade;
+        r.unhappy = run.summary.customersLeftUnhappy;
+        r.errors = run.errorsLogged;
+        return r;
+    };
+    const std::vector<app::BalanceResult> results = app::playBalance(levels, players, seeds, o.jobs, playOne);
+    app::printBalanceTable(std::cout, levels, players, results);
+    app::printCoinsPerPage(std::cout, levels, players, results, readShopOffers(o.contentDir));
+#ifdef STACKSERVE_HAS_PNG
+    const app::Picture plot = app::plotBalance(levels, players, results);
+    host::writePng(o.plot, plot.width, plot.height, plot.rgba);
+    std::cout << "plot: " << o.plot << " (per player top to bottom: spare seconds per level as a line, the fewest "
+                 "stars as bars, dashed lines at 60 s and 30 s, a red foot where a seed lost)\n";
+#else
+    std::cout << "plot: not written (this build has no PNG writer)\n";
+#endif
+    return kExitOk;
 }
 
 // The level the options ask for: one of the map, maybe with changes, or a custom one.
@@ -156,12 +204,7 @@ std::optional<app::CareerLevel> chosenLevel(const AutoplayOptions& o) {
 }
 
 int run(const AutoplayOptions& o) {
-    if (o.balance) {
-        std::vector<LevelRun> runs;
-        for (const app::CareerLevel& level : app::readCareerLevels(o.contentDir)) runs.push_back(playLevel(o, level));
-        printBalanceTable(runs);
-        return kExitOk;
-    }
+    if (o.balance) return runBalance(o);
     printSummary(playLevel(o, chosenLevel(o)));
     return kExitOk;
 }

@@ -21,7 +21,15 @@ std::string autoplayUsage() {
            "  --seconds S             stop after S seconds of level time (default: the level's time\n"
            "                          and 5 s more in a career level, 120 in free play)\n"
            "  --think SECONDS         think this long before each gesture: a slower player (default 0)\n"
-           "  --balance               play every career level once and print a table\n"
+           "  --balance               play every career level for a fast, an average and a slow player\n"
+           "                          (0, 2 and 2.5 s of thought before each gesture) and the average one\n"
+           "                          owning the shop's items, over several seeds;\n"
+           "                          print a table and the coins per page, and write a PNG plot\n"
+           "  --seeds N               --balance: seeds per level and player, 1 to 50 (default 3)\n"
+           "  --jobs N                --balance: worker processes, 1 to 64 (default 6)\n"
+           "  --plot FILE             --balance: the plot's PNG file (default balance.png)\n"
+           "  --follow-guide          play the first-level guide (free play, career level 1) first,\n"
+           "                          doing only what its hints say (without it the guide counts as seen)\n"
            "  --content DIR           the content folder (default " + defaultContentDir() + ")\n"
            "  --data-dir DIR          use the settings store in DIR (default: settings in memory)\n"
            "  --seed N                seed of the random numbers (default 1)\n"
@@ -46,6 +54,7 @@ AutoplayOptions parseAutoplayOptions(const std::vector<std::string>& args) {
     AutoplayOptions o;
     o.contentDir = defaultContentDir();
     bool freeplay = false;
+    bool balanceOnly = false;
     ArgReader in(args);
     while (!in.done()) {
         const std::string opt = in.name();
@@ -58,6 +67,18 @@ AutoplayOptions parseAutoplayOptions(const std::vector<std::string>& args) {
         } else if (opt == "--balance") {
             in.noValue(opt);
             o.balance = true;
+        } else if (opt == "--follow-guide") {
+            in.noValue(opt);
+            o.followGuide = true;
+        } else if (opt == "--seeds") {
+            o.seeds = int(wholeOption(opt, in.value(opt), 1, 50));
+            balanceOnly = true;
+        } else if (opt == "--jobs") {
+            o.jobs = int(wholeOption(opt, in.value(opt), 1, 64));
+            balanceOnly = true;
+        } else if (opt == "--plot") {
+            o.plot = in.nonEmptyValue(opt);
+            balanceOnly = true;
         } else if (opt == "--log") {
             in.noValue(opt);
             o.log = true;
@@ -93,6 +114,9 @@ AutoplayOptions parseAutoplayOptions(const std::vector<std::string>& args) {
     }
     if (freeplay && (o.level || o.customLevel()))
         throw OptionsError("--freeplay does not go with --level, --goal, --time, --products, --prize or --candy");
+    if (balanceOnly && !o.balance) throw OptionsError("--seeds, --jobs and --plot go with --balance");
+    // Its worker processes play at once: one settings file would be written by all of them.
+    if (o.balance && !o.dataDir.empty()) throw OptionsError("--balance keeps its settings in memory: leave out --data-dir");
     if (o.balance && (freeplay || o.level || o.customLevel()))
         throw OptionsError("--balance plays the career map's own levels: leave out --freeplay, --level and the level options");
     return o;

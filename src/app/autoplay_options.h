@@ -22,6 +22,10 @@ struct AutoplayOptions {
     double delta = 0.02;
     double think = 0;  // seconds before each gesture
     bool balance = false;
+    int seeds = 3;                      // --balance: seeds per level and player
+    int jobs = 6;                       // --balance: worker processes
+    std::string plot = "balance.png";   // --balance: the plot's PNG file
+    bool followGuide = false;           // play the first-level guide by its hints
     bool log = false;
     bool help = false;
 

@@ -15,6 +15,7 @@
 #include "kitchen/side_request_mover.h"
 #include "kitchen/side_requests_controller.h"
 #include "kitchen/trash_bin_controller.h"
+#include "level/level_guide.h"
 #include "level/main_game_controller.h"
 #include "level/pause_manager.h"
 
@@ -71,7 +72,7 @@ const PlaySummary& Autoplayer::play(double maxLevelSeconds) {
     const double frameCap = std::min(maxLevelSeconds / delta * 2 + 100, double(kMaxPlayFrames));
     const long maxFrames = frameCap > 0 ? long(frameCap) : 0;
     for (long n = 0; n < maxFrames && !levelEnded(); ++n) {
-        if (world_.time().timeSinceLevelLoadExact() >= maxLevelSeconds) break;
+        if (world_.time().timeSinceLevelLoadExact() - levelState.heldSeconds >= maxLevelSeconds) break;
         playFrame();
     }
     return summary_;
@@ -95,7 +96,8 @@ void Autoplayer::observe() {
     }
     countedCustomers_.swap(leaving);
     summary_.moneyMade = MainGameController::totalMoneyMade;
-    summary_.secondsPlayed = world_.time().timeSinceLevelLoadExact();
+    // The level's own clock: the goal card and the guide hold it.
+    summary_.secondsPlayed = world_.time().timeSinceLevelLoadExact() - levelState.heldSeconds;
     if (summary_.career) {
         summary_.secondsLeft = MainGameController::gameTime;
         summary_.levelEnded = MainGameController::gameIsFinished;
@@ -169,10 +171,36 @@ bool Autoplayer::pointerFree() const { return !IngredientsController::itemIsInHa
 void Autoplayer::decide() {
     if (MainGameController::gameIsFinished || PauseManager::isPaused || world_.time().timeScale() <= 0) return;
     if (!world_.mainCamera() || !pointerFree() || world_.time().timeExact() < thinkingUntil_) return;
+    if (followsGuide_ && followGuide()) return;
     // The first that can start a gesture does; the rest wait for the finger to be free again.
     const bool started = giveCandy() || throwAwayBurnt() || serveDrinks(true) || brewCoffee() || workOnProduct() ||
                          serveDrinks(false);
     (void)started;
+}
+
+// While the first-level guide runs, the player does what its hint says and nothing else: drags
+// from the object the hand starts at to the one it points at, or waits. True while it runs.
+bool Autoplayer::followGuide() {
+    host::Object* guideObject = world_.find("Guide");
+    auto* guide = guideObject ? guideObject->get<LevelGuide>() : nullptr;
+    if (!guide || !guide->isRunning()) return false;
+    const LevelGuide::Step& step = guide->currentStep();
+    host::Object* from = step.from.empty() ? nullptr : world_.find(step.from);
+    host::Object* to = step.to.empty() ? nullptr : world_.find(step.to);
+    if (!from || !to) return true;  // a waiting step, or the customer is not seated yet
+    ++summary_.guideStepsFollowed;
+    if (auto* customer = to->get<CustomerController>()) {
+        host::ObjectRef who = customer->object().ref();
+        const bool plate = from->get<PlateController>() != nullptr;
+        drag(screenPointOf(*from), screenPointOfWorld(to->position()), [this, who, plate] {
+            auto* target = componentOf<CustomerController>(who.getOrNull());
+            return target && reachesOnly(*target, plate ? &CustomerController::isCloseEnoughToDelivery
+                                                         : &CustomerController::isCloseEnoughToSideRequest);
+        });
+    } else {
+        drag(screenPointOf(*from), screenPointOfWorld(to->position()));
+    }
+    return true;
 }
 
 std::vector<CustomerController*> Autoplayer::waitingCustomers() const {

@@ -40,7 +40,8 @@ struct PlaySummary {
     bool career = false;
     bool levelEnded = false;  // a career level ended (won or lost)
     bool won = false;
-    double secondsPlayed = 0;  // level time at the end
+    double secondsPlayed = 0;  // level time on the level's clock at the end
+    int guideStepsFollowed = 0;  // gestures made at the first-level guide's word
     int secondsLeft = 0;       // career: whole seconds left on the clock at the end
 };
 
@@ -61,6 +62,8 @@ public:
     // Seconds of game time the player takes to think before each gesture (0: none), to see how
     // a slower player fares.
     void setThinkingTime(double seconds) { thinkingTime_ = seconds; }
+    // Whether the player, while the first-level guide runs, does only what its hints say.
+    void setFollowsGuide(bool follows) { followsGuide_ = follows; }
 
 private:
     // One press-drag-release of the finger.
@@ -81,6 +84,7 @@ private:
     void decide();
 
     // --- what the player can do now (each returns true when it started a gesture) ------------
+    bool followGuide();
     bool giveCandy();
     bool throwAwayBurnt();
     bool serveDrinks(bool onlyToThoseWaitingForNothingElse);
@@ -110,6 +114,7 @@ private:
     std::optional<Gesture> gesture_;
     host::Vec2 pointer_{640, 360};
     double thinkingTime_ = 0;
+    bool followsGuide_ = false;
     double thinkingUntil_ = 0;  // game time
     host::ObjectRef productCustomer_;  // whose stack is being built
     std::set<long> countedCustomers_;

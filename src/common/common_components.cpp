@@ -1,7 +1,9 @@
 #include "common/common_components.h"
 
+#include "common/cues.h"
 #include "common/text_mesh_controller.h"
 
 void registerCommonComponents(host::ComponentRegistry& registry) {
     registry.add<TextMeshController>("TextMeshController");
+    registry.add<PuffEffect>("PuffEffect");
 }

@@ -46,6 +46,15 @@ struct LevelState {
     bool soundEnabled = false;
     bool isPaused = false;
 
+    // --- holds on the level: the goal card and the first-level guide -------------------------
+    // While anything holds the clock it stands still; while anything holds the customers no new
+    // one comes. Each holder adds one when it starts holding and takes it back when it is done.
+    std::int32_t clockHolds = 0;
+    std::int32_t customerHolds = 0;
+    double heldSeconds = 0;  // level time during which the clock stood still
+    bool clockIsHeld() const { return clockHolds > 0; }
+    bool customersAreHeld() const { return customerHolds > 0; }
+
     // The level set-up's reset: an empty delivery queue of 6 slots, no money, not finished. The
     // mode parameters (mode, goal, time, candy) are set by the set-up from the settings.
     void startLevel() {
@@ -55,6 +64,9 @@ struct LevelState {
         deliveryQueueItemsContent.clear();  // cleared, not replaced: others hold on to it
         totalMoneyMade = 0;
         gameIsFinished = false;
+        clockHolds = 0;
+        customerHolds = 0;
+        heldSeconds = 0;
     }
     // The plate-full flag, which the level loop keeps current at the start of every frame.
     void refreshQueueIsFull() { deliveryQueueIsFull = deliveryQueueItems >= maxSlotState; }

@@ -12,6 +12,7 @@ namespace settings_keys {
 inline constexpr std::string_view PlayerMoney = "PlayerMoney";            // int: the player's coins
 inline constexpr std::string_view UserLevelAdvance = "userLevelAdvance";  // int: career levels won in order
 inline std::string shopItem(int n) { return "shopItem-" + std::to_string(n); }  // int: 1 = bought
+inline constexpr std::string_view GuideSeen = "guideSeen";  // int: 1 = the first-level guide was shown
 inline std::string levelTime(int levelId) { return "Level-" + std::to_string(levelId); }  // float: seconds
 
 // The player's choices, set from the main menu and the pause menu.

@@ -13,7 +13,41 @@ inline constexpr std::string_view coinPackPrice = "coinPacks.price";  // "Buy fo
 inline constexpr std::string_view levelLocked = "map.locked";  // "Locked", "未解锁"
 inline constexpr std::string_view musicVolume = "audio.music";  // "Music {0}%"
 inline constexpr std::string_view soundVolume = "audio.sound";  // "Sound {0}%"
+inline constexpr std::string_view goalReached = "level.goalReached";  // "Goal reached!" in free play
+inline constexpr std::string_view shopOwned = "shop.owned";  // "Owned": a shop item bought already
 
-inline constexpr std::array all = {coinsBalance, coinPackName, coinPackPrice, levelLocked, musicVolume, soundVolume};
+// The goal card, the result panel and the first-level guide.
+inline constexpr std::string_view goalCareer = "goal.career";      // "Earn {0} coins"
+inline constexpr std::string_view goalFreePlay = "goal.freePlay";  // "Free play: earn {0} coins"
+inline constexpr std::string_view goalTime = "goal.time";          // "in {0}"
+inline constexpr std::string_view goalNoTime = "goal.noTime";      // "No time limit"
+inline constexpr std::string_view resultMoney = "result.money";    // "Money {0} / goal {1}"
+inline constexpr std::string_view resultPrize = "result.prize";    // "+{0} coins: {1}"
+inline constexpr std::string_view resultShort = "result.short";    // "{0} short of the goal"
+inline constexpr std::string_view guideFirst = "guide.first";      // "Take the {0} and put it on the plate"
+inline constexpr std::string_view guidePut = "guide.put";          // "Put the {0} on the plate"
+inline constexpr std::string_view guideGrill = "guide.grill";      // "Put a {0} on the grill"
+inline constexpr std::string_view guideCooking = "guide.cooking";  // "Wait for the {0} to cook"
+inline constexpr std::string_view guideOffGrill = "guide.offGrill";
+inline constexpr std::string_view guideBurnt = "guide.burnt";
+inline constexpr std::string_view guideWrong = "guide.wrong";
+inline constexpr std::string_view guideDrink = "guide.drink";      // "Give the {0} to the customer"
+inline constexpr std::string_view guideMug = "guide.mug";
+inline constexpr std::string_view guideBrewing = "guide.brewing";  // "Wait for the {0}"
+inline constexpr std::string_view guidePlate = "guide.plate";      // "Drag the plate to the customer"
+inline constexpr std::string_view guideArmed = "guide.armed";      // "Guide: on"
+// What the hints call the ingredients (by ingredient ID from 1) and the drinks (by side-request ID).
+inline constexpr std::array ingredientNames = {std::string_view("item.bunBottom"), std::string_view("item.patty"),
+                                               std::string_view("item.cheese"),    std::string_view("item.lettuce"),
+                                               std::string_view("item.tomato"),    std::string_view("item.bunTop")};
+inline constexpr std::array drinkNames = {std::string_view("drink.cola"), std::string_view("drink.coffee")};
+
+inline constexpr std::array all = {coinsBalance, coinPackName, coinPackPrice, levelLocked, musicVolume, soundVolume,
+                                   goalReached, shopOwned,
+                                   goalCareer, goalFreePlay, goalTime, goalNoTime, resultMoney, resultPrize, resultShort,
+                                   guideFirst, guidePut, guideGrill, guideCooking, guideOffGrill, guideBurnt, guideWrong,
+                                   guideDrink, guideMug, guideBrewing, guidePlate, guideArmed,
+                                   ingredientNames[0], ingredientNames[1], ingredientNames[2], ingredientNames[3],
+                                   ingredientNames[4], ingredientNames[5], drinkNames[0], drinkNames[1]};
 
 }  // namespace text_keys

@@ -43,7 +43,12 @@ void TextMeshController::show(host::World& world, const host::ObjectRef& floatin
     if (!controller) {
         host::log::error(std::string(owner) + " '" + original->name() + "' has no TextMeshController: no floating text for \"" +
                          text + "\"");
+        world.destroy(clone);  // a bare clone would stay on screen forever
         return;
     }
     controller->myText = text;
+}
+
+std::string TextMeshController::moneyText(std::int64_t amount) {
+    return (amount < 0 ? "- $" : "+ $") + std::to_string(amount < 0 ? -amount : amount);
 }

@@ -3,6 +3,7 @@
 // itself. The creator clones a template and sets `myText` before the clone's first frame.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "host/host.h"
@@ -17,8 +18,12 @@ public:
     void onStart() override;  // takes startingSize, starts scaleUp
     host::Task scaleUp();
 
+    // A money amount as the level shows it: "+ $118", "- $15".
+    static std::string moneyText(std::int64_t amount);
+
     // Clones a floating-text template at a position, unrotated, showing `text`. A missing
-    // template is an error in the log naming `owner` (who wanted the text), and nothing else.
+    // template, or one without its controller, is an error in the log naming `owner` (who wanted
+    // the text), and nothing else stays on screen.
     static void show(host::World& world, const host::ObjectRef& floatingText, host::Vec3 position,
                      const std::string& text, std::string_view owner = "the floating-text template");
 };

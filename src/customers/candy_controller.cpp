@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/coin_math.h"
 #include "common/level_state.h"
 #include "common/pointer_rules.h"
 #include "common/scene_names.h"
@@ -57,7 +58,7 @@ void CandyController::managePlayerDrag() {
 void CandyController::buyMoreCandy() {
     host::log::debug("Bought 5 candy!");
     availableCandy += PackSize;
-    levelState.totalMoneyMade -= packPrice();
+    levelState.totalMoneyMade = coin_math::saturatingAdd(levelState.totalMoneyMade, -std::int64_t(packPrice()));
     playSfx(checkout);
     TextMeshController::show(world(), moneyText, object().position() + host::Vec3{3, 0, 0},
                              "-$" + std::to_string(packPrice()), object().name() + ".moneyText");

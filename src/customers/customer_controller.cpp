@@ -7,9 +7,12 @@
 //   paying and leaving  settle(), leave(), freeing the seat, animate()
 #include "customers/customer_controller.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
+#include "common/coin_math.h"
 #include "common/level_state.h"
 #include "common/pointer_rules.h"
 #include "common/scene_names.h"
@@ -30,6 +33,7 @@ constexpr float kPlateReach = 1.0f;        // body or bubble to the dragged plat
 constexpr float kCandyReach = 2.0f;        // body to the dragged candy
 constexpr float kSideRequestReach = 2.0f;  // body or bubble to the dragged side request
 constexpr float kExitX = 10.0f;            // where a leaving customer is gone
+constexpr host::Vec3 kPaymentAboveHead{0, 1.1f, -0.8f};
 
 host::ObjectRef refOf(host::Object* o) { return o ? o->ref() : host::ObjectRef(); }
 
@@ -132,6 +136,7 @@ void CustomerController::Init() {
     if (customerNeeds == 0) chooseProduct();
     checkProductChoice();
     chooseSideRequest();
+    copyExpectedIngredients();  // may fall back to the first product
     if (!isOnlyAskingForDrink) logOrder();
 
     buildProductPicture();
@@ -141,7 +146,6 @@ void CustomerController::Init() {
         if (sideReq) sideReq->setPosition(need(positionDummy, "positionDummy").position());
         if (productImage) productImage->setActive(false);
     }
-    copyExpectedIngredients();
     buildIngredientIcons();
 }
 
@@ -257,7 +261,34 @@ void CustomerController::buildSidePicture() {
     mover->setEnabled(false);
 }
 
+// An ID without an ingredient template could never be matched on the plate, so such an order
+// falls back to the first product; should that one list an unknown ID too, the unknown IDs are
+// left out, so that the order stays servable.
 void CustomerController::copyExpectedIngredients() {
+    readExpectedIngredients();
+    auto unknown = firstUnknownIngredient();
+    if (!unknown) return;
+    std::string where = customerName + ": product '" + orderedProduct()->name() + "' lists ingredient ID " +
+                        std::to_string(productIngredientsIDs[*unknown]) + " at position " + std::to_string(*unknown) +
+                        ", which has no template in availableIngredients (" +
+                        std::to_string(availableIngredients.size()) + " listed)";
+    if (customerNeeds != 0) {
+        host::log::error(where + "; ordering the first product instead");
+        customerNeeds = 0;
+        readExpectedIngredients();
+        unknown = firstUnknownIngredient();
+        if (!unknown) return;
+        where = customerName + ": the first product '" + orderedProduct()->name() + "' lists ingredient ID " +
+                std::to_string(productIngredientsIDs[*unknown]) + " at position " + std::to_string(*unknown) +
+                ", which has no template in availableIngredients (" + std::to_string(availableIngredients.size()) +
+                " listed)";
+    }
+    host::log::error(where + "; it expects the product without its unknown ingredients");
+    std::erase_if(productIngredientsIDs, [&](std::int32_t id) { return !knownIngredient(id); });
+    productIngredients = std::int32_t(productIngredientsIDs.size());
+}
+
+void CustomerController::readExpectedIngredients() {
     const ProductManager* product = orderedProductManager();
     std::int32_t total = product ? product->totalIngredients : 0;
     if (total < 0) {
@@ -276,19 +307,26 @@ void CustomerController::copyExpectedIngredients() {
     if (product) productIngredientsIDs.assign(product->ingredientsIDs.begin(), product->ingredientsIDs.begin() + total);
 }
 
+bool CustomerController::knownIngredient(std::int32_t id) const {
+    return id >= 1 && std::size_t(id) <= availableIngredients.size() && availableIngredients[std::size_t(id) - 1];
+}
+
+std::optional<std::size_t> CustomerController::firstUnknownIngredient() const {
+    for (std::size_t i = 0; i < productIngredientsIDs.size(); ++i)
+        if (!knownIngredient(productIngredientsIDs[i])) return i;
+    return std::nullopt;
+}
+
 // One icon per stack position, drawn unless showProductIngredientHelpers is off (then it
-// exists, invisible). Drink-only customers carry the icons of their hidden product too.
+// exists, invisible). A drink-only customer shows only its drink: icons of its hidden product
+// would ask for a plate nobody wants.
 void CustomerController::buildIngredientIcons() {
+    helperIngredients.clear();
+    if (isOnlyAskingForDrink) return;
     helperIngredients.assign(std::size_t(productIngredients), host::ObjectRef());
     host::Object& bubble = need(requestBubble, "requestBubble");
     for (std::size_t i = 0; i < helperIngredients.size(); ++i) {
         std::int32_t id = productIngredientsIDs[i];
-        if (id < 1 || std::size_t(id) > availableIngredients.size() || !availableIngredients[std::size_t(id) - 1]) {
-            host::log::error(customerName + ": ingredient ID " + std::to_string(id) + " at position " + std::to_string(i) +
-                             " has no template in availableIngredients (" +
-                             std::to_string(availableIngredients.size()) + " listed); no icon for it");
-            continue;
-        }
         if (i >= helperIngredientDummies.size() || !helperIngredientDummies[i]) {
             host::log::error(customerName + ": helperIngredientDummies has no anchor " + std::to_string(i) + " (" +
                              std::to_string(helperIngredientDummies.size()) + " listed); no icon for position " +
@@ -395,10 +433,15 @@ void CustomerController::fillCustomerPatience() {
 // Measured late in the frame, after everything has moved; the dragged things read the flags
 // at their release in the next frame.
 void CustomerController::onLateUpdate() {
+    if (isLeaving) {
+        // A customer on its way out takes nothing more: what is dropped on it goes back.
+        isCloseEnoughToDelivery = isCloseEnoughToCandy = isCloseEnoughToSideRequest = false;
+        return;
+    }
     if (PlateController::canDeliverOrder) checkDistanceToDelivery();
     if (CandyController::canDeliverCandy) checkDistanceToCandy();
     if (SideRequestsController::canDeliverSideRequest && customerSideReq != -1) checkDistanceToSideRequest();
-    if (sideRequestIsFulfilled && mainOrderIsFulfilled && !isLeaving) settle();
+    if (sideRequestIsFulfilled && mainOrderIsFulfilled) settle();
 }
 
 void CustomerController::checkDistanceToDelivery() {
@@ -434,7 +477,7 @@ CustomerController* CustomerController::lastCloseCustomer(const std::vector<host
                                                           bool CustomerController::*closeFlag) {
     CustomerController* chosen = nullptr;
     for (host::Object* o : customers)
-        if (auto* c = o->get<CustomerController>(); c && c->*closeFlag) chosen = c;
+        if (auto* c = o->get<CustomerController>(); c && !c->isLeaving && c->*closeFlag) chosen = c;
     return chosen;
 }
 
@@ -501,10 +544,11 @@ void CustomerController::settle() {
     float remaining = customerPatience - (world().time().time() - creationTime);
     auto timeBonus = std::int32_t(std::nearbyint(remaining));  // ties to the even neighbour
     const ProductManager* product = orderedProductManager();
-    std::int32_t payment = shopBonus() + timeBonus + (product ? product->price : 0);
-    levelState.totalMoneyMade += payment;
-    TextMeshController::show(world(), money3dText, object().position() + host::Vec3{0, 0, -0.8f},
-                             std::to_string(payment), customerName + ".money3dText");
+    std::int64_t payment = std::int64_t(shopBonus()) + timeBonus + (product ? product->price : 0);
+    levelState.totalMoneyMade = coin_math::saturatingAdd(levelState.totalMoneyMade, payment);
+    // Above the head, in front of everything of the customer, in the trash cost's form.
+    TextMeshController::show(world(), money3dText, object().position() + kPaymentAboveHead,
+                             TextMeshController::moneyText(payment), customerName + ".money3dText");
     host::log::debug("FinalMoney: " + std::to_string(payment));
     playSfx(orderIsOkSfx);
     startTask(leave(), "leave");  // its first step sets isLeaving at once

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,10 +106,11 @@ public:
     void orderIsCorrect();
     void OrderIsIncorrect();
     void receiveSideRequest(std::int32_t _ID) override;  // the 1-based side-request ID
-    bool closeToSideRequest() const override { return isCloseEnoughToSideRequest; }
+    bool closeToSideRequest() const override { return isCloseEnoughToSideRequest && !isLeaving; }
     void receiveCandy();
     // Who takes a released plate, candy or side request: the last of `customers` (in the scene
-    // search's order) whose `closeFlag` was raised late in the previous frame; null when none.
+    // search's order) whose `closeFlag` was raised late in the previous frame and that is not
+    // leaving; null when none.
     static CustomerController* lastCloseCustomer(const std::vector<host::Object*>& customers,
                                                  bool CustomerController::*closeFlag);
 
@@ -127,6 +129,9 @@ private:
     void buildProductPicture();
     void buildSidePicture();
     void copyExpectedIngredients();
+    void readExpectedIngredients();
+    bool knownIngredient(std::int32_t id) const;
+    std::optional<std::size_t> firstUnknownIngredient() const;
     void buildIngredientIcons();
     // The ordered product's template, or null when the templates cannot supply one.
     const host::Object* orderedProduct() const;

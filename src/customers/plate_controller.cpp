@@ -1,5 +1,6 @@
 #include "customers/plate_controller.h"
 
+#include "common/coin_math.h"
 #include "common/level_state.h"
 #include "common/pointer_rules.h"
 #include "common/scene_names.h"
@@ -46,7 +47,7 @@ host::Task PlateController::createDeliveryPackage() {
         if (pointer_rules::pointerReleased(world())) {
             std::vector<host::Object*> customers = world().findAllWithTag(tags::customer);
             if (customers.empty()) {
-                resetPosition();
+                resetPosition(/*mayTrash=*/true);
                 co_return;
             }
             CustomerController* target =
@@ -58,8 +59,8 @@ host::Task PlateController::createDeliveryPackage() {
                 target->receiveOrder(items);
                 emptyDeliveryQueue(world());
             }
-            // Delivered or not, the trash bin still gets its say.
-            resetPosition();
+            // A plate a customer took is never charged; otherwise the trash bin gets its say.
+            resetPosition(/*mayTrash=*/!target);
         }
         co_await host::nextFrame();
     }
@@ -72,12 +73,13 @@ void PlateController::emptyDeliveryQueue(host::World& world) {
     for (host::Object* item : world.findAllWithTag(tags::deliveryQueueItem)) world.destroy(*item);
 }
 
-void PlateController::resetPosition() {
+void PlateController::resetPosition(bool mayTrash) {
     host::Object* bin = trashbin.getOrNull();
     auto* binController = bin ? bin->get<TrashBinController>() : nullptr;
-    if (binController && binController->isCloseEnoughToTrashbin) {
+    if (mayTrash && binController && binController->isCloseEnoughToTrashbin) {
         playSfx(trashSfx);
-        levelState.totalMoneyMade -= levelState.globalTrashLoss;  // may go below 0
+        levelState.totalMoneyMade =  // may go below 0
+            coin_math::saturatingAdd(levelState.totalMoneyMade, -std::int64_t(levelState.globalTrashLoss));
         TextMeshController::show(world(), money3dText, bin->position() + host::Vec3{0, 0, -0.8f},
                                  "- $" + std::to_string(levelState.globalTrashLoss),
                                  object().name() + ".money3dText");

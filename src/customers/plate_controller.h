@@ -26,7 +26,8 @@ public:
 
     void manageDeliveryDrag();
     host::Task createDeliveryPackage();
-    void resetPosition();
+    // Back to rest; `mayTrash`: no customer took the plate, so the trash bin in reach takes it.
+    void resetPosition(bool mayTrash);
     host::Task reactivate();
     void playSfx(const host::AudioClipRef& _sfx);
 

@@ -30,6 +30,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -61,9 +62,21 @@ constexpr const char* kCreateSchema = STACKSERVE_SETTINGS_TABLE ";PRAGMA user_ve
 // Rows a get could not serve as their declared type: a file in this state is not ours to trust.
 constexpr const char* kCountBadRows =
     "SELECT count(*) FROM settings WHERE typeof(key) != 'text'"
-    " OR NOT ((type = 'int' AND typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647)"
+    " OR NOT ((type = 'int' AND typeof(value) = 'integer')"
     "      OR (type = 'float' AND typeof(value) IN ('real', 'integer'))"
     "      OR (type = 'string' AND typeof(value) = 'text'))";
+
+// An int written by another program may lie outside the 32-bit range: it is read as the nearest
+// limit with a warning, and the rest of the store stays usable.
+std::int32_t clampedToInt(std::string_view key, std::int64_t stored) {
+    constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
+    if (stored >= lowest && stored <= highest) return std::int32_t(stored);
+    std::int32_t held = std::int32_t(stored < lowest ? lowest : highest);
+    log::warning("settings key '" + std::string(key) + "' holds " + std::to_string(stored) +
+                 ", outside the int range; read as " + std::to_string(held));
+    return held;
+}
 
 // Why a store file cannot be used as it stands. Only a damaged file is ever moved aside: the
 // other two leave an intact file where it is, to be written again once that is possible.
@@ -400,7 +413,7 @@ public:
         sqlite3_stmt* s = get_->get();
         std::string_view type(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
                               std::size_t(sqlite3_column_bytes(s, 0)));
-        if (type == "int") return sv::Value(std::int32_t(sqlite3_column_int64(s, 1)));
+        if (type == "int") return sv::Value(clampedToInt(key, sqlite3_column_int64(s, 1)));
         if (type == "float") return sv::Value(float(sqlite3_column_double(s, 1)));
         auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
         return sv::Value(std::string(text ? text : "", std::size_t(sqlite3_column_bytes(s, 1))));
@@ -546,7 +559,7 @@ sv::Map readSnapshot(const std::string& path) {
                                 std::size_t(sqlite3_column_bytes(s, 0)));
                 std::string_view type(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
                                       std::size_t(sqlite3_column_bytes(s, 1)));
-                if (type == "int") values.insert_or_assign(key, std::int32_t(sqlite3_column_int64(s, 2)));
+                if (type == "int") values.insert_or_assign(key, clampedToInt(key, sqlite3_column_int64(s, 2)));
                 else if (type == "float") values.insert_or_assign(key, float(sqlite3_column_double(s, 2)));
                 else {
                     auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));

@@ -1,5 +1,6 @@
 #include "kitchen/dragged_item.h"
 
+#include "common/cues.h"
 #include "common/level_state.h"
 #include "common/pointer_rules.h"
 #include "common/scene_names.h"
@@ -55,7 +56,12 @@ bool DraggedItem::putOnMachine(bool machineIsEmpty, host::Vec3 spot) {
         tint_rule::setColour(*target, tint_rule::cleared);
         return true;
     }
-    world().destroy(object());
+    vanish();
     if (!machineIsEmpty) tint_rule::setColour(*target, tint_rule::cleared);
     return false;
+}
+
+void DraggedItem::vanish() {
+    cues::puff(world(), puffTemplate, object().position());
+    world().destroy(object());
 }

@@ -42,6 +42,7 @@ public:
     host::Vec3 tmpPos;           // the pointer during a second drag
     float myDistance = 0;        // last distance measured by the tint rule
     host::Vec3 _Pos;             // the pointer during the first drag
+    host::ObjectRef puffTemplate;  // the cue where the item goes that nothing took (PuffEffect)
 
     bool is(ItemState state) const { return object().compareTag(tagOf(state)); }
     void setState(ItemState state) { object().setTag(tagOf(state)); }
@@ -63,4 +64,7 @@ protected:
     // strictly nearer than the reach, it is put on the machine at `spot` and true is returned.
     // Otherwise the item is gone (and a busy machine's tint is cleared).
     bool putOnMachine(bool machineIsEmpty, host::Vec3 spot);
+    // Nothing took the item: it goes up in a puff (a picture and a sound), so the player sees
+    // where it went.
+    void vanish();
 };

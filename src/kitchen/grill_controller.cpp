@@ -12,6 +12,7 @@ void GrillController::describe(host::Fields<GrillController>& f) {
     f.field("frySfx", &GrillController::frySfx);
     f.field("readySfx", &GrillController::readySfx);
     f.field("overburnSfx", &GrillController::overburnSfx);
+    f.field("notYetSfx", &GrillController::notYetSfx);
     f.field("lightGO", &GrillController::lightGO);
     f.field("statusMat", &GrillController::statusMat);
 }
@@ -34,6 +35,13 @@ void GrillController::showLight(std::size_t entry) {
 
 void GrillController::playSfx(const host::AudioClipRef& _sfx) {
     pointer_rules::playIfIdle(object().require<host::AudioSource>(), _sfx);
+}
+
+void GrillController::playCue(const host::AudioClipRef& sfx) {
+    if (!sfx) return;
+    auto& source = object().require<host::AudioSource>();
+    source.clip = sfx;
+    source.play();
 }
 
 void GrillController::markEmpty() {

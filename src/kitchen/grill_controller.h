@@ -27,6 +27,7 @@ public:
     host::AudioClipRef frySfx;
     host::AudioClipRef readySfx;
     host::AudioClipRef overburnSfx;
+    host::AudioClipRef notYetSfx;  // a press on an item that cannot be taken yet
     host::ObjectRef lightGO;                  // the status light (a renderer)
     std::vector<host::MaterialRef> statusMat; // 0 idle or frying, 1 cooked waiting, 2 burnt
 
@@ -34,6 +35,8 @@ public:
     void onUpdate() override;  // the status light
 
     void playSfx(const host::AudioClipRef& _sfx);
+    // Plays at once, over the frying: an answer to a press must be heard when it is given.
+    void playCue(const host::AudioClipRef& sfx);
 
     // The item on it has left (a cooked one for the plate, a burnt one for the bin): empty, cold
     // and off. The burnt flag is the discard's to clear.

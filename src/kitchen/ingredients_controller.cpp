@@ -1,5 +1,6 @@
 #include "kitchen/ingredients_controller.h"
 
+#include "common/cues.h"
 #include "common/level_state.h"
 #include "common/pointer_rules.h"
 #include "common/scene_names.h"
@@ -15,6 +16,7 @@ void IngredientsController::describe(host::Fields<IngredientsController>& f) {
     f.field("canCreate", &IngredientsController::canCreate);
     f.classWide("itemIsInHand", &itemIsInHand);
     f.field("itemPick", &IngredientsController::itemPick);
+    f.field("plateFullSfx", &IngredientsController::plateFullSfx);
     f.field("hitInfo", &IngredientsController::hitInfo);
     f.field("ray", &IngredientsController::ray);
 }
@@ -48,6 +50,7 @@ host::Object& IngredientsController::spawnFromTemplate(std::string_view nameSuff
 }
 
 void IngredientsController::createIngredient() {
+    if (canCreate && !levelState.gameIsFinished && levelState.deliveryQueueIsFull) answerPlateFull();
     if (!canCreate || levelState.gameIsFinished || levelState.deliveryQueueIsFull) return;
     canCreate = false;
     itemIsInHand = true;
@@ -77,6 +80,15 @@ void IngredientsController::createRawIngredient() {
     item.setLocalScale(spawnScale);
     playSfx(itemPick);
     startTask(reactivate(), "reactivate");
+}
+
+void IngredientsController::answerPlateFull() {
+    host::log::debug("The plate is full");
+    if (host::Object* plate = world().findWithTag(tags::serverPlate)) startTask(cues::shake(world(), plate->ref()), "shake");
+    if (!plateFullSfx) return;
+    auto& source = object().require<host::AudioSource>();
+    source.clip = plateFullSfx;
+    source.play();
 }
 
 host::Task IngredientsController::reactivate() {

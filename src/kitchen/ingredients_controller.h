@@ -27,6 +27,7 @@ public:
     bool canCreate = true;                          // false while cooling down
     static inline bool& itemIsInHand = levelState.itemIsInHand;  // something is held somewhere in the level
     host::AudioClipRef itemPick;                    // played on each spawn
+    host::AudioClipRef plateFullSfx;                // a press while the plate holds all it can
     host::RaycastHit hitInfo;                       // the last press
     host::Ray ray;
 
@@ -36,6 +37,8 @@ public:
     void managePlayerDrag();
     void createIngredient();
     void createRawIngredient();
+    // The plate is full: the press is answered with a shake of the plate and a sound.
+    void answerPlateFull();
     host::Task reactivate();
     void playSfx(const host::AudioClipRef& _sfx);
 

@@ -1,7 +1,10 @@
 #include "kitchen/product_mover.h"
 
+#include <cmath>
 #include <string>
 
+#include "common/coin_math.h"
+#include "common/cues.h"
 #include "common/level_state.h"
 #include "common/pointer_rules.h"
 #include "common/scene_names.h"
@@ -35,6 +38,7 @@ void ProductMover::describe(host::Fields<ProductMover>& f) {
     f.field("money3dText", &ProductMover::money3dText);
     f.field("myDistance", &ProductMover::myDistance);
     f.field("_Pos", &ProductMover::_Pos);
+    f.field("puffTemplate", &ProductMover::puffTemplate);
 }
 
 namespace {
@@ -71,6 +75,11 @@ void ProductMover::onUpdate() {
         const bool mayPickUp = !levelState.deliveryQueueIsFull && !IngredientsController::itemIsInHand;
         if (isProcessed && !isOverburned && mayPickUp) manageSecondDrag();
         if (isProcessed && isOverburned && mayPickUp) manageDiscard();
+        const bool cooking = processFlag && !isProcessed;
+        const bool waitingForRoom = isProcessed && !isOverburned && levelState.deliveryQueueIsFull;
+        if ((cooking || waitingForRoom) && !IngredientsController::itemIsInHand &&
+            pointer_rules::pressBelongsTo(world(), object().tag(), object().name(), ray, hitInfo))
+            answerPressTooEarly();
     }
     if (!processFlag || (isProcessed && target == serverPlate)) changeTargetsColor(target);
 }
@@ -82,7 +91,7 @@ void ProductMover::checkCorrectPlacement() {
     if (distanceTo(serverPlate) < minDeliveryDistance)
         landOnServingPlate();
     else
-        world().destroy(object());
+        vanish();
     isFinished = true;
 }
 
@@ -104,14 +113,42 @@ void ProductMover::landOnServingPlate() {
 
 void ProductMover::checkCorrectPlacementOnProcessor() {
     const bool empty = target->require<GrillController>().isEmpty;
-    if (putOnMachine(empty, grillSpot)) startTask(processRawIngredient(), "processRawIngredient");
+    if (putOnMachine(empty, grillSpot)) {
+        pressAreaOfGrillSlot();
+        startTask(processRawIngredient(), "processRawIngredient");
+    }
     if (empty) isFinished = true;  // dropped on a busy grill it is gone before it is looked at again
 }
 
 void ProductMover::putBackOnGrill() {
-    target = grill;
+    target = grill;  // its press area stays the grill slot's
     object().setParent(&*grill, true);
     object().setPosition(grill->position() + grillSpot);
+}
+
+// The slot: the grill's width, from the grill's lower edge to above the item, in front of both.
+// The collider box is set in the item's own axes, whatever its turn and scale.
+void ProductMover::pressAreaOfGrillSlot() {
+    auto* collider = object().get<host::Collider>();
+    auto* grillPicture = grill->get<host::Renderer>();
+    if (!collider || !grillPicture) return;
+    const host::Vec3 grillScale = grill->lossyScale();
+    const host::Vec3 grillSize{grillPicture->meshSize.x * grillScale.x, grillPicture->meshSize.y * grillScale.y, 0};
+    const float bottom = -grillSize.y / 2, top = grillSpot.y + 0.35f;
+    const host::Vec3 slotSize{grillSize.x, top - bottom, 0.6f};
+    const host::Vec3 slotCentre = grill->position() + host::Vec3{0, (top + bottom) / 2, grillSpot.z};
+    const host::Quat toLocal = object().rotation().inverse();
+    const host::Vec3 scale = object().lossyScale();
+    const host::Vec3 size = toLocal.rotate(slotSize), centre = toLocal.rotate(slotCentre - object().position());
+    collider->kind = host::ColliderKind::Box;
+    collider->size = {std::abs(size.x / scale.x), std::abs(size.y / scale.y), std::abs(size.z / scale.z)};
+    collider->center = {centre.x / scale.x, centre.y / scale.y, centre.z / scale.z};
+}
+
+void ProductMover::answerPressTooEarly() {
+    startTask(cues::shake(world(), object().ref(), 0.08f), "shake");
+    GrillController& g = grill->require<GrillController>();
+    g.playCue(g.notYetSfx);
 }
 
 void ProductMover::showMaterial(std::size_t entry) {
@@ -227,7 +264,8 @@ host::Task ProductMover::discardIngredient() {
             if (withinReach) {
                 bin.playSfx(bin.deleteSfx);
                 // Taken in full: the money made may fall below zero.
-                levelState.totalMoneyMade -= levelState.globalTrashLoss;
+                levelState.totalMoneyMade =
+                    coin_math::saturatingAdd(levelState.totalMoneyMade, -std::int64_t(levelState.globalTrashLoss));
                 TextMeshController::show(world(), money3dText, trashBin->position() + host::Vec3{0, 0, -0.8f},
                                          "- $" + std::to_string(levelState.globalTrashLoss),
                                          object().name() + ".money3dText");

@@ -52,5 +52,10 @@ public:
 private:
     void landOnServingPlate();
     void putBackOnGrill();
+    // A patty on the grill is small and flat: the whole grill slot takes a press on it.
+    void pressAreaOfGrillSlot();
+    // A press on it that cannot pick it up yet (still cooking, or the plate is full): it
+    // shakes and the grill says "not yet".
+    void answerPressTooEarly();
     void showMaterial(std::size_t entry);
 };

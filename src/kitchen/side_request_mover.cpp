@@ -28,6 +28,7 @@ void SideRequestMover::describe(host::Fields<SideRequestMover>& f) {
     f.field("tmpPos", &SideRequestMover::tmpPos);
     f.field("myDistance", &SideRequestMover::myDistance);
     f.field("_Pos", &SideRequestMover::_Pos);
+    f.field("puffTemplate", &SideRequestMover::puffTemplate);
 }
 
 // Runs inside the cloning call, before the source hands over its values.
@@ -54,7 +55,10 @@ void SideRequestMover::onUpdate() {
     }
     if (!needsProcess) return;
     if (isProcessed && !IngredientsController::itemIsInHand) manageSecondDrag();
-    if (target && (!processFlag || isProcessed)) changeTargetsColor(target);
+    // Only this drink in the hand tints the machine: a prepared drink resting on it must not
+    // grey it whenever something else is held.
+    bool held = canGetDragged || is(ItemState::HeldSideRequest);
+    if (target && held && (!processFlag || isProcessed)) changeTargetsColor(target);
 }
 
 CoffeeMakerController& SideRequestMover::machine() const {
@@ -64,9 +68,12 @@ CoffeeMakerController& SideRequestMover::machine() const {
 // --- a ready side request ------------------------------------------------------------------------
 
 void SideRequestMover::checkCorrectPlacement() {
-    if (SideRequestTaker* customer = SideRequestTaker::lastClose(world().findAllWithTag(tags::customer)))
-        customer->receiveSideRequest(sideReqID);
-    // Handed over or not, it is gone.
+    SideRequestTaker* customer = SideRequestTaker::lastClose(world().findAllWithTag(tags::customer));
+    if (!customer) {
+        vanish();  // nobody took it
+        return;
+    }
+    customer->receiveSideRequest(sideReqID);
     world().destroy(object());
 }
 
@@ -77,6 +84,8 @@ void SideRequestMover::checkCorrectPlacementOnProcessor() {
     if (putOnMachine(empty, processingSpot)) {
         object().setLocalScale(object().localScale() / 1.5f);
         startTask(processRawSideReq(), "processRawSideReq");
+    } else {
+        tint_rule::setColour(*target, tint_rule::cleared);  // no longer held over it
     }
     if (empty) isFinished = true;  // dropped on a busy machine it is gone before it is looked at again
 }
@@ -143,6 +152,7 @@ host::Task SideRequestMover::followInputTimeIndependent() {
             }
             // Nobody close: back onto the machine, still prepared (not where processing put it).
             setState(ItemState::WaitingSideRequest);
+            tint_rule::setColour(*processorMachine, tint_rule::cleared);
             SideRequestsController::canDeliverSideRequest = false;
             target = processorMachine;
             object().setParent(&*processorMachine, true);

@@ -1,9 +1,15 @@
 #include "level/level_components.h"
 
+#include "level/goal_card.h"
+#include "level/level_guide.h"
 #include "level/main_game_controller.h"
 #include "level/pause_manager.h"
+#include "level/result_panel.h"
 
 void registerLevelComponents(host::ComponentRegistry& registry) {
     registry.add<MainGameController>("MainGameController");
     registry.add<PauseManager>("PauseManager");
+    registry.add<GoalCard>("GoalCard");
+    registry.add<LevelGuide>("LevelGuide");
+    registry.add<ResultPanel>("ResultPanel");
 }

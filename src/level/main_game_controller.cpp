@@ -1,11 +1,15 @@
 #include "level/main_game_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
+#include "common/coin_math.h"
 #include "common/pointer_rules.h"
 #include "common/settings_keys.h"
+#include "common/text_keys.h"
+#include "common/text_mesh_controller.h"
 #include "customers/customer_controller.h"
 
 namespace {
@@ -49,6 +53,9 @@ void MainGameController::describe(host::Fields<MainGameController>& f) {
     f.field("winSfx", &MainGameController::winSfx);
     f.field("loseSfx", &MainGameController::loseSfx);
     f.field("freeSeatIndex", &MainGameController::freeSeatIndex);
+    f.field("goalReachedText", &MainGameController::goalReachedText);
+    f.field("goalReachedPosition", &MainGameController::goalReachedPosition);
+    f.field("goalProgressBar", &MainGameController::goalProgressBar);
 }
 
 // --- set-up ----------------------------------------------------------------------------------
@@ -61,6 +68,11 @@ void MainGameController::onCreate() {
     minutes = 0;
     delay = 11;
     canCreateNewCustomer = false;
+    goalAnnounced = false;
+    if (goalProgressBar) {
+        goalBarFullScale = goalProgressBar->localScale();
+        goalBarFullPosition = goalProgressBar->localPosition();
+    }
     availableSeatForCustomers.assign(availableSeatForCustomers.size(), true);
     applyShopItems();
     auto& settings = world().settings();
@@ -113,15 +125,22 @@ host::Task MainGameController::openingWait() {
 
 void MainGameController::onUpdate() {
     levelState.refreshQueueIsFull();  // also after the level has ended
+    if (levelState.clockIsHeld() && !gameIsFinished) levelState.heldSeconds += world().time().deltaTimeExact();
     if (!gameIsFinished) {
         manageClock();
         manageGuiTexts();
         startTask(checkGameWinState(), "checkGameWinState");  // may end the level right here
     }
-    if (canCreateNewCustomer && !gameIsFinished && monitorAvailableSeats() != 0) {
+    if (canCreateNewCustomer && !gameIsFinished && !levelState.customersAreHeld() && monitorAvailableSeats() != 0) {
         int r = world().random().range(0, int(freeSeatIndex.size()));
         createCustomer(freeSeatIndex[r]);
     }
+}
+
+// The level time the clock has run: the time since the level was loaded, less the time the goal
+// card or the guide held it.
+double MainGameController::clockSeconds() const {
+    return world().time().timeSinceLevelLoad() - levelState.heldSeconds;
 }
 
 std::string MainGameController::formatClock(std::int32_t mins, std::int32_t secs) {
@@ -137,7 +156,7 @@ std::string MainGameController::formatClock(std::int32_t mins, std::int32_t secs
 // level ends as soon as less than one second is left, with "00 : 01" still on show.
 void MainGameController::manageClock() {
     if (gameIsFinished) return;
-    double t = world().time().timeSinceLevelLoad();
+    double t = clockSeconds();
     double v;
     if (gameMode == settings_keys::FreePlay)
         v = t;
@@ -156,6 +175,19 @@ void MainGameController::manageClock() {
 void MainGameController::manageGuiTexts() {
     moneyText->text = std::to_string(totalMoneyMade);
     missionText->text = std::to_string(requiredBalance);
+    showGoalProgress();
+}
+
+// The share of the goal made so far, as a bar filling from its left end: the bare goal number
+// says nothing about how far there is still to go.
+void MainGameController::showGoalProgress() {
+    if (!goalProgressBar) return;
+    float share = requiredBalance > 0 ? float(totalMoneyMade) / float(requiredBalance) : 1.0f;
+    share = std::clamp(share, 0.0f, 1.0f);
+    host::Vec3 s = goalBarFullScale;
+    goalProgressBar->setLocalScale({s.x * share, s.y, s.z});
+    host::Vec3 p = goalBarFullPosition;
+    goalProgressBar->setLocalPosition({p.x - s.x * (1 - share) / 2, p.y, p.z});
 }
 
 std::int32_t MainGameController::monitorAvailableSeats() {
@@ -204,10 +236,21 @@ host::Task MainGameController::checkGameWinState() {
         // money came in before the clock ran out (it may be paid late in the frame in which the
         // last second ends, or goal and time may both be 0), so the player did reach the goal.
         winCareerLevel();
-    } else if (gameMode == settings_keys::FreePlay && goalMet) {
-        host::log::debug("Wow, You beat the goal in freeplay mode. But You can continue... :)");
-        playNormalSfx(winSfx);
+    } else if (gameMode == settings_keys::FreePlay) {
+        announceFreePlayGoal(goalMet);
     }
+}
+
+// Free play goes on past the goal: it is announced once each time the money climbs to it,
+// not in every frame it stays there.
+void MainGameController::announceFreePlayGoal(bool goalMet) {
+    bool newlyReached = goalMet && !goalAnnounced;
+    goalAnnounced = goalMet;
+    if (!newlyReached) return;
+    host::log::debug("Wow, You beat the goal in freeplay mode. But You can continue... :)");
+    playNormalSfx(winSfx);
+    TextMeshController::show(world(), goalReachedText, goalReachedPosition, world().strings().text(text_keys::goalReached),
+                             "MainGameController.goalReachedText");
 }
 
 void MainGameController::winCareerLevel() {
@@ -215,16 +258,25 @@ void MainGameController::winCareerLevel() {
     // Progress, prize and time are one save: a level must never open without its prize paid.
     host::SettingsBatch win;
     saveCareerProgress(win);
-    win.setInt(settings_keys::PlayerMoney,
-               settings.getInt(settings_keys::PlayerMoney, 0) + settings.getInt(settings_keys::CareerPrize, 0));
-    win.setFloat(settings_keys::levelTime(settings.getInt(settings_keys::CareerLevelID, 0)),
-                 world().time().timeSinceLevelLoad());
+    win.setInt(settings_keys::PlayerMoney, coin_math::saturatingAdd(settings.getInt(settings_keys::PlayerMoney, 0),
+                                                                   settings.getInt(settings_keys::CareerPrize, 0)));
+    saveBestTime(win);
     settings.setMany(win);
     host::log::debug("Wow, You beat the level! :)");
     gameIsFinished = true;
     showEndPanel(kWonPicture);
     playNormalSfx(winSfx);
     nextButton->setActive(true);
+}
+
+// The stars come from the stored time: a slower replay keeps the better time, so they never
+// go down.
+void MainGameController::saveBestTime(host::SettingsBatch& win) {
+    auto& settings = world().settings();
+    std::string key = settings_keys::levelTime(settings.getInt(settings_keys::CareerLevelID, 0));
+    float now = float(clockSeconds());
+    if (settings.hasKey(key) && settings.getFloat(key, now) <= now) return;
+    win.setFloat(key, now);
 }
 
 void MainGameController::showEndPanel(int picture) {

@@ -9,6 +9,8 @@
 // One level, frame by frame: the set-up on creation, an opening wait of 2 s before the first
 // customer, then each frame the plate-full flag, the clock, the HUD texts and a fresh end check
 // (a stepped task), and at most one new customer for a free seat (at most one each `delay` s).
+// While the goal card or the first-level guide holds the level (LevelState's holds), the clock
+// stands still and no new customer comes.
 #pragma once
 
 #include <cstdint>
@@ -64,12 +66,19 @@ public:
     host::AudioClipRef winSfx;
     host::AudioClipRef loseSfx;
     std::vector<std::int32_t> freeSeatIndex;
+    host::ObjectRef goalReachedText;  // floating-text template for free play's reached goal
+    host::Vec3 goalReachedPosition{0, 2.5f, -1};
+    bool goalAnnounced = false;       // free play: the goal was met at the last check
+    host::ObjectRef goalProgressBar;  // optional: grows from its left end as the money nears the goal
+    host::Vec3 goalBarFullScale;      // the bar's local scale and position as the scene sets them
+    host::Vec3 goalBarFullPosition;
 
     void onCreate() override;  // the level set-up
     void onStart() override;   // starts the opening wait
     void onUpdate() override;  // the level loop
 
     void manageClock();
+    double clockSeconds() const;  // the level time the clock has run
     void manageGuiTexts();
     // Rebuilds freeSeatIndex; -1 when at least one seat is free, else 0.
     std::int32_t monitorAvailableSeats();
@@ -92,4 +101,7 @@ private:
     void applyHudLayoutOfBuild();
     void showEndPanel(int picture);
     void winCareerLevel();
+    void saveBestTime(host::SettingsBatch& win);
+    void announceFreePlayGoal(bool goalMet);
+    void showGoalProgress();
 };

@@ -33,14 +33,16 @@ void PauseManager::onCreate() {
 void PauseManager::onUpdate() {
     touchManager();
     const host::InputState& input = world().input();
-    // Unlike the pause button, the keys toggle also after the level has ended.
-    if (input.getKeyDown(host::Key::P) || input.getKeyUp(host::Key::Escape)) toggle();
+    // Like the pause button, the keys do nothing once the level has ended: a pause panel over
+    // the end panel would put its buttons over the end panel's.
+    bool pauseKey = input.getKeyDown(host::Key::P) || input.getKeyUp(host::Key::Escape);
+    if (pauseKey && !MainGameController::gameIsFinished) toggle();
     if (input.getKeyDown(host::Key::R)) restartLevel();  // the new level's creation resets the time scale
 }
 
-// Leaving the scene in any way takes the banner down. The end panel's buttons leave without a
-// resume step, and the keys still pause after the end: a level left while paused hands its
-// time and sound back, so the next scene does not start frozen and muted.
+// Leaving the scene in any way takes the banner down. A level left while paused (a scene load
+// from elsewhere, a key read by another screen) hands its time and sound back, so the next
+// scene does not start frozen and muted.
 void PauseManager::onDisable() {
     if (currentPage == Page::PAUSE) {
         isPaused = false;

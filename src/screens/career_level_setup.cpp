@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/settings_keys.h"
+#include "common/star_rule.h"
 #include "common/text_keys.h"
 #include "screens/career_map_manager.h"
 #include "screens/heart_beat_animation_effect.h"
@@ -52,9 +53,4 @@ void CareerLevelSetup::showUnlocked() {
     if (levelID == CareerMapManager::userLevelAdvance + 1) object().require<HeartBeatAnimationEffect>().setEnabled(true);
 }
 
-int CareerLevelSetup::starIndexFor(float secondsLeft) {
-    if (secondsLeft > 60) return 3;
-    if (secondsLeft > 30) return 2;
-    if (secondsLeft > 0) return 1;
-    return 0;
-}
+int CareerLevelSetup::starIndexFor(float secondsLeft) { return star_rule::starsFor(secondsLeft); }

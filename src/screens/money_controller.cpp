@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/coin_math.h"
 #include "common/scene_names.h"
 #include "common/settings_keys.h"
 #include "common/text_keys.h"
@@ -37,7 +38,7 @@ host::Task MoneyController::tapManager() {
     host::log::debug(name);
     if (int coins = coinsOfPack(name); coins > 0) {
         startTask(animateButton(*hit), "animateButton");
-        availableMoney += coins;
+        availableMoney = coin_math::saturatingAdd(availableMoney, coins);
         world().settings().setInt(settings_keys::PlayerMoney, availableMoney);
         playSfx(coinsCheckout);
         co_await host::seconds(1.5);

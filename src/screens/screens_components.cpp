@@ -4,6 +4,7 @@
 #include "screens/career_level_setup.h"
 #include "screens/career_map_manager.h"
 #include "screens/coinpack_properties.h"
+#include "screens/guide_replay_button.h"
 #include "screens/heart_beat_animation_effect.h"
 #include "screens/menu_controller.h"
 #include "screens/money_controller.h"
@@ -24,4 +25,5 @@ void registerScreensComponents(host::ComponentRegistry& registry) {
     registry.add<HeartBeatAnimationEffect>("HeartBeatAnimationEffect");
     registry.add<TextureScroller>("TextureScroller");
     registry.add<SfxPlayer>("SfxPlayer");
+    registry.add<GuideReplayButton>("GuideReplayButton");
 }

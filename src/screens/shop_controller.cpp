@@ -1,5 +1,6 @@
 #include "screens/shop_controller.h"
 
+#include "common/cues.h"
 #include "common/scene_names.h"
 #include "common/settings_keys.h"
 #include "platform_bridge/platform_component.h"
@@ -12,6 +13,7 @@ void ShopController::describe(host::Fields<ShopController>& f) {
     f.field("canTap", &ShopController::canTap);
     f.field("coinsCheckout", &ShopController::coinsCheckout);
     f.field("tapSfx", &ShopController::tapSfx);
+    f.field("deniedSfx", &ShopController::deniedSfx);
     f.field("playerMoney", &ShopController::playerMoney);
     f.field("availableMoney", &ShopController::availableMoney);
     f.field("totalItemsForSale", &ShopController::totalItemsForSale);
@@ -61,13 +63,23 @@ bool ShopController::buy(host::Object& item) {
     // Until the reload one second after a purchase the item can still be hit; it is owned by
     // then and must not be charged again.
     if (settings.getInt(key, 0) == 1) return false;
-    if (availableMoney < properties.itemPrice) return false;  // refused silently
+    if (availableMoney < properties.itemPrice) {
+        refuse(item, properties.itemPrice);
+        return false;
+    }
     startTask(animateButton(item), "animateButton");
     availableMoney -= properties.itemPrice;
     saveName = key;
     settings.setMany(host::SettingsBatch().setInt(settings_keys::PlayerMoney, availableMoney).setInt(saveName, 1));
     playSfx(coinsCheckout);
     return true;
+}
+
+void ShopController::refuse(host::Object& item, int price) {
+    host::log::debug("Not enough coins for " + item.name() + ": " + std::to_string(availableMoney) + " of " +
+                     std::to_string(price));
+    startTask(cues::shake(world(), item.ref()), "shake");
+    playSfx(deniedSfx);
 }
 
 void ShopController::showBalance() {

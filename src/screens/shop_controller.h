@@ -14,6 +14,7 @@ public:
 
     host::AudioClipRef coinsCheckout;  // sound of a purchase
     host::AudioClipRef tapSfx;         // sound of the back and video buttons
+    host::AudioClipRef deniedSfx;      // sound of a tap on an item too dear
     host::Ref<host::TextMesh> playerMoney;
     int availableMoney = 0;  // the screen's copy of the stored balance
     std::vector<host::ObjectRef> totalItemsForSale;  // each with ShopItemProperties, a renderer, a box collider
@@ -29,4 +30,6 @@ public:
 private:
     // Charges the item and marks it bought; false when it is owned already or too dear.
     bool buy(host::Object& item);
+    // Answers a tap on an item too dear: it shakes, with a sound.
+    void refuse(host::Object& item, int price);
 };

@@ -2,10 +2,23 @@
 
 #include <string>
 
+#include "common/settings_keys.h"
+#include "common/text_keys.h"
+
 void ShopItemProperties::describe(host::Fields<ShopItemProperties>& f) {
     f.field("itemIndex", &ShopItemProperties::itemIndex);
     f.field("itemPrice", &ShopItemProperties::itemPrice);
     f.field("priceTag", &ShopItemProperties::priceTag);
 }
 
-void ShopItemProperties::onCreate() { priceTag->text = std::to_string(itemPrice); }
+// An item bought already shows that, not a price it will never cost again.
+void ShopItemProperties::onCreate() {
+    bool owned = world().settings().getInt(settings_keys::shopItem(itemIndex), 0) == 1;
+    priceTag->text = owned ? world().strings().text(text_keys::shopOwned) : std::to_string(itemPrice);
+    if (!owned) return;
+    // No coin beside it, and the label centred where coin and price stood.
+    if (host::Object* coin = object().findChild("Coin")) coin->setActive(false);
+    priceTag->anchor = host::TextAnchor::MiddleCenter;
+    host::Vec3 p = priceTag->object().localPosition();
+    priceTag->object().setLocalPosition({0, p.y, p.z});
+}

@@ -4,6 +4,7 @@
 
 #include <any>
 
+#include "common/coin_math.h"
 #include "common/settings_keys.h"
 #include "host/host.h"
 #include "platform_bridge/ad_types.h"
@@ -20,7 +21,7 @@ ResultCallback forScreen(Screen& screen) {
     return [world = &screen.world(), asker = host::refTo(screen)](const std::any&, CallBackStatus status) {
         if (status != CallBackStatus::CALL_SUCCESS) return;
         host::SettingsStore& settings = world->settings();
-        settings.setInt(settings_keys::PlayerMoney, settings.getInt(settings_keys::PlayerMoney, 0) + kCoins);
+        settings.setInt(settings_keys::PlayerMoney, coin_math::saturatingAdd(settings.getInt(settings_keys::PlayerMoney, 0), kCoins));
         if (Screen* shown = asker.getOrNull()) shown->showBalance();
     };
 }

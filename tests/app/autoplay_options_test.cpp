@@ -34,6 +34,13 @@ TEST(AutoplayOptions, EveryOptionIsRead) {
     EXPECT_TRUE(o.log);
     EXPECT_TRUE(o.customLevel());
     EXPECT_EQ(app::parseAutoplayOptions({}).contentDir, app::defaultContentDir());
+    EXPECT_TRUE(app::parseAutoplayOptions({"--follow-guide"}).followGuide);
+
+    app::AutoplayOptions b = app::parseAutoplayOptions({"--balance", "--seeds", "5", "--jobs", "2", "--plot", "p.png"});
+    EXPECT_TRUE(b.balance);
+    EXPECT_EQ(b.seeds, 5);
+    EXPECT_EQ(b.jobs, 2);
+    EXPECT_EQ(b.plot, "p.png");
 }
 
 TEST(AutoplayOptions, EveryMistakeIsNamed) {
@@ -56,6 +63,10 @@ TEST(AutoplayOptions, EveryMistakeIsNamed) {
         {{"--seed", "-1"}, "--seed: expected a whole number from 0 to 18446744073709551615, got '-1'"},
         {{"--data-dir", ""}, "--data-dir needs a value"},
         {{"--freeplay", "--level", "2"}, "--freeplay does not go with --level, --goal, --time, --products, --prize or --candy"},
+        {{"--seeds", "2"}, "--seeds, --jobs and --plot go with --balance"},
+        {{"--balance", "--jobs", "0"}, "--jobs: expected a whole number from 1 to 64, got '0'"},
+        {{"--balance", "--plot", ""}, "--plot needs a value"},
+        {{"--balance", "--data-dir", "/tmp/d"}, "--balance keeps its settings in memory: leave out --data-dir"},
         {{"--balance", "--goal", "5"},
          "--balance plays the career map's own levels: leave out --freeplay, --level and the level options"},
     };

@@ -181,9 +181,10 @@ TEST(CustomerOrder, ADrinkOnlyCustomerShowsTheDrinkAndPaysForItsHiddenProduct) {
     EXPECT_NE(c.customerSideReq, -1);
     EXPECT_TRUE(near(c.sideReq->position(), c.positionDummy->position()));
     EXPECT_FALSE(c.productImage->activeSelf());
-    // Its bubble still carries the icons of the hidden product.
-    auto& product = c.availableProducts[std::size_t(c.customerNeeds)]->require<ProductManager>();
-    EXPECT_EQ(c.helperIngredients.size(), std::size_t(product.totalIngredients));
+    // Its bubble shows the drink alone: no icons of the hidden product, which nobody wants.
+    EXPECT_TRUE(c.helperIngredients.empty());
+    d.seat(c);
+    EXPECT_TRUE(icons(d.tw).empty());
     EXPECT_TRUE(logs.contains(c.customerName + " only wants a drink! (no main order)"));
     for (auto& m : logs.messages()) EXPECT_EQ(m.find(c.customerName + " would like a "), std::string::npos) << m;
 }
@@ -219,8 +220,9 @@ TEST(CustomerOrder, InconsistentTemplatesAreReportedNotReadPast) {
     };
     const Case cases[] = {
         {"templates/products/short_list.json", {1, 2}, 2, "has totalIngredients 4 but lists only 2 ingredientsIDs"},
-        {"templates/products/unknown_ingredient.json", {1, 9, 6}, 2,
-         "ingredient ID 9 at position 1 has no template in availableIngredients (6 listed)"},
+        // With no other product to fall back to, the unknown ID is left out: the order stays servable.
+        {"templates/products/unknown_ingredient.json", {1, 6}, 2,
+         "ingredient ID 9 at position 1, which has no template in availableIngredients (6 listed)"},
     };
     for (const Case& k : cases) {
         Dining d;
@@ -232,6 +234,25 @@ TEST(CustomerOrder, InconsistentTemplatesAreReportedNotReadPast) {
         EXPECT_TRUE(logs.containsSubstring(k.logged)) << k.product;
         d.seat(c);  // and the customer goes on as usual
     }
+}
+
+// An unknown ingredient ID would make an order nobody can serve: it falls back to the first
+// product, with an error naming the customer and the ID.
+TEST(CustomerOrder, AnUnknownIngredientFallsBackToTheFirstProduct) {
+    Dining d;
+    host::ObjectRef burger = d.prototype().availableProducts.at(0);
+    d.prototype().availableProducts = {
+        burger, d.tw.files().loadTemplate(d.tw.world(), "templates/products/unknown_ingredient.json").ref()};
+    d.prototype().customerNeeds = 1;
+    host::LogCapture logs;
+    CustomerController& c = d.spawn();
+    EXPECT_EQ(c.customerNeeds, 0);
+    const auto& first = burger->require<ProductManager>();
+    EXPECT_EQ(c.productIngredientsIDs, std::vector<std::int32_t>(first.ingredientsIDs.begin(),
+                                                                  first.ingredientsIDs.begin() + first.totalIngredients));
+    EXPECT_TRUE(logs.containsSubstring(c.customerName + ": product 'Mystery' lists ingredient ID 9 at position 1"));
+    EXPECT_TRUE(logs.containsSubstring("ordering the first product instead"));
+    EXPECT_EQ(iconsBuilt(c), std::size_t(first.totalIngredients));
 }
 
 TEST(CustomerOrder, TooFewIconAnchorsAreReported) {

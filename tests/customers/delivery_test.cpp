@@ -220,17 +220,68 @@ TEST(CandyDelivery, ACandyDroppedNearTwoCustomersGoesToTheLastOne) {
     EXPECT_EQ(CandyController::availableCandy, 4);
 }
 
-TEST(CandyDelivery, ACustomerWalkingAwayStillTakesCandy) {
+// A customer on its way out (paid, wronged or out of patience) takes nothing more: what is
+// dropped on it goes back as when nobody is near, with no pay and no judging.
+TEST(LeavingCustomer, ASecondPlateIsNotTakenAfterPaying) {
+    Dining d;
+    CustomerController& c = seatedBurgerCustomer(d, Order::ProductOnly);
+    d.loadPlate({3, 1, 2});
+    d.deliverPlateTo(c);
+    ASSERT_TRUE(c.isLeaving);
+    int paid = MainGameController::totalMoneyMade;
+    d.tw.waitSeconds(0.3);  // the plate is back in play
+    d.loadPlate({3, 1, 2});
+    host::LogCapture logs;
+    d.deliverPlateTo(c);
+    EXPECT_FALSE(logs.contains("Order is correct."));
+    EXPECT_FALSE(logs.containsSubstring("FinalMoney: "));
+    EXPECT_EQ(MainGameController::totalMoneyMade, paid);
+    EXPECT_EQ(MainGameController::deliveryQueueItems, 3);  // back on the counter with its load
+    EXPECT_TRUE(near(d.plate().position(), d.plateController().initialPosition));
+}
+
+TEST(LeavingCustomer, OutOfPatienceItCannotBePaid) {
+    Dining d;
+    CustomerController& c = seatedBurgerCustomer(d, Order::ProductOnly);
+    c.currentCustomerPatience = 0.01f;
+    d.tw.frames(2);
+    ASSERT_TRUE(c.isLeaving);
+    d.loadPlate({3, 1, 2});
+    host::LogCapture logs;
+    d.deliverPlateTo(c);
+    EXPECT_FALSE(logs.contains("Order is correct."));
+    EXPECT_EQ(MainGameController::totalMoneyMade, 0);
+    EXPECT_EQ(MainGameController::deliveryQueueItems, 3);
+    EXPECT_NE(c.moodIndex, CustomerController::Pleased);
+}
+
+TEST(LeavingCustomer, TakesNoDrink) {
+    Dining d;
+    CustomerController& c = seatedBurgerCustomer(d, Order::ProductAndSide);
+    c.OrderIsIncorrect();
+    d.tw.waitSeconds(0.2);
+    host::LogCapture logs;
+    d.dragSideRequestTo(c.customerSideReq, c.object().position());
+    EXPECT_FALSE(c.sideRequestIsFulfilled);
+    EXPECT_FALSE(logs.containsSubstring("received a side-request"));
+    EXPECT_EQ(MainGameController::totalMoneyMade, 0);
+}
+
+TEST(LeavingCustomer, TakesNoCandy) {
     Dining d;
     CustomerController& c = seatedBurgerCustomer(d, Order::ProductOnly);
     c.OrderIsIncorrect();
     d.tw.waitSeconds(1);
     ASSERT_TRUE(c.isLeaving);
     c.currentCustomerPatience = 3;
+    int candy = CandyController::availableCandy;
     auto& audio = c.object().require<host::AudioSource>();
     long plays = audio.playCount();
+    host::LogCapture logs;
     d.dragCandyTo(c.object().position() + host::Vec3{0.1f, 0, 0});
-    EXPECT_NEAR(c.currentCustomerPatience, 30, 0.1f);
-    EXPECT_EQ(audio.playCount(), plays + 1);
-    EXPECT_EQ(audio.clip, c.receivedSomethingGoodSfx);
+    EXPECT_FALSE(c.isCloseEnoughToCandy);
+    EXPECT_NEAR(c.currentCustomerPatience, 3, 0.1f);
+    EXPECT_EQ(audio.playCount(), plays);
+    EXPECT_EQ(CandyController::availableCandy, candy);
+    EXPECT_FALSE(logs.contains(c.customerName + " received a candy!"));
 }

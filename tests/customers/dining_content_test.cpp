@@ -180,6 +180,7 @@ std::vector<Area> seatedAreas(const CustomerController& c) {
 TEST(DiningContent, CustomersPassBehindSeatedOnesAndNeighboursKeepClear) {
     testkit::TestWorld tw(STACKSERVE_CONTENT_DIR, withSeed(3));
     tw.settings().setString(settings_keys::GameMode, settings_keys::FreePlay);
+    tw.settings().setInt(settings_keys::GuideSeen, 1);  // the guide lets one customer in at a time
     tw.loadScene("Game");
     int passes = 0, neighbours = 0;
     for (int frame = 0; frame < 75 * 50; ++frame) {

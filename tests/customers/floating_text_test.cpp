@@ -96,6 +96,26 @@ TEST(FloatingText, AMissingTemplateIsReportedAndNothingIsShown) {
     EXPECT_EQ(d.floatingText("118"), nullptr);
 }
 
+// A template without its controller would leave a bare clone on screen for good.
+TEST(FloatingText, ATemplateWithoutItsControllerLeavesNoCloneBehind) {
+    Dining d;
+    host::Object& bare = d.tw->createObject("BareText");
+    bare.add<host::TextMesh>();
+    std::size_t before = d.tw->allObjects().size();
+    host::LogCapture logs;
+    TextMeshController::show(d.tw.world(), bare.ref(), {0, 0, 0}, "118", "Customer_123.money3dText");
+    EXPECT_TRUE(logs.contains(
+        "Customer_123.money3dText 'BareText' has no TextMeshController: no floating text for \"118\""));
+    d.tw.frame();
+    EXPECT_EQ(d.tw->allObjects().size(), before);  // the template itself stays, no clone
+}
+
+TEST(FloatingText, MoneyAmountsReadAsSignedDollars) {
+    EXPECT_EQ(TextMeshController::moneyText(118), "+ $118");
+    EXPECT_EQ(TextMeshController::moneyText(0), "+ $0");
+    EXPECT_EQ(TextMeshController::moneyText(-15), "- $15");
+}
+
 // A customer whose template lacks its floating text still pays, once, and leaves.
 TEST(FloatingText, ACustomerWithoutItStillPaysOnceAndLeaves) {
     Dining d;

@@ -84,8 +84,8 @@ TEST(ServingPlate, ThrownIntoTheBinItCostsTheTrashLoss) {
     EXPECT_TRUE(d.tw->findAllWithTag("deliveryQueueItem").empty());
 }
 
-// The customer gets the order first; the bin then charges for throwing away an empty plate.
-TEST(ServingPlate, DeliveryComesBeforeTheTrash) {
+// A plate a customer took is never charged as trash, even with the bin in reach at the release.
+TEST(ServingPlate, APlateACustomerTookIsNotChargedAsTrash) {
     Dining d;
     d.prototype().availableProducts.resize(1);
     CustomerController& c = d.spawnOrdering(Order::ProductOnly);
@@ -94,12 +94,15 @@ TEST(ServingPlate, DeliveryComesBeforeTheTrash) {
     d.loadPlate({3, 1, 2});
     host::LogCapture logs;
     d.dragPlateTo(binPosition(d) + host::Vec3{0, 0.8f, 0});
+    ASSERT_TRUE(bin(d).isCloseEnoughToTrashbin);
     ASSERT_TRUE(logs.contains("Order is correct."));
     int paid = 0;
     for (auto& m : logs.messages())
         if (m.rfind("FinalMoney: ", 0) == 0) paid = std::stoi(m.substr(12));
-    EXPECT_EQ(MainGameController::totalMoneyMade, paid - 15);
-    EXPECT_EQ(d.floatingTexts("- $15"), 1);
+    EXPECT_GT(paid, 100);
+    EXPECT_EQ(MainGameController::totalMoneyMade, paid);
+    EXPECT_EQ(d.floatingTexts("- $15"), 0);
+    EXPECT_NE(d.plate().require<host::AudioSource>().clip, d.plateController().trashSfx);
 }
 
 TEST(ServingPlate, APickWithinAQuarterSecondOfADropDoesNothing) {
@@ -203,5 +206,25 @@ TEST(TrashBin, TheDoorStateShowsOpenOnlyForOne) {
     for (int state : {1, 0, 2, -1, 1}) {
         b.updateDoorState(state);
         EXPECT_EQ(shown(), b.state[state == 1 ? 1 : 0]) << state;
+    }
+}
+
+// A press on a source with the plate full shakes the plate; a drag of the plate started
+// mid-shake takes it over: the plate follows the finger and is not pulled back at the end.
+TEST(ServingPlate, ADragStartedWhileThePlateShakesTakesItOver) {
+    Dining d;
+    d.loadPlate({3, 1, 2, 3, 1, 2});
+    MainGameController::deliveryQueueIsFull = true;
+    const host::Vec3 rest = d.plate().position();
+    d.tw.pressOn("BunSource");
+    d.tw.frame();
+    EXPECT_FALSE(near(d.plate().position(), rest));  // shaking
+    d.tw.release();
+    d.tw.pressOn("ServingPlate");
+    d.tw.moveToWorld({2, 0, 0});
+    const host::Vec3 held = d.plate().position();
+    for (int i = 0; i < 20; ++i) {  // past the shake's end
+        d.tw.frame();
+        EXPECT_TRUE(near(d.plate().position(), held)) << "frame " << i;
     }
 }

@@ -64,16 +64,18 @@ TEST(Settlement, AfterFortyFiveSecondsTheTimeBonusIsNegative) {
     EXPECT_EQ(MainGameController::totalMoneyMade, 85);
 }
 
-TEST(Settlement, ThePaymentFloatsUpInFrontOfTheCustomer) {
+TEST(Settlement, ThePaymentFloatsUpAboveTheCustomersHead) {
     Dining d;
     CustomerController& c = seatedBurgerCustomer(d);
     d.loadPlate({3, 1, 2});
     d.deliverPlateTo(c);
     int paid = MainGameController::totalMoneyMade;
-    host::Object* text = d.floatingText(std::to_string(paid));
+    // In the trash cost's form ("- $15"), readable at a glance.
+    host::Object* text = d.floatingText("+ $" + std::to_string(paid));
     ASSERT_NE(text, nullptr);
-    // Cloned at the customer plus (0, 0, -0.8); it has risen a little since.
+    // Cloned above the customer's head, in front of it: (0, 1.1, -0.8); it has risen since.
     EXPECT_NEAR(text->position().x, c.object().position().x, 1e-4);
+    EXPECT_GT(text->position().y, c.object().position().y + 1.1f - 1e-4);
     EXPECT_NEAR(text->position().z, c.object().position().z - 0.8f, 1e-4);
     EXPECT_EQ(text->rotation().w, 1.0f);
     auto& audio = c.object().require<host::AudioSource>();
@@ -147,7 +149,8 @@ TEST(Leaving, WalksOutAfterThePopAndIsGoneAtTenFreeingItsSeat) {
     EXPECT_FALSE(gone);
 }
 
-TEST(Leaving, AWrongItemWhileWalkingOutOnlyChangesMoodAndSound) {
+// A customer walking out takes nothing more: a wrong plate goes back and changes nothing.
+TEST(Leaving, AWrongItemWhileWalkingOutIsNotTaken) {
     Dining d;
     CustomerController& c = seatedBurgerCustomer(d);
     c.currentCustomerPatience = 0.01f;
@@ -158,8 +161,9 @@ TEST(Leaving, AWrongItemWhileWalkingOutOnlyChangesMoodAndSound) {
     float x = c.object().position().x;
     d.loadPlate({1});
     d.deliverPlateTo(c);
-    EXPECT_EQ(c.moodIndex, CustomerController::Angry);
-    EXPECT_EQ(c.object().require<host::AudioSource>().clip, c.orderIsNotOkSfx);
+    EXPECT_EQ(c.moodIndex, CustomerController::Impatient);
+    EXPECT_NE(c.object().require<host::AudioSource>().clip, c.orderIsNotOkSfx);
+    EXPECT_EQ(MainGameController::deliveryQueueItems, 1);
     // One walk only: three frames at 3 units a second.
     EXPECT_NEAR(c.object().position().x - x, 3 * 0.06f, 1e-3);
 }

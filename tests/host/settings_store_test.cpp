@@ -168,6 +168,27 @@ TEST(SettingsStore, ReadingWithAnotherTypeGivesTheDefaultAndAWarning) {
     EXPECT_EQ(store->getInt("anInt"), 5);  // the value itself is untouched
 }
 
+// An int another program wrote beyond 32 bits is read as the nearest limit with a warning; the
+// store is not thrown away for it, and the other values stay.
+TEST(SettingsStore, AnIntBeyondThirtyTwoBitsIsClampedWithAWarning) {
+    TempDir dir;
+    {
+        auto store = host::openSettingsStore(dir.str());
+        store->setInt("PlayerMoney", 5);
+        store->setInt("Other", 7);
+    }
+    runSql(dir.db(), "UPDATE settings SET value = 9000000000 WHERE key = 'PlayerMoney';");
+    host::LogCapture logs;
+    auto store = host::openSettingsStore(dir.str());
+    EXPECT_TRUE(damagedFiles(dir).empty());
+    EXPECT_EQ(store->getInt("PlayerMoney"), 2147483647);
+    EXPECT_TRUE(logs.contains("settings key 'PlayerMoney' holds 9000000000, outside the int range; read as 2147483647"));
+    EXPECT_EQ(logs.entries().back().level, host::LogLevel::Warning);
+    EXPECT_EQ(store->getInt("Other"), 7);
+    runSql(dir.db(), "UPDATE settings SET value = -9000000000 WHERE key = 'Other';");
+    EXPECT_EQ(store->getInt("Other"), -2147483647 - 1);
+}
+
 TEST(SettingsStore, KeysThatLookLikeSqlAreJustKeys) {
     const std::string keys[] = {"'; DROP TABLE settings; --", "Robert'); DELETE FROM settings; --", "a\"b",
                                 "%", "_", "key = ?1", "", std::string("nul\0key", 7)};
@@ -551,10 +572,6 @@ const Damage kDamages[] = {
     {"a value that does not match its type", [](const TempDir& d) {
          { auto store = host::openSettingsStore(d.str()); store->setInt("PlayerMoney", 5); }
          runSql(d.db(), "UPDATE settings SET value = 'lots' WHERE key = 'PlayerMoney';");
-     }, "rows whose value does not match their type"},
-    {"an int beyond 32 bits", [](const TempDir& d) {
-         { auto store = host::openSettingsStore(d.str()); store->setInt("PlayerMoney", 5); }
-         runSql(d.db(), "UPDATE settings SET value = 9000000000 WHERE key = 'PlayerMoney';");
      }, "rows whose value does not match their type"},
     {"a folder where the file should be", [](const TempDir& d) { fs::create_directory(d.db()); }, ""},
     // Found by fuzzing: a schema that looks right column by column but refuses every write.

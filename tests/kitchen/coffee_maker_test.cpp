@@ -152,14 +152,18 @@ TEST(CoffeeMaker, APreparedSideRequestReleasedFarFromCustomersReturnsToTheMachin
     EXPECT_TRUE(near(item.position(), k.positionOf("CoffeeMaker") + returnSpot));
     EXPECT_FALSE(k.coffeeMaker().isEmpty);
 
-    // It can be picked up again, and lying within reach of the machine it greys the machine
-    // whenever anything is held.
+    // Lying on the machine it does not grey it while something else is held: the machine shows
+    // grey only while a drink is held over it. It can be picked up again.
+    EXPECT_EQ(k.colourOf("CoffeeMaker"), host::Color::white());
     k.frame();
     k.pressOn("BunSource");
     k.frame();
-    EXPECT_EQ(k.colourOf("CoffeeMaker"), host::Color::grey());
+    EXPECT_EQ(k.colourOf("CoffeeMaker"), host::Color::white());
+    k.moveToWorld(k.positionOf("CoffeeMaker"));
+    EXPECT_EQ(k.colourOf("CoffeeMaker"), host::Color::white());
     k.release();
     k.frame();
+    EXPECT_EQ(k.colourOf("CoffeeMaker"), host::Color::white());
     k.pressOn("Coffee-RAW");
     EXPECT_EQ(k.object("Coffee-RAW").tag(), "deliverySideRequest");
 }

@@ -267,6 +267,9 @@ TEST(Grill, WithAFullPlateACookedItemCannotBePickedUp) {
     k.moveToWorld({0, -1, -0.5f});
     k.release();
     EXPECT_EQ(k.object("Patty").parent(), &k.object("Grill"));
+    // The press is answered: "not yet" from the grill, and the patty shakes back into place.
+    EXPECT_EQ(k.object("Grill").require<host::AudioSource>().clip, k.object("Grill").require<GrillController>().notYetSfx);
+    k.waitSeconds(0.4);
     EXPECT_TRUE(near(k.positionOf("Patty"), k.positionOf("Grill") + host::Vec3{0, 0.75f, -0.1f}));
 }
 
@@ -283,4 +286,42 @@ TEST(Grill, TheLightShowsIdleWhileFryingThenWarmThenBurnt) {
     EXPECT_EQ(light(), mats[1]);
     k.waitSeconds(5.0);
     EXPECT_EQ(light(), mats[2]);
+}
+
+// A patty is small and flat: anywhere on the grill slot takes the press, even its far end.
+TEST(Grill, AnItemOnTheGrillIsPressedAnywhereOnTheSlot) {
+    for (host::Vec3 offset : {host::Vec3{0.7f, 0, 0}, host::Vec3{-0.7f, 0.1f, 0}, host::Vec3{0, 1.0f, 0}}) {
+        KitchenWorld k;
+        k.pattyOnGrill();
+        k.waitSeconds(3.1);
+        ASSERT_EQ(pattyTag(k), "ingredient");
+        k.press(k.screenPointOfWorld(k.positionOf("Grill") + offset));
+        EXPECT_TRUE(IngredientsController::itemIsInHand) << offset.x << ", " << offset.y;
+        k.moveToWorld(k.positionOf("Plate"));
+        k.release();
+        EXPECT_EQ(MainGameController::deliveryQueueItems, 1) << offset.x << ", " << offset.y;
+    }
+}
+
+// A press on a patty still cooking is answered: it shakes, the grill says "not yet", and it
+// cooks on where it lies.
+TEST(Grill, APressOnAPattyNotReadyShakesItWithANotYetSound) {
+    KitchenWorld k;
+    k.pattyOnGrill();
+    k.waitSeconds(1.0);
+    const host::Vec3 spot = k.positionOf("Grill") + host::Vec3{0, 0.75f, -0.1f};
+    ASSERT_TRUE(near(k.positionOf("Patty-RAW"), spot));
+    k.press(k.screenPointOfWorld(k.positionOf("Grill")));  // the grill's body, below the patty
+    auto& audio = k.object("Grill").require<host::AudioSource>();
+    EXPECT_EQ(audio.clip, k.grill().notYetSfx);
+    EXPECT_TRUE(audio.isPlaying());
+    EXPECT_FALSE(IngredientsController::itemIsInHand);
+    k.frames(3);
+    EXPECT_FALSE(near(k.positionOf("Patty-RAW"), spot));  // shaking
+    k.release();
+    k.waitSeconds(0.4);
+    EXPECT_TRUE(near(k.positionOf("Patty-RAW"), spot));
+    EXPECT_EQ(pattyTag(k), "rawIngredient");
+    k.waitSeconds(2.0);
+    EXPECT_EQ(pattyTag(k), "ingredient");  // cooked on time all the same
 }

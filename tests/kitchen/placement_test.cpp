@@ -88,3 +88,71 @@ TEST(Placement, AStackedItemIgnoresThePointer) {
     k.release();
     EXPECT_TRUE(near(k.positionOf("Bun"), before));
 }
+
+namespace {
+int puffs(KitchenWorld& k) { return k.count("Puff"); }
+bool puffSounded(KitchenWorld& k) {
+    host::Object* puff = k.find("Puff");
+    auto* audio = puff ? puff->get<host::AudioSource>() : nullptr;
+    return audio && audio->clip && audio->clip->path == "sounds/puff.wav" && audio->isPlaying();
+}
+}  // namespace
+
+// An item that nothing takes does not vanish silently: it goes up in a puff, with a sound, where
+// it was let go; the puff is gone shortly after.
+TEST(Placement, AnItemNothingTakesGoesUpInAPuff) {
+    struct Case {
+        const char* what;
+        void (*drop)(KitchenWorld&);
+    };
+    const Case cases[] = {
+        {"a ready item far from the plate",
+         [](KitchenWorld& k) { k.carry("BunSource", k.positionOf("Plate") + host::Vec3{3, 0, 0}); }},
+        {"a raw item on a busy grill",
+         [](KitchenWorld& k) {
+             k.pattyOnGrill();
+             k.waitSeconds(1.0);
+             k.carry("PattySource", k.positionOf("Grill") + host::Vec3{0.2f, 0, 0});
+         }},
+        {"a raw item far from the grill",
+         [](KitchenWorld& k) { k.carry("PattySource", k.positionOf("Grill") + host::Vec3{0, -3, 0}); }},
+        {"a drink with no customer", [](KitchenWorld& k) { k.carry("ColaSource", {0, 3, -0.5f}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KitchenWorld k;
+        c.drop(k);
+        EXPECT_EQ(puffs(k), 1);
+        EXPECT_TRUE(puffSounded(k));
+        k.waitSeconds(0.5);
+        EXPECT_EQ(puffs(k), 0);
+    }
+}
+
+TEST(Placement, AnItemThatLandsMakesNoPuff) {
+    KitchenWorld k;
+    k.carry("BunSource", k.positionOf("Plate"));
+    k.pattyOnGrill();
+    EXPECT_EQ(puffs(k), 0);
+}
+
+// A press on a source while the plate holds all it can is answered: the plate shakes and the
+// source sounds "full"; no item comes out.
+TEST(Placement, APressOnASourceWithAFullPlateShakesThePlateWithASound) {
+    KitchenWorld k;
+    for (int i = 0; i < 6; ++i) k.stack(i % 2 ? "CheeseSource" : "BunSource");
+    KitchenWorld::refreshFullFlag();
+    const host::Vec3 rest = k.positionOf("Plate");
+    int buns = k.count("Bun");
+    k.pressOn("BunSource");
+    EXPECT_EQ(k.count("Bun"), buns);
+    EXPECT_FALSE(IngredientsController::itemIsInHand);
+    auto& audio = k.object("BunSource").require<host::AudioSource>();
+    EXPECT_EQ(audio.clip, k.object("BunSource").require<IngredientsController>().plateFullSfx);
+    EXPECT_TRUE(audio.isPlaying());
+    k.frames(3);
+    EXPECT_FALSE(near(k.positionOf("Plate"), rest));  // shaking
+    k.release();
+    k.waitSeconds(0.4);
+    EXPECT_TRUE(near(k.positionOf("Plate"), rest));
+}

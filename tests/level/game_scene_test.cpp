@@ -69,8 +69,11 @@ void stackSixAndHoldThePlate(testkit::TestWorld& tw) {
 
 TEST(GameScene, ThePausePanelCoversAPlateStackedSixHigh) {
     testkit::TestWorld tw(STACKSERVE_CONTENT_DIR);
+    tw.settings().setInt(settings_keys::GuideSeen, 1);
     tw.loadScene("Game");
     tw.frame();
+    EXPECT_NO_FATAL_FAILURE(expectCoversTheLevel(tw, "GoalCard"));  // over the level, under the pause panel
+    tw.tapOn("GoalCard/CardBG");
     stackSixAndHoldThePlate(tw);
     tw.key(host::Key::P);
     ASSERT_TRUE(PauseManager::isPaused);
@@ -84,6 +87,7 @@ TEST(GameScene, TheEndPanelCoversAPlateStackedSixHigh) {
     tw.settings().setInt(settings_keys::CareerGoalBallance, 100);
     tw.loadScene("Game");
     tw.frame();
+    tw.tapOn("GoalCard/CardBG");
     stackSixAndHoldThePlate(tw);
     playFor(tw, 3);
     ASSERT_TRUE(MainGameController::gameIsFinished);
@@ -94,12 +98,14 @@ TEST(GameScene, LoadsCleanlyAndSeatsTheFirstCustomerAfterTwoSeconds) {
     host::LogCapture logs;
     testkit::TestWorld tw(STACKSERVE_CONTENT_DIR);
     tw.settings().setString(settings_keys::GameMode, settings_keys::FreePlay);
+    tw.settings().setInt(settings_keys::GuideSeen, 1);
     tw.loadScene("Game");
     playFor(tw, 1.9);
     EXPECT_TRUE(tw->findAllWithTag("customer").empty());
     playFor(tw, 0.3);
     EXPECT_EQ(tw->findAllWithTag("customer").size(), 1u);
-    EXPECT_EQ(tw.object("HUD/TimeText").require<host::TextMesh>().text, "00 : 03");
+    // The goal card held the clock for its first 2 s.
+    EXPECT_EQ(tw.object("HUD/TimeText").require<host::TextMesh>().text, "00 : 01");
     EXPECT_EQ(problems(logs), std::vector<std::string>{});
 }
 
@@ -139,6 +145,7 @@ TEST(GameScene, BehindTheEndPanelThePlateCanNoLongerBeThrownAway) {
     tw.settings().setInt(settings_keys::CareerGoalBallance, 100);
     tw.loadScene("Game");
     tw.frame();
+    tw.tapOn("GoalCard/CardBG");  // the level starts when its goal card is closed
     tw.pressOn("BunBottomSource");
     tw.moveToObject("ServingPlate");
     tw.release();

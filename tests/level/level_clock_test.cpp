@@ -82,3 +82,23 @@ TEST(LevelHud, ShowsMoneyMadeAndGoalAsPlainNumbers) {
     level.tw.frame();
     EXPECT_EQ(level.text("HUD/MoneyBG/MoneyText"), "-30");
 }
+
+// How far the money is from the goal shows as a bar that fills from its left end.
+TEST(LevelHud, AGoalBarFillsWithTheMoneyMade) {
+    struct Case {
+        int money;
+        float share;
+    };
+    for (Case c : {Case{0, 0}, Case{1250, 0.5f}, Case{2500, 1}, Case{9000, 1}, Case{-30, 0}}) {
+        SCOPED_TRACE(c.money);
+        Level level;
+        level.chooseCareer({.id = 1, .seconds = 60, .goal = 2500});
+        level.open();
+        level.tw.frame();
+        MainGameController::totalMoneyMade = c.money;
+        level.tw.frame();
+        host::Object& bar = level.tw.object("HUD/GoalBar");
+        EXPECT_NEAR(bar.localScale().x, 2 * c.share, 1e-5);
+        EXPECT_NEAR(bar.localPosition().x - bar.localScale().x / 2, -4, 1e-5);  // the left end stays
+    }
+}

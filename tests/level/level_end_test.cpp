@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/text_mesh_controller.h"
 #include "level_world.h"
 
 using leveltest::CareerLevel;
@@ -81,15 +82,35 @@ TEST(LevelEnd, OnlyTheNextLevelToWinMovesTheCareerOnButThePrizeIsPaidEveryTime) 
     }
 }
 
-TEST(LevelEnd, WinningALevelAgainOverwritesItsTime) {
+// The stars come from the stored time, so a replay keeps the best (lowest) one.
+TEST(LevelEnd, WinningALevelAgainKeepsItsBestTime) {
+    struct Case {
+        float storedBefore;
+        double storedAfter;
+    };
+    for (Case c : {Case{12.5f, 12.5}, Case{60.0f, 40.02}}) {
+        SCOPED_TRACE(c.storedBefore);
+        Level level;
+        level.chooseCareer({.id = 4, .seconds = 90, .goal = 30});
+        level.tw.settings().setFloat(settings_keys::levelTime(4), c.storedBefore);
+        level.open();
+        level.playUntil(40);
+        MainGameController::totalMoneyMade = 30;
+        level.tw.frame();
+        ASSERT_TRUE(MainGameController::gameIsFinished);
+        EXPECT_NEAR(level.tw.settings().getFloat(settings_keys::levelTime(4)), c.storedAfter, 0.001);
+    }
+}
+
+// A prize added to a balance near the int limit stays at the limit instead of wrapping round.
+TEST(LevelEnd, ThePrizeSaturatesAtTheIntLimit) {
     Level level;
-    level.chooseCareer({.id = 4, .seconds = 90, .goal = 30});
-    level.tw.settings().setFloat(settings_keys::levelTime(4), 12.5f);
+    level.chooseCareer({.id = 1, .seconds = 90, .goal = 0, .prize = 100});
+    level.tw.settings().setInt(settings_keys::PlayerMoney, 2147483600);
     level.open();
-    level.playUntil(40);
-    MainGameController::totalMoneyMade = 30;
     level.tw.frame();
-    EXPECT_NEAR(level.tw.settings().getFloat(settings_keys::levelTime(4)), 40.02, 0.001);
+    ASSERT_TRUE(MainGameController::gameIsFinished);
+    EXPECT_EQ(level.tw.settings().getInt(settings_keys::PlayerMoney), 2147483647);
 }
 
 TEST(LevelEnd, CareerTimeUpLosesShowsPictureOneAndPlaysTwoSoundsTwoSecondsApart) {
@@ -116,25 +137,34 @@ TEST(LevelEnd, CareerTimeUpLosesShowsPictureOneAndPlaysTwoSoundsTwoSecondsApart)
     expectNothingStored(level, 5);
 }
 
-TEST(LevelEnd, FreePlayGoalIsAnnouncedEveryFrameWhileMetAndTheLevelGoesOn) {
+// Free play goes on past its goal: each time the money newly reaches it, one log line, one
+// win sound and a text on screen; not once per frame while it stays there.
+TEST(LevelEnd, FreePlayGoalIsAnnouncedOnceEachTimeItIsReachedAndTheLevelGoesOn) {
     Level level;
     level.chooseFreePlay();
     level.open();
     level.tw.frame();
     host::LogCapture logs;
     const char* announcement = "Wow, You beat the goal in freeplay mode. But You can continue... :)";
+    auto goalTexts = [&] {
+        int n = 0;
+        for (host::Object* o : level.tw->allObjects())
+            if (auto* t = o->get<TextMeshController>(); t && t->myText == "Goal reached!" && !o->isDestroyed()) ++n;
+        return n;
+    };
     MainGameController::totalMoneyMade = 10000;
     level.tw.frames(60);
-    EXPECT_EQ(logs.count(announcement), 60);
-    // The win clip lasts half a second and is asked for every frame: it starts again each time
-    // it has ended.
-    EXPECT_EQ(playingClip(level), "sounds/win.wav");
-    EXPECT_EQ(level.audio().playCount(), 3);
+    EXPECT_EQ(logs.count(announcement), 1);
+    EXPECT_EQ(level.audio().playCount(), 1);
+    EXPECT_EQ(goalTexts(), 1);
 
     MainGameController::totalMoneyMade -= MainGameController::globalTrashLoss;  // a discard
-    logs.clear();
     level.tw.frames(10);
-    EXPECT_EQ(logs.count(announcement), 0);
+    EXPECT_EQ(logs.count(announcement), 1);
+    MainGameController::totalMoneyMade = 10200;  // reached again
+    level.tw.frames(10);
+    EXPECT_EQ(logs.count(announcement), 2);
+    EXPECT_EQ(level.audio().playCount(), 2);
     EXPECT_FALSE(MainGameController::gameIsFinished);
     EXPECT_FALSE(level.shown("EndPanel"));
     expectNothingStored(level, 0);

@@ -123,13 +123,15 @@ TEST(PauseMenu, PKeyGoingDownAndEscapeGoingUpToggle) {
     }
 }
 
-TEST(PauseMenu, PauseButtonIsIgnoredAfterTheLevelEndsButTheKeysStillPause) {
+TEST(PauseMenu, AfterTheLevelEndsNeitherTheButtonNorTheKeysPause) {
     Level level;
     loseCareerLevel(level);
     level.tw.tapOn("PauseBtn");
     expectRunning(level, 1.0f);
     level.tw.key(host::Key::Escape);
-    expectPaused(level);
+    expectRunning(level, 1.0f);
+    level.tw.key(host::Key::P);
+    expectRunning(level, 1.0f);
 }
 
 TEST(PauseMenu, RestartAndMenuButtonsResumeBeforeLeaving) {
@@ -197,22 +199,25 @@ TEST(PauseMenu, EndPanelButtonsLeadToTheirScenes) {
     }
 }
 
-// The keys still pause after the level has ended, and the end panel's buttons still answer
-// then: the scene they lead to must not start frozen and muted.
-TEST(PauseMenu, LeavingByTheEndPanelWhilePausedHandsBackTimeAndSound) {
+// Once the level has ended the keys do nothing: no pause panel stacks on the end panel, and a
+// tap on the end panel's buttons reaches them, leading on with time and sound running.
+TEST(PauseMenu, AfterTheEndThePauseKeysDoNothing) {
     for (const char* button : {"EndPanel/End-Next", "EndPanel/End-Menu"}) {
         SCOPED_TRACE(button);
         Level level;
         level.chooseCareer({.id = 2, .seconds = 60, .goal = 0});  // won in the first frame
         level.open();
         level.tw.frame();
+        ASSERT_TRUE(MainGameController::gameIsFinished);
+        host::LogCapture logs;
         level.tw.key(host::Key::P);
-        expectPaused(level);
+        level.tw.key(host::Key::Escape);
+        EXPECT_FALSE(logs.contains("Game in Paused..."));
+        expectRunning(level, 1.0f);
         level.tw.tapOn(button);
         EXPECT_EQ(level.tw->find("GameController"), nullptr);
         EXPECT_EQ(level.tw->time().timeScale(), 1.0f);
         EXPECT_EQ(level.tw->listenerVolume(), 1.0f);
-        EXPECT_FALSE(PauseManager::isPaused);
     }
 }
 

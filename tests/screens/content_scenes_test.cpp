@@ -20,6 +20,7 @@ struct Content : testkit::TestWorld {
         world().setLanguage(language);
         loadScene(scene);
         frame();
+        if (world().find("GoalCard")) tapOn("GoalCard/CardBG");  // a level opens with its goal card
     }
     // True when the object's collider lies wholly on the screen.
     bool onScreen(const std::string& name) {
@@ -172,7 +173,10 @@ TEST(ScreenContent, TheLevelTableRisesWithTheLevel) {
         if (id == 1) continue;
         const CareerLevelSetup& before = *levels[id - 1];
         EXPECT_GT(level.careerGoalBallance, before.careerGoalBallance);
-        EXPECT_GE(level.careerAvailableTime, before.careerAvailableTime);
+        // Levels tighten: each one gives no more seconds per coin of its goal than the one before.
+        EXPECT_LE(double(level.careerAvailableTime) / level.careerGoalBallance,
+                  double(before.careerAvailableTime) / before.careerGoalBallance);
+        EXPECT_GE(level.careerAvailableTime, 60);
         EXPECT_GT(level.levelPrize, before.levelPrize);
         EXPECT_GE(level.availableProducts.size(), before.availableProducts.size());
         EXPECT_TRUE(level.canUseCandy || !before.canUseCandy) << "candy allowed, then forbidden again";

@@ -86,3 +86,13 @@ TEST(MoneyController, TheBackButtonLeavesForTheMenuAfterOneSecond) {
     w.waitSeconds(0.04);
     EXPECT_EQ(w.scene(), "Menu");
 }
+
+// Coin sums stay inside the stored int: a balance near the limit is held at the limit.
+TEST(MoneyController, APackOnABalanceNearTheLimitSaturates) {
+    CoinPacks w;
+    w.settings().setInt(settings_keys::PlayerMoney, 2147483600);
+    w.loadScene("BuyCoinPack");
+    w.frame();
+    w.tapOn("coinPack-1");
+    EXPECT_EQ(w.coins(), 2147483647);
+}

@@ -41,6 +41,15 @@ TEST(MenuAds, TheMenuShowsNoBanner) {
     EXPECT_EQ(platform.calls, Calls{});
 }
 
+TEST(MenuAds, ARewardOnABalanceNearTheLimitSaturates) {
+    ScreensWorld w;
+    w.settings().setInt(settings_keys::PlayerMoney, 2147483640);
+    w.loadScene("Menu");
+    w.tapOn("PlayerMoney");
+    w.waitSeconds(1.1);
+    EXPECT_EQ(coins(w), 2147483647);
+}
+
 TEST(MenuAds, ASuccessfulRewardedVideoAddsTwentyCoinsAfterTheWait) {
     ScreensWorld w;  // simulated platform: every video succeeds at once
     w.settings().setInt(settings_keys::PlayerMoney, 100);

@@ -59,17 +59,36 @@ TEST(ShopController, ExactlyThePriceBuysTheItemAndLeavesNothing) {
     EXPECT_EQ(w.text("PlayerMoney/Amount"), "0");
 }
 
-TEST(ShopController, OneCoinBelowThePriceNothingHappens) {
+// Too dear: nothing is bought, but the tap is answered: the item shakes, with a sound.
+TEST(ShopController, OneCoinBelowThePriceTheItemShakesWithASound) {
     Shop w(249);
     long before = w.shopId();
+    const host::Vec3 rest = w.object("shopItem-2").localPosition();
+    host::LogCapture logs;
     w.tapOn("shopItem-2");
-    w.frames(5);
+    EXPECT_EQ(w.plays("Shop"), 1);
+    EXPECT_EQ(w.component<host::AudioSource>("Shop").clip->path, "sounds/denied.wav");
+    EXPECT_TRUE(logs.contains("Not enough coins for shopItem-2: 249 of 250"));
+    w.frames(3);
+    EXPECT_NE(w.object("shopItem-2").localPosition().x, rest.x);  // shaking
+    w.tapOn("shopItem-2");  // again, mid-shake
     EXPECT_EQ(w.object("shopItem-2").localScale().x, 2);  // no press animation
     w.waitSeconds(1.5);
+    EXPECT_EQ(w.object("shopItem-2").localPosition(), rest);  // back in place
     EXPECT_EQ(w.coins(), 249);
     EXPECT_FALSE(w.bought(2));
-    EXPECT_EQ(w.plays("Shop"), 0);
     EXPECT_EQ(w.shopId(), before);  // no reload
+}
+
+// An owned item says so instead of showing a price.
+TEST(ShopController, AnOwnedItemIsMarkedOwnedWithoutAPrice) {
+    ScreensWorld w;
+    w.settings().setInt(settings_keys::shopItem(3), 1);
+    w.loadScene("Shop");
+    w.frame();
+    EXPECT_EQ(w.text("shopItem-3/Price"), "Owned");
+    EXPECT_EQ(w.text("shopItem-1/Price"), "100");
+    EXPECT_EQ(w.text("shopItem-2/Price"), "250");
 }
 
 TEST(ShopController, ABoughtItemIsGreenAndIgnoresTapsAfterTheReload) {

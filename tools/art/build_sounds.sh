@@ -11,4 +11,7 @@ bash "$HERE/make_sounds.sh" "$CONTENT" \
   sounds/customers/trash.wav=trash_plate sounds/kitchen/burn.wav=overburn \
   sounds/kitchen/coffee.wav=process sounds/kitchen/fry.wav=fry sounds/kitchen/pick.wav=pick \
   sounds/kitchen/ready.wav=ready sounds/screens/back.wav=back sounds/screens/coins.wav=coins \
-  sounds/screens/tap.wav=tap
+  sounds/screens/tap.wav=tap sounds/kitchen/not_yet.wav=nope sounds/kitchen/puff.wav=puff \
+  sounds/screens/denied.wav=nope \
+  sounds/level/result_star.wav=result_star sounds/level/result_tally.wav=result_tally \
+  sounds/level/result_prize.wav=result_prize

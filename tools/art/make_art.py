@@ -404,6 +404,40 @@ def coin(W, H):
     return finish(a, w, h, W, H)
 
 
+def puff(W, H):
+    """A small grey-white cloud: where an item went that nothing took."""
+    w, h = S(W), S(H)
+    a = canvas(w, h)
+    blobs = [(.5, .55, .26), (.3, .6, .18), (.7, .6, .18), (.4, .38, .17), (.62, .4, .16), (.5, .72, .15)]
+    a += layer(w, h, *[fill("#d8d4cc", "#8a8276", w * .02) + draw(f"circle {w*x},{h*y} {w*x+w*r},{h*y}") for x, y, r in blobs])
+    a += layer(w, h, *[fill("#f4f2ee") + draw(f"circle {w*x},{h*y} {w*x+w*r*.8},{h*y}") for x, y, r in blobs])
+    a += fill("#ffffffb0") + draw(f"circle {w*.44},{h*.44} {w*.52},{h*.44}")
+    return finish(a, w, h, W, H)
+
+
+def clock_icon(W, H):
+    w, h = S(W), S(H)
+    a = canvas(w, h)
+    a += fill("#fafafa", OUTLINE, w * .06) + draw(f"circle {w*.5},{h*.5} {w*.5},{h*.07}")
+    for k in range(12):
+        ang = k * math.pi / 6
+        x, y = w * .5 + math.sin(ang) * w * .33, h * .5 - math.cos(ang) * h * .33
+        a += fill(OUTLINE) + draw(f"circle {x},{y} {x + w*.025},{y}")
+    a += fill("none", OUTLINE, w * .07) + draw(f"line {w*.5},{h*.5} {w*.5},{h*.24}")
+    a += fill("none", "#d2392e", w * .06) + draw(f"line {w*.5},{h*.5} {w*.7},{h*.6}")
+    a += fill(OUTLINE) + draw(f"circle {w*.5},{h*.5} {w*.56},{h*.5}")
+    return finish(a, w, h, W, H)
+
+
+def goal_icon(W, H):
+    """A target: the money to make."""
+    w, h = S(W), S(H)
+    a = canvas(w, h)
+    for r, c in ((.46, "#d2392e"), (.34, "#fafafa"), (.22, "#d2392e"), (.1, "#fafafa")):
+        a += fill(c, OUTLINE if r == .46 else None, w * .04) + draw(f"circle {w*.5},{h*.5} {w*.5 + w*r},{h*.5}")
+    return finish(a, w, h, W, H)
+
+
 def button(W, H, label, color="#3db34a", dark="#1f6f2a", text="#ffffff", icon=None):
     w, h = S(W), S(H)
     r = min(w, h) * .3
@@ -735,3 +769,16 @@ def strip(W, H, top, bottom, line=None, grass=False):
             x = i * 24
             a += fill("#5aa83a") + draw(f"polygon {x},{h*.1} {x+6},{h*.28} {x+12},{h*.1}")
     return a
+
+
+def pointing_hand(W, H):
+    """The guide's hand: a glove-white hand pointing up, its fingertip at the top middle."""
+    w, h = S(W), S(H)
+    a = canvas(w, h)
+    a += fill("#ffffff", OUTLINE, w * .035)
+    a += draw(f"roundrectangle {w*.40},{h*.04} {w*.60},{h*.62} {w*.1},{w*.1}")       # the pointing finger
+    a += draw(f"roundrectangle {w*.22},{h*.42} {w*.86},{h*.96} {w*.16},{w*.16}")     # the fist
+    a += draw(f"roundrectangle {w*.08},{h*.50} {w*.34},{h*.78} {w*.12},{w*.12}")     # the thumb
+    a += fill("none", OUTLINE, w * .025)
+    a += draw(f"line {w*.60},{h*.60} {w*.82},{h*.60}") + draw(f"line {w*.60},{h*.75} {w*.82},{h*.75}")
+    return finish(a, w, h, W, H)

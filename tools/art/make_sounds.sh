@@ -111,6 +111,32 @@ back() {
   tone $T/b.wav 0.05 pinknoise fade q 0.001 0.03 0.028 highpass 2000 vol 0.4
   sox -m $T/a.wav $T/b.wav "$1" vol 0.8
 }
+# Not yet, or not possible: a soft low double knock (a press on a patty still cooking, a shop
+# item too dear).
+nope() {
+  tone $T/a.wav 0.07 sine 330:250 fade q 0.002 0.07 0.05 vol 0.7
+  sox -n $R $T/gap.wav trim 0 0.05
+  sox $T/a.wav $T/gap.wav $T/a.wav "$1"
+}
+# Gone in a puff: a short airy whoosh, falling (an item dropped where nothing takes it).
+puff() {
+  tone $T/p.wav 0.28 pinknoise fade q 0.01 0.28 0.2 bandpass 1400 900 vol 0.7
+  tone $T/s.wav 0.28 sine 700:250 fade q 0.005 0.28 0.2 vol 0.2
+  sox -m $T/p.wav $T/s.wav "$1"
+}
+# The result panel: a star lands (a bright chime, rising with each star is left to the player's
+# ear), the money counts up (a short tick), the prize drops into the coins (a two-note ring).
+result_star() {
+  tone $T/a.wav 0.35 sine 1760 sine 2637 fade q 0.002 0.35 0.3 vol 0.5
+  tone $T/b.wav 0.35 triangle 880 fade q 0.002 0.35 0.3 vol 0.3
+  sox -m $T/a.wav $T/b.wav "$1" vol 0.9
+}
+result_tally() { tone "$1" 0.05 square 1200 fade q 0.001 0.05 0.04 lowpass 2500 vol 0.4; }
+result_prize() {
+  tone $T/a.wav 0.12 sine 1318.5 fade q 0.002 0.12 0.05 vol 0.6
+  tone $T/b.wav 0.45 sine 1975.5 sine 3951 fade q 0.002 0.45 0.4 vol 0.5
+  sox $T/a.wav $T/b.wav "$1"
+}
 
 # Each remaining argument is NAME=GENERATOR, e.g. sounds/pick.wav=pick
 for entry in "${@:2}"; do

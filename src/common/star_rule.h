@@ -1,0 +1,15 @@
+// The career's one star rule, shared by the career map (the rating on a level button) and the
+// level's result panel (the stars of this win): seconds left on the clock at the win give 3
+// stars above 60, 2 above 30, 1 above 0, else 0.
+#pragma once
+
+namespace star_rule {
+
+inline int starsFor(float secondsLeft) {
+    if (secondsLeft > 60) return 3;
+    if (secondsLeft > 30) return 2;
+    if (secondsLeft > 0) return 1;
+    return 0;
+}
+
+}  // namespace star_rule

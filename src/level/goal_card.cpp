@@ -1,0 +1,97 @@
+#include "level/goal_card.h"
+
+#include "common/level_state.h"
+#include "common/pointer_rules.h"
+#include "common/settings_keys.h"
+#include "common/text_keys.h"
+#include "level/main_game_controller.h"
+
+void GoalCard::describe(host::Fields<GoalCard>& f) {
+    f.field("goalLabel", &GoalCard::goalLabel);
+    f.field("timeLabel", &GoalCard::timeLabel);
+    f.field("productSlots", &GoalCard::productSlots);
+    f.field("productPictures", &GoalCard::productPictures);
+    f.field("showSeconds", &GoalCard::showSeconds);
+}
+
+// The level controller has set the mode, goal and time in its creation step.
+void GoalCard::onStart() {
+    ++levelState.clockHolds;
+    ++levelState.customerHolds;
+    showing_ = true;
+    fillIn();
+    startTask(show(), "goalCard");
+}
+
+std::vector<int> GoalCard::levelProducts() const {
+    std::vector<int> products;
+    auto& settings = world().settings();
+    if (MainGameController::gameMode == settings_keys::Career) {
+        int listed = settings.getInt(settings_keys::AvailableProducts, 0);
+        for (int k = 0; k < listed; ++k) products.push_back(settings.getInt(settings_keys::careerProduct(k), 0));
+    } else {
+        for (std::size_t n = 1; n <= productPictures.size(); ++n) products.push_back(int(n));
+    }
+    return products;
+}
+
+void GoalCard::fillIn() {
+    const bool career = MainGameController::gameMode == settings_keys::Career;
+    const host::Strings& strings = world().strings();
+    const std::string goal = std::to_string(MainGameController::requiredBalance);
+    const std::string goalLine = strings.text(career ? text_keys::goalCareer : text_keys::goalFreePlay, {goal});
+    std::string timeLine = strings.text(text_keys::goalNoTime);
+    if (career) {
+        const int seconds = world().settings().getInt(settings_keys::CareerAvailableTime, 0);
+        timeLine = strings.text(text_keys::goalTime, {MainGameController::formatClock(seconds / 60, seconds % 60)});
+    }
+    if (goalLabel) goalLabel->text = goalLine;
+    if (timeLabel) timeLabel->text = timeLine;
+
+    std::string productsLine;
+    const std::vector<int> products = levelProducts();
+    std::vector<host::Object*> shown;
+    for (std::size_t i = 0; i < productSlots.size(); ++i) {
+        if (!productSlots[i]) continue;
+        const int n = i < products.size() ? products[i] : 0;
+        const bool known = n >= 1 && std::size_t(n) <= productPictures.size();
+        productSlots[i]->object().setActive(known);
+        if (!known) continue;
+        productSlots[i]->material().mainTexture = productPictures[std::size_t(n - 1)];
+        shown.push_back(&productSlots[i]->object());
+    }
+    centre(shown);
+    for (int n : products) productsLine += (productsLine.empty() ? "" : ",") + std::to_string(n);
+    host::log::debug("Goal card: " + goalLine + " / " + timeLine + " / products " + productsLine);
+}
+
+// The pictures shown sit in a row centred on the card, as far apart as the first two slots.
+void GoalCard::centre(const std::vector<host::Object*>& shown) {
+    if (productSlots.size() < 2 || !productSlots[0] || !productSlots[1]) return;
+    const float step = productSlots[1]->object().localPosition().x - productSlots[0]->object().localPosition().x;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        host::Vec3 p = shown[i]->localPosition();
+        p.x = (float(i) - float(shown.size() - 1) / 2) * step;
+        shown[i]->setLocalPosition(p);
+    }
+}
+
+host::Task GoalCard::show() {
+    float shown = 0;
+    // The frame the level opens in may carry the press that chose it: only later taps close.
+    co_await host::nextFrame();
+    while (shown < showSeconds && !pointer_rules::pressed(world().input(), pointer_rules::Phase::Ended)) {
+        shown += world().time().deltaTime();
+        co_await host::nextFrame();
+    }
+    close();
+}
+
+void GoalCard::close() {
+    if (!showing_) return;
+    showing_ = false;
+    --levelState.clockHolds;
+    --levelState.customerHolds;
+    host::log::debug("Goal card closed");
+    object().setActive(false);
+}

@@ -1,0 +1,237 @@
+// What opens and closes a level of the shipped scene (content/scenes/Game.json), played through
+// the camera as a player would: the goal card, the first-level guide (followed by a player who
+// does only what its hints say), and the result panel at the end.
+#include <gtest/gtest.h>
+
+#include "common/level_state.h"
+#include "common/settings_keys.h"
+#include "level/level_guide.h"
+#include "level/main_game_controller.h"
+#include "screens/heart_beat_animation_effect.h"
+#include "testkit/test_world.h"
+
+namespace {
+
+struct Career {
+    int id = 5;
+    int seconds = 90;
+    int goal = 100;
+    int prize = 40;
+    std::vector<int> products = {1, 3};
+};
+
+class Openers : public ::testing::Test {
+protected:
+    testkit::TestWorld tw{STACKSERVE_CONTENT_DIR};
+    host::LogCapture logs;
+
+    void chooseCareer(const Career& c) {
+        auto& s = tw.settings();
+        s.setString(settings_keys::GameMode, settings_keys::Career);
+        s.setInt(settings_keys::CareerLevelID, c.id);
+        s.setInt(settings_keys::CareerAvailableTime, c.seconds);
+        s.setInt(settings_keys::CareerGoalBallance, c.goal);
+        s.setInt(settings_keys::CareerPrize, c.prize);
+        s.setInt(settings_keys::AvailableProducts, int(c.products.size()));
+        for (std::size_t i = 0; i < c.products.size(); ++i) s.setInt(settings_keys::careerProduct(int(i)), c.products[i]);
+    }
+    std::string text(const std::string& path) { return tw.object(path).require<host::TextMesh>().text; }
+    bool active(const std::string& path) { return tw->find(path) != nullptr; }  // finds active objects only
+    double since() { return tw->time().timeSinceLevelLoadExact(); }
+    void playFor(double seconds) {
+        const double until = since() + seconds;
+        while (since() < until - 1e-6) tw.frame();
+    }
+    // Found while it runs: a finished guide switches its object off.
+    LevelGuide& guide() {
+        if (!guide_) guide_ = &tw.object("Guide").require<LevelGuide>();
+        return *guide_;
+    }
+    LevelGuide* guide_ = nullptr;
+
+    // A player who does only what the guide's hint says: drags from the object the hand starts
+    // at to the one it points at, or waits a frame. Returns the hints it followed.
+    std::vector<std::string> followTheGuide(double limitSeconds) {
+        std::vector<std::string> followed;
+        while (guide().isRunning() && since() < limitSeconds) {
+            const LevelGuide::Step step = guide().currentStep();
+            host::Object* from = step.from.empty() ? nullptr : tw->find(step.from);
+            host::Object* to = step.to.empty() ? nullptr : tw->find(step.to);
+            if (!from || !to) {
+                tw.frame();
+                continue;
+            }
+            followed.push_back(step.hint);
+            const host::Vec3 target = to->position();
+            tw.pressOn(step.from);
+            tw.moveToWorld(target);
+            tw.moveToWorld(target);
+            tw.release();
+            tw.frame();
+        }
+        return followed;
+    }
+};
+
+// --- the goal card -----------------------------------------------------------------------------
+
+TEST_F(Openers, TheGoalCardShowsTheCareerLevelAndHoldsTheClockUntilTapped) {
+    chooseCareer({});
+    tw.loadScene("Game");
+    tw.frame();
+    EXPECT_EQ(text("GoalCard/Goal"), "Earn 100 coins");
+    EXPECT_EQ(text("GoalCard/Time"), "in 01 : 30");
+    EXPECT_TRUE(active("GoalCard/Product1"));
+    EXPECT_TRUE(active("GoalCard/Product2"));
+    EXPECT_FALSE(active("GoalCard/Product3"));  // the level has two products
+    EXPECT_TRUE(logs.contains("Goal card: Earn 100 coins / in 01 : 30 / products 1,3"));
+
+    playFor(1.0);
+    EXPECT_EQ(MainGameController::gameTime, 90);  // the clock waits for the card
+    EXPECT_TRUE(tw->findAllWithTag("customer").empty());
+    tw.tapOn("GoalCard/CardBG");
+    EXPECT_FALSE(active("GoalCard"));
+    playFor(9.5);
+    EXPECT_EQ(MainGameController::gameTime, 80);  // 9.5 s of clock since the card closed
+    EXPECT_FALSE(tw->findAllWithTag("customer").empty());
+}
+
+TEST_F(Openers, TheGoalCardClosesByItselfAfterTwoSecondsAndFreePlayHasItsOwn) {
+    tw.settings().setString(settings_keys::GameMode, settings_keys::FreePlay);
+    tw.settings().setInt(settings_keys::GuideSeen, 1);
+    tw.loadScene("Game");
+    tw.frame();
+    EXPECT_EQ(text("GoalCard/Goal"), "Free play: earn 10000 coins");
+    EXPECT_EQ(text("GoalCard/Time"), "No time limit");
+    for (int n = 1; n <= 5; ++n) EXPECT_TRUE(active("GoalCard/Product" + std::to_string(n))) << n;
+    playFor(1.9);
+    EXPECT_TRUE(active("GoalCard"));
+    playFor(0.2);
+    EXPECT_FALSE(active("GoalCard"));
+    EXPECT_NEAR(levelState.heldSeconds, 2.06, 0.03);
+}
+
+TEST_F(Openers, TheGoalCardAndTheGuideSpeakTheChosenLanguage) {
+    tw.settings().setString(settings_keys::Language, "zh");
+    chooseCareer({.id = 1, .seconds = 90, .goal = 100, .prize = 0, .products = {1}});
+    tw.loadScene("Game");
+    tw.frame();
+    EXPECT_EQ(text("GoalCard/Goal"), "赚取 100 金币");
+    EXPECT_EQ(text("GoalCard/Time"), "限时 01 : 30");
+    tw.tapOn("GoalCard/CardBG");
+    playFor(6);  // the first customer sits
+    EXPECT_EQ(text("Guide/HintPlate/Hint"), "拿起下层面包，放到盘子上");
+    EXPECT_EQ(text("Guide/Skip/Label"), "跳过");
+}
+
+// --- the first-level guide -------------------------------------------------------------------------
+
+TEST_F(Openers, APlayerFollowingOnlyTheGuideServesTheFirstOrderWhileTheClockWaits) {
+    chooseCareer({.id = 1, .seconds = 60, .goal = 1000, .prize = 0, .products = {1, 2, 3, 4, 5}});
+    tw.loadScene("Game");
+    tw.frame();
+    ASSERT_TRUE(guide().isRunning());
+    const std::vector<std::string> followed = followTheGuide(120);
+
+    ASSERT_FALSE(guide().isRunning()) << "the guide did not finish";
+    EXPECT_TRUE(logs.contains("Guide: done"));
+    ASSERT_GE(followed.size(), 3u);
+    EXPECT_EQ(followed.front(), "Take the bottom bun and put it on the plate");
+    EXPECT_EQ(followed.back(), "Drag the plate to the customer");
+    EXPECT_GT(MainGameController::totalMoneyMade, 0);
+    EXPECT_EQ(tw->findAllWithTag("customer").size(), 1u);  // nobody else came meanwhile
+    EXPECT_EQ(text("HUD/TimeText"), "01 : 00");            // and the clock stood still
+    EXPECT_EQ(tw.settings().getInt(settings_keys::GuideSeen, 0), 1);
+
+    playFor(5);  // now the level runs on its own
+    EXPECT_EQ(text("HUD/TimeText"), "00 : 55");
+}
+
+TEST_F(Openers, TheGuideCanBeSkippedAndIsThenNotShownAgain) {
+    tw.settings().setString(settings_keys::GameMode, settings_keys::FreePlay);
+    tw.loadScene("Game");
+    tw.frame();
+    tw.tapOn("GoalCard/CardBG");
+    playFor(4);
+    EXPECT_EQ(levelState.clockHolds, 1);  // the guide holds the clock
+    tw.tapOn("Guide/Skip");
+    EXPECT_TRUE(logs.contains("Guide: skipped"));
+    EXPECT_EQ(levelState.clockHolds, 0);
+    EXPECT_EQ(levelState.customerHolds, 0);
+    EXPECT_EQ(tw.settings().getInt(settings_keys::GuideSeen, 0), 1);
+
+    tw.loadScene("Game");
+    tw.frame();
+    EXPECT_FALSE(active("Guide"));
+}
+
+TEST_F(Openers, TheGuideIsDueOnlyInFreePlayAndTheFirstCareerLevelAndTheMenuArmsItAgain) {
+    struct Case {
+        const char* mode;
+        int level;
+        int seen;
+        bool due;
+    };
+    const Case cases[] = {{"FREEPLAY", 0, 0, true}, {"CAREER", 1, 0, true}, {"CAREER", 2, 0, false},
+                          {"CAREER", 1, 1, false}, {"FREEPLAY", 0, 1, false}};
+    for (const Case& c : cases) {
+        auto& s = tw.settings();
+        s.setString(settings_keys::GameMode, c.mode);
+        s.setInt(settings_keys::CareerLevelID, c.level);
+        s.setInt(settings_keys::GuideSeen, c.seen);
+        EXPECT_EQ(LevelGuide::isDue(s), c.due) << c.mode << " " << c.level << " seen " << c.seen;
+    }
+    tw.settings().setInt(settings_keys::GuideSeen, 1);
+    tw.loadScene("Menu");
+    tw.frame();
+    tw.tapOn("GuideBtn");
+    EXPECT_EQ(tw.settings().getInt(settings_keys::GuideSeen, 1), 0);
+    EXPECT_EQ(text("GuideBtn/Label"), "Guide: on");
+}
+
+// --- the result panel -------------------------------------------------------------------------------
+
+TEST_F(Openers, AWonLevelTellsItsStarsMoneyAndPrizeOneAfterTheOther) {
+    tw.settings().setInt(settings_keys::PlayerMoney, 500);
+    chooseCareer({.id = 5, .seconds = 90, .goal = 0, .prize = 40});  // goal 0: won in the first frame
+    tw.loadScene("Game");
+    tw.frame();
+    ASSERT_TRUE(MainGameController::gameIsFinished);
+    EXPECT_EQ(text("EndPanel/ResultMoney"), "");
+    EXPECT_FALSE(active("EndPanel/ResultStars"));
+    playFor(0.5);
+    EXPECT_TRUE(active("EndPanel/ResultStars"));  // the first star
+    playFor(3);
+    EXPECT_TRUE(logs.contains("Result: 3 stars"));  // 90 s left: the career map's rule gives 3
+    EXPECT_EQ(text("EndPanel/ResultMoney"), "Money 0 / goal 0");
+    EXPECT_EQ(text("EndPanel/ResultPrize"), "+40 coins: 540");
+}
+
+TEST_F(Openers, ALostLevelTellsHowFarFromTheGoalThePlayerWas) {
+    chooseCareer({.id = 5, .seconds = 2, .goal = 300, .prize = 40});
+    tw.loadScene("Game");
+    tw.frame();
+    tw.tapOn("GoalCard/CardBG");
+    while (!MainGameController::gameIsFinished && since() < 10) tw.frame();
+    ASSERT_TRUE(MainGameController::gameIsFinished);
+    playFor(3);
+    EXPECT_EQ(text("EndPanel/ResultMoney"), "Money 0 / goal 300");
+    EXPECT_EQ(text("EndPanel/ResultPrize"), "300 short of the goal");
+    EXPECT_FALSE(logs.containsSubstring("stars"));
+}
+
+TEST_F(Openers, AfterAWinNextLeadsToTheMapWhereTheNewlyOpenedLevelPulses) {
+    tw.settings().setInt(settings_keys::UserLevelAdvance, 2);
+    chooseCareer({.id = 3, .seconds = 90, .goal = 0, .prize = 40});
+    tw.loadScene("Game");
+    tw.frame();
+    ASSERT_TRUE(MainGameController::gameIsFinished);
+    playFor(3);
+    tw.tapOn("EndPanel/End-Next");
+    tw.frames(3);
+    ASSERT_EQ(tw->activeSceneName(), "LevelSelection");
+    EXPECT_TRUE(tw.object("Pages/Page-1/Level-4").require<HeartBeatAnimationEffect>().enabled());
+    EXPECT_FALSE(tw.object("Pages/Page-1/Level-3").require<HeartBeatAnimationEffect>().enabled());
+}
+
+}  // namespace
