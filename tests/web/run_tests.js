@@ -47,6 +47,19 @@ async function intoLevelOne(page) {
   await b.frames(page, 3);
   await b.tapObject(page, 'Pages/Page-1/Level-1');
   await b.until(page, 'level 1', async () => (await b.sceneOf(page)) === 'Game', 20000);
+  await closeLevelOpeners(page, (name) => b.tapObject(page, name));
+}
+
+// Level 1 opens with its goal card (a tap closes it) and, the first time, the guide (its Skip
+// button ends it): the tests below play the level themselves.
+async function closeLevelOpeners(page, tapObject) {
+  await b.frames(page, 3);
+  await tapObject('GoalCard/CardBG');
+  await b.frames(page, 5);
+  if ((await b.screenPoint(page, 'Guide/Skip')).missing === undefined) {
+    await tapObject('Guide/Skip');
+    await b.frames(page, 5);
+  }
 }
 
 // --- tests -----------------------------------------------------------------------------------
@@ -110,6 +123,11 @@ test('the mouse works too: a click opens the career map, a mouse drag lands an i
   const lat = await b.toPage(page, l, l);
   await page.mouse.click(lat.x, lat.y, { delay: 60 });
   await b.until(page, 'level 1', async () => (await b.sceneOf(page)) === 'Game', 20000);
+  await closeLevelOpeners(page, async (name) => {
+    const q = await b.screenPoint(page, name);
+    const qat = await b.toPage(page, q, q);
+    await page.mouse.click(qat.x, qat.y, { delay: 60 });
+  });
   await b.frames(page, 5);
   const k = await b.kitchen(page);
   const source = Object.values(k.sources).find((s) => !s.needsProcess && s.canCreate);
