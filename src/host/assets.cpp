@@ -84,7 +84,7 @@ constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 
-AudioClipRef decodeWav(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+AudioClipRef decodeWav(const std::string& path, const std::vector<std::uint8_t>& bytes, bool withSamples) {
     auto fail = [&](const std::string& why) { return AssetError(path + ": " + why); };
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         throw fail("not a WAV file (no RIFF/WAVE header)");
@@ -127,6 +127,8 @@ AudioClipRef decodeWav(const std::string& path, const std::vector<std::uint8_t>&
     clip->sampleRate = int(rate);
     clip->channels = channels;
     std::size_t bytesPerSample = bits / 8;
+    clip->lengthSeconds = double(dataSize) / (double(rate) * channels * double(bytesPerSample));
+    if (!withSamples) return clip;
     std::size_t count = dataSize / bytesPerSample;
     clip->samples.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -142,7 +144,6 @@ AudioClipRef decodeWav(const std::string& path, const std::vector<std::uint8_t>&
             clip->samples[i] = std::clamp(v, -1.0f, 1.0f);
         }
     }
-    clip->lengthSeconds = double(dataSize) / (double(rate) * channels * double(bytesPerSample));
     return clip;
 }
 
@@ -176,7 +177,7 @@ TextureRef Assets::texture(const std::string& path) {
 
 AudioClipRef Assets::audioClip(const std::string& path) {
     if (auto c = cached(clips_, path)) return c;
-    auto c = decodeWav(path, readBytes(resolve(path), path, kAssetFileLimit));
+    auto c = decodeWav(path, readBytes(resolve(path), path, kAssetFileLimit), soundSamples_);
     clips_.emplace_back(path, c);
     return c;
 }
