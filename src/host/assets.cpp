@@ -162,7 +162,8 @@ Assets::Assets(std::string contentDir) : contentDir_(std::move(contentDir)) {}
 
 std::string Assets::resolve(const std::string& relative) const {
     try {
-        return contentFilePath(contentDir_, relative);
+        if (canonicalFolder_.empty()) canonicalFolder_ = canonicalContentFolder(contentDir_);
+        return contentFilePath(contentDir_, canonicalFolder_, relative);
     } catch (const FileReadError& e) {
         throw AssetError(relative + ": " + e.what());
     }

@@ -71,6 +71,7 @@ public:
 private:
     std::string contentDir_;
     bool soundSamples_ = true;
+    mutable std::string canonicalFolder_;  // resolved at the first file
     std::vector<std::pair<std::string, TextureRef>> textures_;
     std::vector<std::pair<std::string, AudioClipRef>> clips_;
     std::vector<std::pair<std::string, FontRef>> fonts_;

@@ -28,6 +28,11 @@ std::string readFileBounded(const std::string& path, std::size_t limit);
 // The full path of `relative` inside `contentDir`. Refuses (FileReadError) an empty or absolute
 // path and one that leaves the folder, through ".." or a symbolic link.
 std::string contentFilePath(const std::string& contentDir, const std::string& relative);
+// The same with the folder already resolved by canonicalContentFolder(contentDir), for a reader
+// of many files (resolving the folder costs a system call per part of its path).
+std::string contentFilePath(const std::string& contentDir, const std::string& canonicalFolder,
+                            const std::string& relative);
+std::string canonicalContentFolder(const std::string& contentDir);  // throws FileReadError
 
 // How deeply arrays and objects nest in JSON text (strings skipped), stopping early once past
 // `stopAbove`. Checked before parsing: deep nesting would exhaust the stack of whatever walks the
