@@ -13,9 +13,10 @@ namespace host {
 
 namespace {
 
-std::vector<std::uint8_t> readBytes(const std::string& full, const std::string& shown, std::size_t limit) {
+std::vector<std::uint8_t> readBytes(const std::string& full, const std::string& shown, std::size_t limit,
+                                    std::size_t firstBytes = SIZE_MAX) {
     try {
-        std::string bytes = readFileBounded(full, limit);
+        std::string bytes = readFileBounded(full, limit, firstBytes);
         return {bytes.begin(), bytes.end()};
     } catch (const FileReadError& e) {
         throw AssetError(shown + ": " + e.what() + " (looked for " + full + ")");
@@ -149,8 +150,10 @@ AudioClipRef decodeWav(const std::string& path, const std::vector<std::uint8_t>&
 
 // --- fonts --------------------------------------------------------------------------------------
 
+constexpr std::size_t kFontHeaderBytes = 12;
+
 bool looksLikeFont(const std::vector<std::uint8_t>& b) {
-    if (b.size() < 12) return false;
+    if (b.size() < kFontHeaderBytes) return false;
     static const std::uint8_t trueType[4] = {0, 1, 0, 0};
     return std::memcmp(b.data(), trueType, 4) == 0 || std::memcmp(b.data(), "true", 4) == 0 ||
            std::memcmp(b.data(), "OTTO", 4) == 0 || std::memcmp(b.data(), "ttcf", 4) == 0;
@@ -185,7 +188,8 @@ AudioClipRef Assets::audioClip(const std::string& path) {
 
 FontRef Assets::font(const std::string& path) {
     if (auto f = cached(fonts_, path)) return f;
-    if (!looksLikeFont(readBytes(resolve(path), path, kAssetFileLimit))) throw AssetError(path + ": not a TrueType/OpenType font");
+    // Only the header is checked: the file is megabytes that the text drawing reads itself.
+    if (!looksLikeFont(readBytes(resolve(path), path, kAssetFileLimit, kFontHeaderBytes))) throw AssetError(path + ": not a TrueType/OpenType font");
     auto f = std::make_shared<Font>();
     f->path = path;
     fonts_.emplace_back(path, f);

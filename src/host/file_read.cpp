@@ -37,7 +37,7 @@ std::string kindOf(mode_t mode) {
 
 }  // namespace
 
-std::string readFileBounded(const std::string& path, std::size_t limit) {
+std::string readFileBounded(const std::string& path, std::size_t limit, std::size_t firstBytes) {
     // O_NONBLOCK: opening a pipe with no writer must not wait; regular files ignore it.
     FileHandle file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0) {
@@ -49,7 +49,7 @@ std::string readFileBounded(const std::string& path, std::size_t limit) {
     if (!S_ISREG(st.st_mode)) throw FileReadError("is " + kindOf(st.st_mode) + ", not a file");
     if (std::size_t(st.st_size) > limit)
         throw FileReadError("is " + std::to_string(st.st_size) + " bytes, more than the limit of " + sizeText(limit));
-    std::string text(std::size_t(st.st_size), '\0');
+    std::string text(std::min(std::size_t(st.st_size), firstBytes), '\0');
     std::size_t got = 0;
     // A file that grows while it is read is read up to its size at the start (and the limit).
     while (got < text.size()) {
