@@ -75,6 +75,7 @@ LevelRun playLevel(const AutoplayOptions& o, std::optional<app::CareerLevel> car
     setup.dataDir = o.dataDir;
     setup.seed = o.seed;
     setup.fixedDelta = o.delta;
+    setup.soundSamples = false;
     auto worldOwner = app::makeGameWorld(setup);
     host::World& world = *worldOwner;
     if (career)

@@ -37,6 +37,7 @@ std::unique_ptr<host::World> makeGameWorld(const GameWorldSetup& setup) {
     // backend asks the desktop).
     world->strings().setLanguage(host::systemLanguage());
     auto files = std::make_shared<host::SceneFiles>(setup.contentDir);
+    if (!setup.soundSamples) files->assets().skipSoundSamples();
     if (setup.sceneFile.empty())
         world->setSceneSource(files);
     else

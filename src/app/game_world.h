@@ -25,6 +25,7 @@ struct GameWorldSetup {
     std::string sceneFile;
     std::string sceneFileName;
     std::vector<SettingWrite> settings;  // written in order, before any scene loads
+    bool soundSamples = true;  // false where nothing plays sound: clips keep only their lengths
 };
 
 // A world ready to load its first scene.

@@ -106,6 +106,7 @@ private:
         setup.appVersion = options_.appVersion;
         setup.fixedDelta = options_.delta;
         setup.settings = options_.settings;
+        setup.soundSamples = false;
         std::string scene = options_.sceneName;
         if (!options_.sceneFile.empty()) {
             if (!options_.sceneNameGiven) scene = std::filesystem::path(options_.sceneFile).stem().string();

@@ -13,9 +13,10 @@ namespace host {
 
 namespace {
 
-std::vector<std::uint8_t> readBytes(const std::string& full, const std::string& shown, std::size_t limit) {
+std::vector<std::uint8_t> readBytes(const std::string& full, const std::string& shown, std::size_t limit,
+                                    std::size_t firstBytes = SIZE_MAX) {
     try {
-        std::string bytes = readFileBounded(full, limit);
+        std::string bytes = readFileBounded(full, limit, firstBytes);
         return {bytes.begin(), bytes.end()};
     } catch (const FileReadError& e) {
         throw AssetError(shown + ": " + e.what() + " (looked for " + full + ")");
@@ -84,7 +85,7 @@ constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 
-AudioClipRef decodeWav(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+AudioClipRef decodeWav(const std::string& path, const std::vector<std::uint8_t>& bytes, bool withSamples) {
     auto fail = [&](const std::string& why) { return AssetError(path + ": " + why); };
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         throw fail("not a WAV file (no RIFF/WAVE header)");
@@ -127,6 +128,8 @@ AudioClipRef decodeWav(const std::string& path, const std::vector<std::uint8_t>&
     clip->sampleRate = int(rate);
     clip->channels = channels;
     std::size_t bytesPerSample = bits / 8;
+    clip->lengthSeconds = double(dataSize) / (double(rate) * channels * double(bytesPerSample));
+    if (!withSamples) return clip;
     std::size_t count = dataSize / bytesPerSample;
     clip->samples.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -142,14 +145,15 @@ AudioClipRef decodeWav(const std::string& path, const std::vector<std::uint8_t>&
             clip->samples[i] = std::clamp(v, -1.0f, 1.0f);
         }
     }
-    clip->lengthSeconds = double(dataSize) / (double(rate) * channels * double(bytesPerSample));
     return clip;
 }
 
 // --- fonts --------------------------------------------------------------------------------------
 
+constexpr std::size_t kFontHeaderBytes = 12;
+
 bool looksLikeFont(const std::vector<std::uint8_t>& b) {
-    if (b.size() < 12) return false;
+    if (b.size() < kFontHeaderBytes) return false;
     static const std::uint8_t trueType[4] = {0, 1, 0, 0};
     return std::memcmp(b.data(), trueType, 4) == 0 || std::memcmp(b.data(), "true", 4) == 0 ||
            std::memcmp(b.data(), "OTTO", 4) == 0 || std::memcmp(b.data(), "ttcf", 4) == 0;
@@ -161,7 +165,8 @@ Assets::Assets(std::string contentDir) : contentDir_(std::move(contentDir)) {}
 
 std::string Assets::resolve(const std::string& relative) const {
     try {
-        return contentFilePath(contentDir_, relative);
+        if (canonicalFolder_.empty()) canonicalFolder_ = canonicalContentFolder(contentDir_);
+        return contentFilePath(contentDir_, canonicalFolder_, relative);
     } catch (const FileReadError& e) {
         throw AssetError(relative + ": " + e.what());
     }
@@ -176,14 +181,15 @@ TextureRef Assets::texture(const std::string& path) {
 
 AudioClipRef Assets::audioClip(const std::string& path) {
     if (auto c = cached(clips_, path)) return c;
-    auto c = decodeWav(path, readBytes(resolve(path), path, kAssetFileLimit));
+    auto c = decodeWav(path, readBytes(resolve(path), path, kAssetFileLimit), soundSamples_);
     clips_.emplace_back(path, c);
     return c;
 }
 
 FontRef Assets::font(const std::string& path) {
     if (auto f = cached(fonts_, path)) return f;
-    if (!looksLikeFont(readBytes(resolve(path), path, kAssetFileLimit))) throw AssetError(path + ": not a TrueType/OpenType font");
+    // Only the header is checked: the file is megabytes that the text drawing reads itself.
+    if (!looksLikeFont(readBytes(resolve(path), path, kAssetFileLimit, kFontHeaderBytes))) throw AssetError(path + ": not a TrueType/OpenType font");
     auto f = std::make_shared<Font>();
     f->path = path;
     fonts_.emplace_back(path, f);

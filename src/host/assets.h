@@ -64,9 +64,14 @@ public:
     AudioClipRef audioClip(const std::string& path); // WAV (PCM 8/16-bit, float 32-bit)
     FontRef font(const std::string& path);          // TTF (existence is checked)
     MaterialRef material(const std::string& path);  // JSON {"color": [r,g,b,a], "texture": "..."}
+    // A run that plays no sound (headless) needs only each clip's length, read from its header:
+    // its clips then have no samples, which spares decoding megabytes of music at every start.
+    void skipSoundSamples() { soundSamples_ = false; }
 
 private:
     std::string contentDir_;
+    bool soundSamples_ = true;
+    mutable std::string canonicalFolder_;  // resolved at the first file
     std::vector<std::pair<std::string, TextureRef>> textures_;
     std::vector<std::pair<std::string, AudioClipRef>> clips_;
     std::vector<std::pair<std::string, FontRef>> fonts_;

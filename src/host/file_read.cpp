@@ -37,7 +37,7 @@ std::string kindOf(mode_t mode) {
 
 }  // namespace
 
-std::string readFileBounded(const std::string& path, std::size_t limit) {
+std::string readFileBounded(const std::string& path, std::size_t limit, std::size_t firstBytes) {
     // O_NONBLOCK: opening a pipe with no writer must not wait; regular files ignore it.
     FileHandle file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0) {
@@ -49,7 +49,7 @@ std::string readFileBounded(const std::string& path, std::size_t limit) {
     if (!S_ISREG(st.st_mode)) throw FileReadError("is " + kindOf(st.st_mode) + ", not a file");
     if (std::size_t(st.st_size) > limit)
         throw FileReadError("is " + std::to_string(st.st_size) + " bytes, more than the limit of " + sizeText(limit));
-    std::string text(std::size_t(st.st_size), '\0');
+    std::string text(std::min(std::size_t(st.st_size), firstBytes), '\0');
     std::size_t got = 0;
     // A file that grows while it is read is read up to its size at the start (and the limit).
     while (got < text.size()) {
@@ -63,13 +63,52 @@ std::string readFileBounded(const std::string& path, std::size_t limit) {
     return text;
 }
 
-std::string contentFilePath(const std::string& contentDir, const std::string& relative) {
-    if (relative.empty()) throw FileReadError("empty path");
-    fs::path rel(relative);
-    if (rel.is_absolute()) throw FileReadError("an absolute path (paths are relative to the content folder)");
+std::string canonicalContentFolder(const std::string& contentDir) {
     std::error_code ec;
     fs::path root = fs::weakly_canonical(fs::absolute(contentDir, ec), ec);
     if (ec) throw FileReadError("cannot find the content folder " + contentDir + ": " + ec.message());
+    return root.string();
+}
+
+namespace {
+// True when `rel` is plain names (no ".", ".." or empty part) and no part of it is a link: then
+// `root / rel` is what resolving it gives, inside the folder. One lstat a part, where resolving
+// would ask every part of the whole path again.
+bool plainPathInside(const fs::path& root, const fs::path& rel) {
+    fs::path full = root;
+    bool exists = true;
+    for (const fs::path& part : rel) {
+        if (part.empty() || part == "." || part == "..") return false;
+        full /= part;
+        if (!exists) continue;  // below a missing part the rest stays as written
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) != 0) {
+            if (errno != ENOENT && errno != ENOTDIR) return false;
+            exists = false;
+        } else if (S_ISLNK(st.st_mode)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void checkRelative(const std::string& relative) {
+    if (relative.empty()) throw FileReadError("empty path");
+    if (fs::path(relative).is_absolute()) throw FileReadError("an absolute path (paths are relative to the content folder)");
+}
+}  // namespace
+
+std::string contentFilePath(const std::string& contentDir, const std::string& relative) {
+    checkRelative(relative);
+    return contentFilePath(contentDir, canonicalContentFolder(contentDir), relative);
+}
+
+std::string contentFilePath(const std::string& contentDir, const std::string& canonicalFolder,
+                            const std::string& relative) {
+    checkRelative(relative);
+    fs::path rel(relative), root(canonicalFolder);
+    if (plainPathInside(root, rel)) return (fs::path(contentDir) / rel).string();
+    std::error_code ec;
     fs::path full = fs::weakly_canonical(root / rel, ec);
     if (ec) throw FileReadError("cannot resolve the path: " + ec.message());
     // Inside the folder: the resolved path starts with the folder's own, part by part.

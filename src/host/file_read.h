@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,12 +23,18 @@ constexpr std::size_t kSceneFileLimit = 16u << 20;   // scene, template and mate
 constexpr std::size_t kAssetFileLimit = 64u << 20;   // pictures, sounds, fonts
 constexpr std::size_t kScriptFileLimit = 1u << 20;   // runner scripts
 
-// Reads the whole regular file at `path`, at most `limit` bytes. Throws FileReadError.
-std::string readFileBounded(const std::string& path, std::size_t limit);
+// Reads the whole regular file at `path`, at most `limit` bytes. Throws FileReadError. With
+// `firstBytes`, a file within the limit is read only that far (a check of its header).
+std::string readFileBounded(const std::string& path, std::size_t limit, std::size_t firstBytes = SIZE_MAX);
 
 // The full path of `relative` inside `contentDir`. Refuses (FileReadError) an empty or absolute
 // path and one that leaves the folder, through ".." or a symbolic link.
 std::string contentFilePath(const std::string& contentDir, const std::string& relative);
+// The same with the folder already resolved by canonicalContentFolder(contentDir), for a reader
+// of many files (resolving the folder costs a system call per part of its path).
+std::string contentFilePath(const std::string& contentDir, const std::string& canonicalFolder,
+                            const std::string& relative);
+std::string canonicalContentFolder(const std::string& contentDir);  // throws FileReadError
 
 // How deeply arrays and objects nest in JSON text (strings skipped), stopping early once past
 // `stopAbove`. Checked before parsing: deep nesting would exhaust the stack of whatever walks the

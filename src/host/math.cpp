@@ -60,6 +60,8 @@ Quat Quat::operator*(const Quat& o) const {
 }
 
 Vec3 Quat::rotate(Vec3 v) const {
+    // Most objects are unrotated, and the products below would give v back anyway.
+    if (w == 1 && x == 0 && y == 0 && z == 0) return v;
     Quat p{0, v.x, v.y, v.z};
     Quat r = (*this) * p * inverse();
     return {r.x, r.y, r.z};

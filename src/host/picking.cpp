@@ -103,8 +103,11 @@ RaycastHit World::raycast(const Ray& ray, float maxDistance) const {
         if (!o->life_->alive || !o->activeInHierarchy()) continue;
         // Every collider of the object counts: a disabled one must not hide an enabled one.
         for (auto& component : o->components_) {
-            auto* c = dynamic_cast<Collider*>(component.get());
-            if (!c || !c->enabled) continue;
+            Component* p = component.get();
+            // The class's answer is remembered: a cast per component and ray would cost a type walk.
+            if (!Object::IsA<Collider>::check(typeid(*p), p)) continue;
+            auto* c = static_cast<Collider*>(p);
+            if (!c->enabled) continue;
             auto [lo, hi] = colliderBounds(*c);
             float t = intersect(ray, lo, hi, maxDistance);
             if (t < 0 || t >= bestDistance) continue;

@@ -24,6 +24,8 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host/app_info.h"
@@ -252,7 +254,12 @@ private:
     std::vector<std::unique_ptr<RunningTask>> spareTasks_;  // records of ended tasks, for reuse
     std::vector<Behaviour*> pendingCreation_;
     int batchDepth_ = 0;
-    std::map<std::string, std::vector<Object*>, std::less<>> tagged_;  // scene objects by tag, creation order
+    // Looked up by name many times a frame: hashed, with look-ups by string_view.
+    struct TagHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<Object*>, TagHash, std::equal_to<>> tagged_;  // scene objects by tag, creation order
     std::vector<StepEntry> steps_;        // the behaviours in stepping order (see rebuildSteps)
     std::uint64_t structureVersion_ = 1;  // counts changes of objects_ and of objects' components
     std::uint64_t stepsVersion_ = 0;      // the structure steps_ was built from

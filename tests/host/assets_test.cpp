@@ -75,6 +75,17 @@ TEST(Assets, WavLengthComesFromTheDataSizeForEverySampleFormat) {
     EXPECT_NEAR(click->samples[1], 127.0f / 128.0f, 1e-6);  // 8-bit samples are unsigned
 }
 
+TEST(Assets, WithoutSoundSamplesAClipKeepsItsLengthAndFormat) {
+    auto a = assets();
+    a.skipSoundSamples();
+    auto clip = a.audioClip("sounds/click8.wav");
+    EXPECT_NEAR(clip->lengthSeconds, 0.25, 1e-9);
+    EXPECT_EQ(clip->sampleRate, 8000);
+    EXPECT_EQ(clip->channels, 2);
+    EXPECT_TRUE(clip->samples.empty());
+    EXPECT_THROW(a.audioClip("sounds/missing.wav"), host::AssetError);  // bad files are still refused
+}
+
 TEST(Assets, MaterialCarriesColourAndTexture) {
     auto a = assets();
     auto m = a.material("materials/red.json");
@@ -131,13 +142,19 @@ TEST(Assets, LinksAreFollowedOnlyWithinTheContentFolder) {
     fs::copy_file(fs::path(hosttest::kContent) / "pictures/red.png", root / "outside.png");
     fs::create_symlink("red.png", root / "content/pictures/inside.png");
     fs::create_symlink(root / "outside.png", root / "content/pictures/escape.png");
+    fs::create_directory_symlink(root, root / "content/pictures/up");  // a folder link out, not a file
+    fs::create_directory_symlink(root / "content", root / "linked");   // the folder itself through a link
     host::Assets a((root / "content").string());
     EXPECT_EQ(a.texture("pictures/inside.png")->width, a.texture("pictures/red.png")->width);
-    try {
-        a.texture("pictures/escape.png");
-        ADD_FAILURE() << "a link out of the content folder was followed";
-    } catch (const host::AssetError& e) {
-        EXPECT_THAT(e.what(), HasSubstr("pictures/escape.png: leaves the content folder"));
+    EXPECT_EQ(host::Assets((root / "linked").string()).texture("pictures/inside.png")->width, 4);
+    for (const char* out : {"pictures/escape.png", "pictures/up/outside.png", "pictures/up/missing/x.png"}) {
+        SCOPED_TRACE(out);
+        try {
+            a.texture(out);
+            ADD_FAILURE() << "a link out of the content folder was followed";
+        } catch (const host::AssetError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(std::string(out) + ": leaves the content folder"));
+        }
     }
     fs::remove_all(root);
 }
