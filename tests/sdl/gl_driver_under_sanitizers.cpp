@@ -16,6 +16,13 @@ struct PinGlDriver {
 } pinGlDriver;
 }  // namespace
 
+// LeakSanitizer's exit scan also walks the threads Mesa's driver leaves behind, and on some runs
+// it trips over a stale dynamic-TLS block of one of them and dies ("Tracer caught signal 11"),
+// failing a test that passed. Which runs do depends on memory layout (the build folder's path
+// is enough to change it), so the GL tests run their leak check off; AddressSanitizer and UBSan
+// stay on, and every other test program keeps its leak check.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:swrast_dri.so\n"
            "leak:libLLVM-15.so\n"
