@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/host.h"
-#include "level/settings_keys.h"
+#include "common/settings_keys.h"
 #include "platform_bridge/platform_component.h"
 
 namespace {

@@ -38,6 +38,17 @@ struct BusyScope {
 };
 }  // namespace
 
+// One behaviour in the stepping list (see rebuildSteps); complete before any member of World
+// is made or destroyed, since the list is a vector of them.
+struct World::StepEntry {
+    Behaviour* behaviour;
+    Object* object;
+    std::uint32_t objectIndex;     // in objects_ when the list was built
+    std::uint32_t componentIndex;  // in the object's components
+    std::uint32_t componentCount;  // the object's components when the list was built
+    bool active;                   // the object was active in the hierarchy then
+};
+
 World::World(std::unique_ptr<SettingsStore> settings, WorldConfig config)
     : settings_(std::move(settings)), config_(std::move(config)), random_(config_.seed) {
     if (!settings_) settings_ = makeMemorySettingsStore();
@@ -445,15 +456,6 @@ int World::runningTaskCount() const {
 // attachment order) with whether their objects are active, rebuilt after the scene's structure
 // changed (objects made or removed, components attached, activation or parents changed), so that
 // a phase walks one array instead of every object, its ancestors and its components.
-struct World::StepEntry {
-    Behaviour* behaviour;
-    Object* object;
-    std::uint32_t objectIndex;     // in objects_ when the list was built
-    std::uint32_t componentIndex;  // in the object's components
-    std::uint32_t componentCount;  // the object's components when the list was built
-    bool active;                   // the object was active in the hierarchy then
-};
-
 void World::rebuildSteps() {
     steps_.clear();
     for (std::size_t i = 0; i < objects_.size(); ++i) {
