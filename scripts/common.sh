@@ -47,5 +47,6 @@ configure_and_build() {
   local dir="$1"
   shift
   cmake -S "$STACKSERVE_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" --parallel "$(nproc)"
+  # STACKSERVE_JOBS caps the compile jobs where several builds share one machine.
+  cmake --build "$dir" --parallel "${STACKSERVE_JOBS:-$(nproc)}"
 }
