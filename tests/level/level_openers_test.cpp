@@ -3,6 +3,8 @@
 // does only what its hints say), and the result panel at the end.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "common/level_state.h"
 #include "common/settings_keys.h"
 #include "level/level_guide.h"
@@ -94,6 +96,21 @@ TEST_F(Openers, TheGoalCardShowsTheCareerLevelAndHoldsTheClockUntilTapped) {
     playFor(9.5);
     EXPECT_EQ(MainGameController::gameTime, 80);  // 9.5 s of clock since the card closed
     EXPECT_FALSE(tw->findAllWithTag("customer").empty());
+}
+
+// While the card holds the clock, the clock stands exactly still: a time rounded up must not
+// wobble across a whole second. The card and the clock say the same time.
+TEST_F(Openers, WhileHeldTheClockShowsOneTimeTheSameAsTheGoalCard) {
+    chooseCareer({.id = 2, .seconds = 148, .goal = 100, .prize = 0, .products = {1}});
+    tw.loadScene("Game");
+    std::set<std::string> shown;
+    for (int n = 0; n < 95; ++n) {  // the card closes by itself after 2 s
+        tw.frame();
+        ASSERT_TRUE(active("GoalCard")) << n;
+        shown.insert(text("HUD/TimeText"));
+    }
+    EXPECT_EQ(shown, std::set<std::string>{"02 : 28"});
+    EXPECT_EQ(text("GoalCard/Time"), "in 02 : 28");
 }
 
 TEST_F(Openers, TheGoalCardClosesByItselfAfterTwoSecondsAndFreePlayHasItsOwn) {
