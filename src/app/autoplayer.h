@@ -23,6 +23,10 @@
 
 #include "host/host.h"
 
+namespace host {
+class Recorder;
+}
+
 class CustomerController;
 class IngredientsController;
 class SideRequestsController;
@@ -64,6 +68,8 @@ public:
     void setThinkingTime(double seconds) { thinkingTime_ = seconds; }
     // Whether the player, while the first-level guide runs, does only what its hints say.
     void setFollowsGuide(bool follows) { followsGuide_ = follows; }
+    // Records each frame's input and frame time (the recorder has begun with this world).
+    void setRecorder(host::Recorder* recorder) { recorder_ = recorder; }
 
 private:
     // One press-drag-release of the finger.
@@ -110,6 +116,7 @@ private:
     bool pointerFree() const;
 
     host::World& world_;
+    host::Recorder* recorder_ = nullptr;
     PlaySummary summary_;
     std::optional<Gesture> gesture_;
     host::Vec2 pointer_{640, 360};
