@@ -42,6 +42,8 @@ std::string usage() {
            "                          input, checking the log line for line (headless)\n"
            "  --replay-until FRAME    stop the replay after that frame (headless)\n"
            "  --force                 replay a recording of another game version or content\n"
+           "  --rerecord              after a deliberate change of the rules: write what the replay\n"
+           "                          logged and saved into the recording (its input stays)\n"
            "  --help                  show this text\n";
 }
 
@@ -82,7 +84,7 @@ void sizeOf(const std::string& text, AppOptions& o) {
 void checkReplay(const AppOptions& o, const std::vector<std::string>& seen) {
     auto given = [&](const char* option) { return std::find(seen.begin(), seen.end(), option) != seen.end(); };
     if (o.replayFile.empty()) {
-        for (const char* option : {"--replay-until", "--force"})
+        for (const char* option : {"--replay-until", "--force", "--rerecord"})
             if (given(option)) throw OptionsError(std::string(option) + " needs --replay");
         return;
     }
@@ -90,13 +92,14 @@ void checkReplay(const AppOptions& o, const std::vector<std::string>& seen) {
                                "--record"})
         if (given(option))
             throw OptionsError(std::string(option) + " cannot be used with --replay: the recording says what it played");
+    if (o.rerecord && o.replayUntil) throw OptionsError("--rerecord writes the whole recording: leave out --replay-until");
 }
 
 // Options that only mean something without a window.
 void checkHeadlessOnly(const AppOptions& o, const std::vector<std::string>& seen) {
     if (o.headless) return;
     for (const char* option : {"--scene-file", "--frames", "--script", "--delta", "--picture", "--set", "--size",
-                               "--record", "--replay", "--replay-until", "--force"})
+                               "--record", "--replay", "--replay-until", "--force", "--rerecord"})
         if (std::find(seen.begin(), seen.end(), option) != seen.end())
             throw OptionsError(std::string(option) + " needs --headless");
 }
@@ -154,6 +157,9 @@ AppOptions parseOptions(const std::vector<std::string>& args) {
         } else if (option == "--force") {
             in.noValue(option);
             o.force = true;
+        } else if (option == "--rerecord") {
+            in.noValue(option);
+            o.rerecord = true;
         } else {
             throw OptionsError("unknown option " + option + " (see --help)");
         }

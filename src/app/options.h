@@ -38,6 +38,7 @@ struct AppOptions {
     std::string replayFile;       // --replay: play this recording (headless)
     std::optional<long> replayUntil;  // --replay-until: stop after this frame
     bool force = false;           // --force: play a recording of another game version or content
+    bool rerecord = false;        // --rerecord: write the replay's own log and end into the recording
 };
 
 // The built-in content folder, used when --content is not given.

@@ -1,5 +1,6 @@
 #include "app/replay_runner.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "app/game_world.h"
@@ -11,13 +12,6 @@
 
 namespace app {
 namespace {
-
-std::string valueText(const std::optional<host::SettingsBatch::Value>& v) {
-    if (!v) return "<absent>";
-    if (auto* i = std::get_if<std::int32_t>(&*v)) return std::to_string(*i);
-    if (auto* f = std::get_if<float>(&*v)) return host::formatFloat(*f);
-    return "\"" + std::get<std::string>(*v) + "\"";
-}
 
 std::vector<SettingWrite> writesOf(const std::vector<host::RecordedSetting>& settings) {
     std::vector<SettingWrite> out;
@@ -80,9 +74,10 @@ public:
             err_ << e.what() << '\n';
             return kExitBadInput;
         }
-        if (!sameGame() || !start()) return kExitBadInput;
+        if (!sameGame() || !startRecordingAgain() || !start()) return kExitBadInput;
         playFrames();
         if (!stoppedEarly_) checkEnd();
+        if (recorder_) return recordedAgain();
         summary();
         return differs_ || pictures_.failed() ? kExitFailed : kExitOk;
     }
@@ -90,12 +85,15 @@ public:
 private:
     const std::string& name() const { return options_.replayFile; }
 
+    std::string thisVersion() const { return options_.appVersion.empty() ? host::buildVersion() : options_.appVersion; }
+
     // Another game version or content would play another game: refused unless forced.
     bool sameGame() {
         const host::RecordingHeader& h = recording_.header;
-        std::string version = options_.appVersion.empty() ? host::buildVersion() : options_.appVersion;
+        std::string version = thisVersion();
         std::string content = host::contentDigest(options_.contentDir);
         if (h.gameVersion == version && h.contentDigest == content) return true;
+        if (options_.rerecord) return true;  // made anew for this game: that is the point
         std::string what = name() + ": recorded by game version " + h.gameVersion + " with content " + h.contentDigest +
                            "; this is game version " + version + " with content " + content;
         if (!options_.force) {
@@ -106,17 +104,49 @@ private:
         return true;
     }
 
+    // --rerecord: the replay is recorded as a new play of the same input, into a file beside the
+    // old one that replaces it at the end.
+    bool startRecordingAgain() {
+        if (!options_.rerecord) return true;
+        try {
+            recorder_ = std::make_unique<host::Recorder>(host::recordingFile(name() + ".new"));
+        } catch (const std::exception& e) {
+            err_ << "stackserve: " << e.what() << '\n';
+            return false;
+        }
+        return true;
+    }
+
+    int recordedAgain() {
+        recorder_->finish();
+        recorder_.reset();
+        std::error_code ec;
+        std::filesystem::rename(name() + ".new", name(), ec);
+        if (ec) {
+            err_ << "stackserve: cannot replace " << name() << ": " << ec.message() << '\n';
+            return kExitFailed;
+        }
+        err_ << "stackserve: re-recorded " << name() << (differs_ ? " (changed)" : " (as before)") << ": "
+             << host::endSummary(host::loadRecording(name()).end.value()) << '\n';
+        return kExitOk;
+    }
+
     bool start() {
         const host::RecordingHeader& h = recording_.header;
         GameWorldSetup setup;
         setup.contentDir = options_.contentDir;
         setup.seed = h.seed;
-        setup.appVersion = h.gameVersion;
+        setup.appVersion = recorder_ ? thisVersion() : h.gameVersion;
         setup.settings = writesOf(recording_.startingSettings);
         setup.soundSamples = false;
+        setup.recorder = recorder_.get();
         world_ = makeGameWorld(setup);
         world_->screen().width = h.screenWidth;
         world_->screen().height = h.screenHeight;
+        world_->strings().setLanguage(h.language);
+        if (recorder_)
+            recorder_->begin(*world_, {.contentDigest = host::contentDigest(options_.contentDir), .seed = h.seed,
+                                       .firstScene = h.firstScene, .recordedBy = h.recordedBy});
         if (recording_.end && recording_.end->reportFrom >= 0)
             err_ << "stackserve: " << name() << " is a bug report: the minute it is about starts after frame "
                  << recording_.end->reportFrom << '\n';
@@ -127,6 +157,7 @@ private:
             err_ << "stackserve: " << e.what() << '\n';
             return false;
         }
+        if (recorder_) recorder_->loaded();
         compare(0, recording_.loadLog, played_.heard());
         pictures_.take(*world_);
         return true;
@@ -144,16 +175,25 @@ private:
     }
 
     void playFrame(long n, const host::RecordedFrame& f) {
-        for (const SettingWrite& w : writesOf(f.testerWrites)) apply(w, world_->settings());
+        for (const host::RecordedSetting& s : f.testerWrites)
+            if (recorder_ && s.value)
+                recorder_->testerWrite(s.key, *s.value);
+        if (!recorder_)
+            for (const SettingWrite& w : writesOf(f.testerWrites)) apply(w, world_->settings());
+        if (recorder_)
+            for (host::WindowEvent e : f.windowEvents) recorder_->windowEvent(e);
         if (f.screen) {
             world_->screen().width = f.screen->first;
             world_->screen().height = f.screen->second;
         }
         for (const host::RecordedMessage& m : f.messages) world_->postMessage(m.object, m.method, m.argument);
+        if (recorder_) recorder_->frameStarting(f.delta, f.input);
         world_->setInput(f.input);
         played_.listen();
         world_->step(f.delta);
-        compare(n, f.log, played_.heard());
+        const auto& heard = played_.heard();
+        if (recorder_) recorder_->frameDone();
+        compare(n, f.log, heard);
         if (f.digest && !differs_ && !(*f.digest == played_.digest()))
             report(n, "the log's digest after frame " + std::to_string(n) + " is " + f.digest->text() + " in the recording, " +
                           played_.digest().text() + " played");
@@ -198,8 +238,8 @@ private:
         for (const host::RecordedSetting& s : recording_.end->saved) {
             auto now = storedValue(s);
             if (now != s.value)
-                report(frame, "the saved value " + s.key + " is " + valueText(s.value) + " in the recording, " +
-                                  valueText(now) + " played");
+                report(frame, "the saved value " + s.key + " is " + host::settingValueText(s.value) + " in the recording, " +
+                                  host::settingValueText(now) + " played");
         }
     }
 
@@ -227,6 +267,7 @@ private:
     PictureSchedule pictures_;
     host::Recording recording_;
     PlayedLines played_;
+    std::unique_ptr<host::Recorder> recorder_;  // --rerecord; before the world: it watches the world's store
     std::unique_ptr<host::World> world_;
     bool differs_ = false;
     bool stoppedEarly_ = false;

@@ -164,6 +164,7 @@ std::unique_ptr<SettingsStore> Recorder::watch(std::unique_ptr<SettingsStore> st
 void Recorder::begin(World& world, RecordingHeader h) {
     world_ = &world;
     h.gameVersion = world.app().version;
+    h.language = world.strings().language();
     h.screenWidth = screenWidth_ = world.screen().width;
     h.screenHeight = screenHeight_ = world.screen().height;
     scene_ = h.firstScene;

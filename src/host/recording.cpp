@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "host/fields.h"
 #include "host/file_read.h"
 
 namespace host {
@@ -253,6 +254,7 @@ private:
         h.screenHeight = screenSide(in);
         h.firstScene = in.text();
         h.recordedBy = in.text();
+        h.language = in.text();
         if (h.firstScene.empty()) in.fail("the header names no scene");
         while (!in.done()) {
             char tag = char(in.byte());
@@ -377,6 +379,20 @@ void LogDigest::add(long frame, const RecordedLine& line) {
 
 std::string LogDigest::text() const { return hex16(value); }
 
+std::string settingValueText(const std::optional<SettingsBatch::Value>& v) {
+    if (!v) return "<absent>";
+    if (auto* i = std::get_if<std::int32_t>(&*v)) return std::to_string(*i);
+    if (auto* f = std::get_if<float>(&*v)) return formatFloat(*f);
+    return "\"" + std::get<std::string>(*v) + "\"";
+}
+
+std::string endSummary(const RecordingEnd& end) {
+    std::string out = std::to_string(end.log.lines) + " lines, digest " + end.log.text() + "; saved";
+    for (std::size_t i = 0; i < end.saved.size(); ++i)
+        out += (i ? ", " : " ") + end.saved[i].key + "=" + settingValueText(end.saved[i].value);
+    return end.saved.empty() ? out + " nothing" : out;
+}
+
 const char* windowEventName(WindowEvent e) {
     switch (e) {
         case WindowEvent::FocusLost: return "focus lost";
@@ -398,6 +414,7 @@ void RecordingEncoder::header(const RecordingHeader& h) {
     putVarint(block_, std::uint64_t(std::clamp(h.screenHeight, 1, kMaxScreenSide)));
     putText(block_, h.firstScene);
     putText(block_, h.recordedBy);
+    putText(block_, h.language);
 }
 
 void RecordingEncoder::setting(char tag, const RecordedSetting& s) {

@@ -67,7 +67,8 @@ struct RecordingHeader {
     std::uint64_t seed = 1;
     int screenWidth = 1280, screenHeight = 720;
     std::string firstScene;
-    std::string recordedBy;  // "window", "browser" or "headless"
+    std::string recordedBy;  // "window", "browser", "headless" or "autoplayer"
+    std::string language;    // the texts' language as the run started (the game may choose another)
 };
 
 struct RecordedFrame {
@@ -87,6 +88,11 @@ struct RecordingEnd {
     std::vector<RecordedSetting> saved;  // the final value of every key the game wrote
     long reportFrom = -1;  // a bug report: the frame its last minute starts after; -1: none
 };
+
+// One line on how a recorded run ended: "N lines, digest D; saved KEY=VALUE, ..." (the replays'
+// list of digests shows it, so that a change of the rules shows which runs it changed).
+std::string endSummary(const RecordingEnd& end);
+std::string settingValueText(const std::optional<SettingsBatch::Value>& value);  // 12, 0.5, "text", <absent>
 
 struct Recording {
     RecordingHeader header;

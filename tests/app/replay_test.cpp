@@ -3,6 +3,7 @@
 // recordings of another game refused.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -182,6 +183,38 @@ TEST_F(Replay, BadRecordingsAndOptionsExitWithStatus2) {
     RunResult noReplay = run({"--force"});
     EXPECT_EQ(noReplay.status, 2);
     EXPECT_NE(noReplay.errors.find("--force needs --replay"), std::string::npos) << noReplay;
+}
+
+}  // namespace
+
+namespace {
+
+// The recordings of real play kept under tests/replays: each must reach its recorded end, and
+// the list of digests must say how each ends. Played with --force: a content change that leaves
+// the game's rules alone (pictures, atlases) must not fail them, one that changes what happens
+// does, until scripts/replays.sh rerecord writes them anew.
+TEST(ReplaysUnderTests, EachPlaysToItsRecordedEnd) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(STACKSERVE_SOURCE_DIR) / "tests" / "replays";
+    std::ifstream listFile(dir / "digests.txt");
+    std::string list((std::istreambuf_iterator<char>(listFile)), std::istreambuf_iterator<char>());
+    int played = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != host::kRecordingSuffix) continue;
+        SCOPED_TRACE(entry.path().string());
+        ++played;
+        app::AppOptions options = app::parseOptions(
+            {"--headless", "--content", STACKSERVE_CONTENT_DIR, "--replay", entry.path().string(), "--force"});
+        std::ostringstream out, err;
+        EXPECT_EQ(app::runHeadless(options, out, err), 0)
+            << err.str() << "\nIf the game's rules changed on purpose, scripts/replays.sh rerecord writes the recordings anew.";
+        host::Recording r = host::loadRecording(entry.path().string());
+        ASSERT_TRUE(r.end);
+        std::string line = entry.path().filename().string() + ": " + host::endSummary(*r.end) + "\n";
+        EXPECT_NE(list.find(line), std::string::npos) << "tests/replays/digests.txt lacks " << line
+                                                      << "(scripts/replays.sh rerecord writes it)";
+    }
+    EXPECT_GT(played, 0);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ using host::RecordingError;
 
 Recording sample() {
     Recording r;
-    r.header = {"1.2.3", "00ff00ff00ff00ff", 0xfedcba9876543210ull, 844, 390, "Game", "browser"};
+    r.header = {"1.2.3", "00ff00ff00ff00ff", 0xfedcba9876543210ull, 844, 390, "Game", "browser", "zh"};
     r.startingSettings = {{"gameMode", std::string("CAREER")}, {"careerLevelID", 3}, {"volume", 0.5f}, {"guideSeen", std::nullopt}};
     r.loadLog = {{host::LogLevel::Debug, "Goal card: Earn 400 coins"}};
     host::RecordedFrame f;
@@ -66,6 +66,7 @@ TEST(Recording, ReadsBackWhatWasWritten) {
     EXPECT_EQ(back.header.screenHeight, 390);
     EXPECT_EQ(back.header.firstScene, "Game");
     EXPECT_EQ(back.header.recordedBy, "browser");
+    EXPECT_EQ(back.header.language, "zh");
     EXPECT_EQ(back.startingSettings, r.startingSettings);
     EXPECT_EQ(back.loadLog, r.loadLog);
     ASSERT_EQ(back.frames.size(), 2u);
