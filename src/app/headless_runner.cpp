@@ -10,6 +10,7 @@
 #include "app/picture_schedule.h"
 #include "app/replay_runner.h"
 #include "app/script.h"
+#include "host/data_folder.h"
 #include "host/fields.h"
 #include "host/log.h"
 #include "host/pointing.h"
