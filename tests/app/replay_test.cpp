@@ -67,7 +67,7 @@ protected:
         std::ofstream(recording(), std::ios::binary | std::ios::trunc) << host::encodeRecording(r);
     }
 
-    apptest::TempDir data;
+    testkit::TempFolder data{"replay-test"};
 };
 
 TEST_F(Replay, PlaysBackToTheSameLogAndSavedValues) {
