@@ -12,6 +12,7 @@
 
 #ifdef STACKSERVE_HAS_DESKTOP
 #include "host/sdl/window_main.h"
+#include "host/data_folder.h"
 #include "host/log.h"
 #ifndef __EMSCRIPTEN__
 #define STACKSERVE_HAS_OFFSCREEN 1
@@ -81,7 +82,10 @@ int runWithoutWindow(const app::AppOptions& o) {
 
 int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
-    host::log::setEchoToStderr(true);  // the browser's console is the web build's log
+    // The browser's console is the web build's log: its warnings and errors always, the game's
+    // debug lines only when the page was opened with ?debug (a line a frame would flood it).
+    bool debugLog = EM_ASM_INT({ return Module.debugLog ? 1 : 0; }) != 0;
+    host::log::setEchoToStderr(true, debugLog ? host::LogLevel::Debug : host::LogLevel::Warning);
 #endif
     app::AppOptions options;
     try {

@@ -12,6 +12,7 @@ struct LogState {
     int nextHandle = 1;
     std::function<long()> frame;
     bool echo = false;
+    LogLevel echoFrom = LogLevel::Debug;
     log::RepeatFolder echoed{[](const LogEntry& e) {
         std::fprintf(stderr, "[%s] %.*s\n", logLevelName(e.level), int(e.message.size()), e.message.data());
     }};
@@ -42,7 +43,7 @@ void write(LogLevel level, std::string_view message) {
         std::lock_guard lock(s.mutex);
         entry.frame = s.frame ? s.frame() : 0;
         for (auto& [h, sink] : s.sinks) sinks.push_back(sink);
-        if (s.echo) s.echoed.write(entry);
+        if (s.echo && entry.level >= s.echoFrom) s.echoed.write(entry);
     }
     for (auto& sink : sinks) sink(entry);
 }
@@ -67,11 +68,12 @@ void setFrameSource(std::function<long()> frame) {
     std::lock_guard lock(s.mutex);
     s.frame = std::move(frame);
 }
-void setEchoToStderr(bool echo) {
+void setEchoToStderr(bool echo, LogLevel lowest) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     if (!echo) s.echoed.flush();
     s.echo = echo;
+    s.echoFrom = lowest;
 }
 
 void RepeatFolder::write(const LogEntry& entry) {

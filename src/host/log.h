@@ -28,8 +28,9 @@ using Sink = std::function<void(const LogEntry&)>;
 int addSink(Sink sink);  // returns a handle for removeSink
 void removeSink(int handle);
 void setFrameSource(std::function<long()> frame);  // the frame number stamped on entries
-// When true entries are also echoed to stderr (off by default), repeats folded as below.
-void setEchoToStderr(bool echo);
+// When true entries of `lowest` level and above are also echoed to stderr (off by default),
+// repeats folded as below.
+void setEchoToStderr(bool echo, LogLevel lowest = LogLevel::Debug);
 
 // Hands entries on to a sink that writes them somewhere a person reads (a run's output, the
 // terminal), folding repeats: a warning or error with the level and message of the entry before

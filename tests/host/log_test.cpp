@@ -57,3 +57,27 @@ TEST(RepeatFolder, SinksStillReceiveEveryEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+// The echo to stderr (the browser's console in the web build) can start at warnings: the
+// game's debug lines, one a frame at times, then reach only the sinks.
+TEST(LogEcho, FromWarningsOnTheDebugLinesStayOutOfStderrButNotOutOfTheSinks) {
+    host::LogCapture logs;
+    testing::internal::CaptureStderr();
+    host::log::setEchoToStderr(true, host::LogLevel::Warning);
+    host::log::debug("Patty is cooking");
+    host::log::warning("settings store is saved again");
+    host::log::error("Plate.onUpdate failed");
+    host::log::setEchoToStderr(true);
+    host::log::debug("Order is correct.");
+    host::log::setEchoToStderr(false);
+    std::string echoed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(echoed,
+              "[WARNING] settings store is saved again\n"
+              "[ERROR] Plate.onUpdate failed\n"
+              "[DEBUG] Order is correct.\n");
+    EXPECT_TRUE(logs.contains("Patty is cooking"));
+}
+
+}  // namespace
