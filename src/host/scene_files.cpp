@@ -598,32 +598,33 @@ struct TableRead {
     std::vector<SceneTableRow>& rows;
 };
 
-void readTableObject(TableRead& read, const Json& description, const std::string& file, const std::string& parentPath,
-                     int depth) {
+// `file` names the document for the rows, `label` for the messages (as a load names it).
+void readTableObject(TableRead& read, const Json& description, const std::string& file, const std::string& label,
+                     const std::string& parentPath, int depth) {
     if (!description.is_object()) return;  // the load says what is wrong with it; a table only reads
     const std::string name = description.value("name", std::string("?"));
     const std::string path = (parentPath.empty() ? "" : parentPath + "/") + name;
     if (depth > kObjectNestingLimit)
-        fail(file, path, "", "", "objects nested deeper than " + std::to_string(kObjectNestingLimit) + " levels");
+        fail(label, path, "", "", "objects nested deeper than " + std::to_string(kObjectNestingLimit) + " levels");
     if (auto comps = description.find("components"); comps != description.end() && comps->is_array())
         for (const Json& c : *comps) {
             if (!c.is_object() || c.value("type", std::string()) != read.cls.name) continue;
             std::unique_ptr<Component> component = read.cls.create();
             for (const std::string& field : read.fields) {
                 const FieldInfo* info = read.cls.field(field);
-                if (!info) fail(file, path, read.cls.name, field, "no such field");
+                if (!info) fail(label, path, read.cls.name, field, "no such field");
                 auto value = c.find(field);
                 if (value == c.end()) continue;
                 try {
                     info->load(component.get(), *value, read.context);
                 } catch (const std::exception& e) {
-                    fail(file, path, read.cls.name, field, e.what());
+                    fail(label, path, read.cls.name, field, e.what());
                 }
             }
             read.rows.push_back({file, path, name, std::move(component)});
         }
     if (auto children = description.find("children"); children != description.end() && children->is_array())
-        for (const Json& child : *children) readTableObject(read, child, file, path, depth + 1);
+        for (const Json& child : *children) readTableObject(read, child, file, label, path, depth + 1);
 }
 
 }  // namespace
@@ -641,14 +642,14 @@ std::vector<SceneTableRow> readSceneTable(const std::string& contentDir, const s
     } catch (const AssetError& e) {
         throw SceneError(sceneFile + ": " + e.what());
     }
-    collectScene(assets, full, sceneFile, docs, problems);
+    collectScene(assets, full, sceneFile, sceneFile, docs, problems);
     problems.throwIfAny();
     TableContext context;
     std::vector<SceneTableRow> rows;
     TableRead read{*cls, fields, context, rows};
     for (const SceneDocument& d : docs)
         if (auto it = d.json.find("objects"); it != d.json.end())
-            for (const Json& description : *it) readTableObject(read, description, d.file, "", 1);
+            for (const Json& description : *it) readTableObject(read, description, d.path, d.label, "", 1);
     return rows;
 }
 
