@@ -1,6 +1,7 @@
 // A customer from the door to the door. Sections, in the order a customer lives them:
 //   creation            on cloning: hide the bubble and bars, find the level's objects
-//   order generation    Init(): product, side request, bubble pictures and ingredient icons
+//   order generation    Init(), in customer_order.cpp: product, side request, bubble
+//                       pictures and ingredient icons
 //   arrival, patience   goToSeat(), patienceBar(), mood and candy refill
 //   deliveries          late each frame: closeness to the dragged plate, candy or drink;
 //                       receiveOrder / receiveSideRequest / receiveCandy
@@ -18,9 +19,11 @@
 #include "common/scene_names.h"
 #include "common/seat_keeper.h"
 #include "common/settings_keys.h"
+#include "common/shop_upgrades.h"
 #include "common/text_mesh_controller.h"
 #include "common/tint_rule.h"
 #include "customers/candy_controller.h"
+#include "customers/payment_rule.h"
 #include "customers/plate_controller.h"
 #include "customers/product_manager.h"
 #include "kitchen/product_mover.h"
@@ -92,6 +95,7 @@ void CustomerController::describe(host::Fields<CustomerController>& f) {
     f.field("distanceToSideRequest", &C::distanceToSideRequest);
     f.field("frameDistanceToSideRequest", &C::frameDistanceToSideRequest);
     f.field("deliverySideRequest", &C::deliverySideRequest);
+    f.field("shopUpgrades", &C::shopUpgrades);
 }
 
 // --- creation ------------------------------------------------------------------------------------
@@ -109,6 +113,7 @@ void CustomerController::onCreate() {
     currentCustomerPatience = customerPatience;
 
     creationTime = world().time().time();
+    heldAtCreation = levelState.heldSeconds;
     startingPosition = object().position();
     gameController = refOf(world().findWithTag(tags::gameController));
     deliveryPlate = refOf(world().findWithTag(tags::serverPlate));
@@ -122,72 +127,7 @@ host::Object& CustomerController::need(const host::ObjectRef& ref, const char* f
     return *ref;
 }
 
-// --- order generation ----------------------------------------------------------------------------
-//
-// The order never reads outside its template arrays: where the template data (or, in a career
-// level, the stored product list) cannot supply what the draw asks for, the customer says so in
-// the log and falls back to what it can supply: the first product, no side request, no icon.
-
-void CustomerController::Init() {
-    host::World& w = world();
-    customerName = "Customer_" + std::to_string(w.random().range(100, 10000));
-    object().setName(customerName);
-
-    if (customerNeeds == 0) chooseProduct();
-    checkProductChoice();
-    chooseSideRequest();
-    copyExpectedIngredients();  // may fall back to the first product
-    if (!isOnlyAskingForDrink) logOrder();
-
-    buildProductPicture();
-    if (customerSideReq != -1) buildSidePicture();
-    if (isOnlyAskingForDrink) {
-        // The drink takes the product's place; the product still sets the price.
-        if (sideReq) sideReq->setPosition(need(positionDummy, "positionDummy").position());
-        if (productImage) productImage->setActive(false);
-    }
-    buildIngredientIcons();
-}
-
-void CustomerController::chooseProduct() {
-    host::World& w = world();
-    host::SettingsStore& settings = w.settings();
-    if (settings.getString(settings_keys::GameMode) != settings_keys::Career) {
-        customerNeeds = w.random().range(0, std::int32_t(availableProducts.size()));
-        return;
-    }
-    // The career map stores the level's products as numbers counted from 1.
-    std::int32_t listed = settings.getInt(settings_keys::AvailableProducts, 0);
-    std::int32_t k = w.random().range(0, listed);
-    std::int32_t number = settings.getInt(settings_keys::careerProduct(k), 0);
-    customerNeeds = number - 1;
-    if (customerNeeds < 0 || std::size_t(customerNeeds) >= availableProducts.size()) {
-        host::log::error(customerName + ": the stored career product " + settings_keys::careerProduct(k) + " = " +
-                         std::to_string(number) + " (of " + std::to_string(listed) +
-                         " listed) is not a product number from 1 to " + std::to_string(availableProducts.size()) +
-                         "; ordering the first product instead");
-        customerNeeds = 0;
-    }
-}
-
-void CustomerController::checkProductChoice() {
-    if (availableProducts.empty()) {
-        host::log::error(customerName + ": availableProducts is empty; it orders no product");
-        return;
-    }
-    if (customerNeeds < 0 || std::size_t(customerNeeds) >= availableProducts.size()) {
-        host::log::error(customerName + ": customerNeeds " + std::to_string(customerNeeds) +
-                         " is not an index of availableProducts (" + std::to_string(availableProducts.size()) +
-                         " templates); ordering the first product instead");
-        customerNeeds = 0;
-    }
-    if (!availableProducts[std::size_t(customerNeeds)])
-        host::log::error(customerName + ": availableProducts entry " + std::to_string(customerNeeds) +
-                         " is not set; it orders no product");
-    else if (!orderedProductManager())
-        host::log::error(customerName + ": product template '" + availableProducts[std::size_t(customerNeeds)]->name() +
-                         "' has no ProductManager; it has no ingredients and a price of 0");
-}
+// --- the ordered product (the order itself: customer_order.cpp) -------------------------------
 
 const host::Object* CustomerController::orderedProduct() const {
     if (customerNeeds < 0 || std::size_t(customerNeeds) >= availableProducts.size()) return nullptr;
@@ -197,152 +137,6 @@ const host::Object* CustomerController::orderedProduct() const {
 const ProductManager* CustomerController::orderedProductManager() const {
     const host::Object* product = orderedProduct();
     return product ? product->get<ProductManager>() : nullptr;
-}
-
-// Draws: a side request with 70 %, then a drink-only order with 25 % whatever came before.
-void CustomerController::chooseSideRequest() {
-    host::Random& random = world().random();
-    auto sideCount = std::int32_t(availableSideReqs.size());
-    bool wantsSide = random.value() > 0.3f;
-    customerSideReq = wantsSide ? random.range(0, sideCount) : -1;
-    bool drinkOnly = random.value() > 0.75f;
-    if (drinkOnly) customerSideReq = random.range(0, sideCount);
-    if (customerSideReq != -1 && (customerSideReq >= sideCount || !availableSideReqs[std::size_t(customerSideReq)])) {
-        host::log::error(customerName + ": availableSideReqs has no template " + std::to_string(customerSideReq) + " (" +
-                         std::to_string(sideCount) + " listed); it orders no side request" +
-                         (drinkOnly ? " and its product instead of a drink only" : ""));
-        customerSideReq = -1;
-        return;
-    }
-    if (drinkOnly) {
-        mainOrderIsFulfilled = true;
-        isOnlyAskingForDrink = true;
-        host::log::debug(customerName + " only wants a drink! (no main order)");
-    }
-}
-
-void CustomerController::logOrder() const {
-    const host::Object* product = orderedProduct();
-    host::log::debug(customerName + " would like a " + (product ? product->name() : std::string("(no product)")) +
-                     " and can wait for " + host::formatFloat(customerPatience) + " seconds");
-    if (customerSideReq != -1)
-        host::log::debug(customerName + " also likes a " + availableSideReqs[std::size_t(customerSideReq)]->name());
-}
-
-void CustomerController::buildProductPicture() {
-    const host::Object* product = orderedProduct();
-    if (!product) return;
-    host::Object& dummy = need(positionDummy, "positionDummy");
-    host::Object& picture = world().instantiate(*product, dummy.position(), host::Quat::euler(90, 180, 0));
-    picture.setName(names::customerNeeds);
-    picture.setLocalScale({0.18f, 0.1f, 0.13f});
-    picture.setParent(&need(requestBubble, "requestBubble"), true);
-    productImage = picture.ref();
-}
-
-void CustomerController::buildSidePicture() {
-    host::Object& dummy = need(positionDummy, "positionDummy");
-    const host::Object& sideTemplate = *availableSideReqs[std::size_t(customerSideReq)];
-    host::Object& picture =
-        world().instantiate(sideTemplate, dummy.position() + host::Vec3{0, -0.65f, 0}, host::Quat::euler(0, 180, 0));
-    sideReq = picture.ref();
-    // Product above, drink below.
-    if (productImage) productImage->setPosition(productImage->position() + host::Vec3{0, 0.4f, 0});
-    picture.setLocalScale({0.7f, 0.7f, 0.001f});
-    picture.setParent(&need(requestBubble, "requestBubble"), true);
-    // An inert picture in the prepared look.
-    auto* mover = picture.get<SideRequestMover>();
-    if (!mover) {
-        host::log::error(customerName + ": side-request template '" + sideTemplate.name() +
-                         "' has no SideRequestMover; its picture keeps the template's look");
-        return;
-    }
-    if (mover->beforeAfterMat.size() >= 2) mover->setMaterial(mover->beforeAfterMat[1]);
-    mover->setEnabled(false);
-}
-
-// An ID without an ingredient template could never be matched on the plate, so such an order
-// falls back to the first product; should that one list an unknown ID too, the unknown IDs are
-// left out, so that the order stays servable.
-void CustomerController::copyExpectedIngredients() {
-    readExpectedIngredients();
-    auto unknown = firstUnknownIngredient();
-    if (!unknown) return;
-    std::string where = customerName + ": product '" + orderedProduct()->name() + "' lists ingredient ID " +
-                        std::to_string(productIngredientsIDs[*unknown]) + " at position " + std::to_string(*unknown) +
-                        ", which has no template in availableIngredients (" +
-                        std::to_string(availableIngredients.size()) + " listed)";
-    if (customerNeeds != 0) {
-        host::log::error(where + "; ordering the first product instead");
-        customerNeeds = 0;
-        readExpectedIngredients();
-        unknown = firstUnknownIngredient();
-        if (!unknown) return;
-        where = customerName + ": the first product '" + orderedProduct()->name() + "' lists ingredient ID " +
-                std::to_string(productIngredientsIDs[*unknown]) + " at position " + std::to_string(*unknown) +
-                ", which has no template in availableIngredients (" + std::to_string(availableIngredients.size()) +
-                " listed)";
-    }
-    host::log::error(where + "; it expects the product without its unknown ingredients");
-    std::erase_if(productIngredientsIDs, [&](std::int32_t id) { return !knownIngredient(id); });
-    productIngredients = std::int32_t(productIngredientsIDs.size());
-}
-
-void CustomerController::readExpectedIngredients() {
-    const ProductManager* product = orderedProductManager();
-    std::int32_t total = product ? product->totalIngredients : 0;
-    if (total < 0) {
-        host::log::error(customerName + ": product '" + orderedProduct()->name() + "' has totalIngredients " +
-                         std::to_string(total) + "; it expects no ingredients");
-        total = 0;
-    }
-    if (product && std::size_t(total) > product->ingredientsIDs.size()) {
-        host::log::error(customerName + ": product '" + orderedProduct()->name() + "' has totalIngredients " +
-                         std::to_string(total) + " but lists only " + std::to_string(product->ingredientsIDs.size()) +
-                         " ingredientsIDs; it expects those");
-        total = std::int32_t(product->ingredientsIDs.size());
-    }
-    productIngredients = total;
-    productIngredientsIDs.clear();
-    if (product) productIngredientsIDs.assign(product->ingredientsIDs.begin(), product->ingredientsIDs.begin() + total);
-}
-
-bool CustomerController::knownIngredient(std::int32_t id) const {
-    return id >= 1 && std::size_t(id) <= availableIngredients.size() && availableIngredients[std::size_t(id) - 1];
-}
-
-std::optional<std::size_t> CustomerController::firstUnknownIngredient() const {
-    for (std::size_t i = 0; i < productIngredientsIDs.size(); ++i)
-        if (!knownIngredient(productIngredientsIDs[i])) return i;
-    return std::nullopt;
-}
-
-// One icon per stack position, drawn unless showProductIngredientHelpers is off (then it
-// exists, invisible). A drink-only customer shows only its drink: icons of its hidden product
-// would ask for a plate nobody wants.
-void CustomerController::buildIngredientIcons() {
-    helperIngredients.clear();
-    if (isOnlyAskingForDrink) return;
-    helperIngredients.assign(std::size_t(productIngredients), host::ObjectRef());
-    host::Object& bubble = need(requestBubble, "requestBubble");
-    for (std::size_t i = 0; i < helperIngredients.size(); ++i) {
-        std::int32_t id = productIngredientsIDs[i];
-        if (i >= helperIngredientDummies.size() || !helperIngredientDummies[i]) {
-            host::log::error(customerName + ": helperIngredientDummies has no anchor " + std::to_string(i) + " (" +
-                             std::to_string(helperIngredientDummies.size()) + " listed); no icon for position " +
-                             std::to_string(i));
-            continue;
-        }
-        host::Object& icon = world().instantiate(*availableIngredients[std::size_t(id) - 1],
-                                                 helperIngredientDummies[i]->position(), host::Quat::euler(90, 180, 0));
-        icon.setTag(tags::ingIcon);
-        icon.setName(names::helperIngredient(int(i)));
-        if (auto* mover = icon.get<ProductMover>()) mover->setEnabled(false);  // an icon, not an item
-        icon.setParent(&bubble, true);
-        if (!showProductIngredientHelpers)
-            if (auto* r = icon.get<host::Renderer>()) r->enabled = false;
-        helperIngredients[i] = icon.ref();
-    }
 }
 
 // --- arrival, patience and mood ------------------------------------------------------------------
@@ -533,18 +327,25 @@ void CustomerController::receiveCandy() {
 // --- paying and leaving --------------------------------------------------------------------------
 
 std::int32_t CustomerController::shopBonus() {
-    host::SettingsStore& settings = world().settings();
-    auto owned = [&](int item) { return settings.getInt(settings_keys::shopItem(item), 0) == 1; };
-    return (owned(1) ? 2 : 0) + (owned(2) ? 5 : 0) + (owned(3) ? 8 : 0);
+    const host::Object* data = shopUpgrades.getOrNull();
+    const auto* upgrades = data ? data->get<ShopUpgrades>() : nullptr;
+    if (!upgrades) {
+        host::log::error(customerName + ": shopUpgrades is not set or has no ShopUpgrades; it pays no upgrade bonus");
+        return 0;
+    }
+    return upgrades->ownedBonus(world().settings());
+}
+
+double CustomerController::secondsWaited() const {
+    return double(world().time().time() - creationTime) - (levelState.heldSeconds - heldAtCreation);
 }
 
 // The time bonus counts from creation, so walking in costs bonus and candy does not raise it.
 void CustomerController::settle() {
     moodIndex = Pleased;
-    float remaining = customerPatience - (world().time().time() - creationTime);
-    auto timeBonus = std::int32_t(std::nearbyint(remaining));  // ties to the even neighbour
     const ProductManager* product = orderedProductManager();
-    std::int64_t payment = std::int64_t(shopBonus()) + timeBonus + (product ? product->price : 0);
+    const std::int64_t payment = payment_rule::payment(
+        {product ? product->price : 0, customerPatience, secondsWaited(), shopBonus()});
     levelState.totalMoneyMade = coin_math::saturatingAdd(levelState.totalMoneyMade, payment);
     // Above the head, in front of everything of the customer, in the trash cost's form.
     TextMeshController::show(world(), money3dText, object().position() + kPaymentAboveHead,

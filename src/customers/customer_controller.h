@@ -24,6 +24,9 @@
 #include "host/host.h"
 
 class ProductManager;
+namespace order_draw {
+struct Menu;
+}
 
 class CustomerController : public host::Behaviour, public SideRequestTaker {
 public:
@@ -66,6 +69,7 @@ public:
     host::ObjectRef patienceBarBG;
     bool patienceBarSliderFlag = false;  // asks the next frame step to start the drain
     float creationTime = 0;               // game time at creation
+    double heldAtCreation = 0;            // the level's held seconds then: they are not waited
     bool isLeaving = false;
     host::ObjectRef requestBubble;
     host::ObjectRef money3dText;          // floating-text template shown when paying
@@ -82,13 +86,15 @@ public:
     float distanceToSideRequest = 0;
     float frameDistanceToSideRequest = 0;
     host::ObjectRef deliverySideRequest;
+    host::ObjectRef shopUpgrades;         // the upgrades' data (ShopUpgrades): their bonus per order
 
     // --- steps ----------------------------------------------------------------------------------
     void onCreate() override;      // the creation sequence
     void onUpdate() override;      // drain start, mood
     void onLateUpdate() override;  // closeness checks, then the settlement trigger
 
-    // Order generation; called only by the creation sequence.
+    // Order generation: draws the order and builds the bubble; called only by the creation
+    // sequence.
     void Init();
 
     // --- arrival, patience and mood -------------------------------------------------------------
@@ -123,17 +129,11 @@ public:
     void playSfx(const host::AudioClipRef& _sfx);
 
 private:
-    // --- order generation ---
-    void chooseProduct();
-    void checkProductChoice();
-    void chooseSideRequest();
+    // --- order generation (customer_order.cpp; the draw itself is order_draw's) ---
+    order_draw::Menu menu() const;
     void logOrder() const;
     void buildProductPicture();
     void buildSidePicture();
-    void copyExpectedIngredients();
-    void readExpectedIngredients();
-    bool knownIngredient(std::int32_t id) const;
-    std::optional<std::size_t> firstUnknownIngredient() const;
     void buildIngredientIcons();
     // The ordered product's template, or null when the templates cannot supply one.
     const host::Object* orderedProduct() const;
@@ -145,4 +145,5 @@ private:
     void drawInFrontOfPassers(bool seated);
     void freeSeat();
     std::int32_t shopBonus();
+    double secondsWaited() const;  // since creation, less the time the level was held
 };
