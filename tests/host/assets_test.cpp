@@ -1,8 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -10,17 +8,13 @@
 #include "host/assets.h"
 #include "host/log.h"
 #include "recorder.h"
+#include "testkit/temp_folder.h"
 
 using ::testing::HasSubstr;
 
 namespace {
 
 host::Assets assets() { return host::Assets(hosttest::kContent); }
-
-std::filesystem::path freshFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "assets-XXXXXX").string();
-    return mkdtemp(pattern.data());
-}
 
 TEST(Assets, PngBecomesRgbaTopRowFirst) {
     auto a = assets();
@@ -136,7 +130,8 @@ TEST(Assets, BadFilesAreRefusedNamingThePath) {
 // A link inside the content folder may lead elsewhere inside it, never out of it.
 TEST(Assets, LinksAreFollowedOnlyWithinTheContentFolder) {
     namespace fs = std::filesystem;
-    fs::path root = freshFolder();
+    testkit::TempFolder folder("assets");
+    fs::path root = folder.folder();
     fs::create_directories(root / "content/pictures");
     fs::copy_file(fs::path(hosttest::kContent) / "pictures/red.png", root / "content/pictures/red.png");
     fs::copy_file(fs::path(hosttest::kContent) / "pictures/red.png", root / "outside.png");
@@ -178,7 +173,8 @@ TEST(Assets, APictureLargerThanTheLimitIsRefusedBeforeItIsDecoded) {
     };
     std::string png = "\x89PNG\r\n\x1a\n" + chunk(ihdr) + chunk("IDAT") + chunk("IEND");
     namespace fs = std::filesystem;
-    fs::path root = freshFolder();
+    testkit::TempFolder folder("assets");
+    fs::path root = folder.folder();
     std::ofstream(root / "huge.png", std::ios::binary) << png;
     host::Assets a(root.string());
     try {
