@@ -2,9 +2,10 @@
 """Prints the pointer of a recording (src/host/recording.h) as xdotool commands, so that a real
 X server can give a window the same presses, moves and releases with the recorded timing:
 
-    tools/recording_pointer.py RUN.ssrec HEIGHT | xdotool -
+    tools/recording_pointer.py RUN.ssrec HEIGHT [FRAMES] | xdotool -
 
-HEIGHT is the window's height in pixels (recordings count y from the bottom, X from the top).
+HEIGHT is the window's height in pixels (recordings count y from the bottom, X from the top);
+FRAMES, when given, stops after that many frames.
 The window must stand at the screen's top-left corner. Only the pointer is given: keys,
 touches and reports are left out."""
 import struct
@@ -104,8 +105,11 @@ def frames(data):
 def main():
     data = open(sys.argv[1], "rb").read()
     height = int(sys.argv[2])
+    limit = int(sys.argv[3]) if len(sys.argv) > 3 else None
     last = None
-    for delta, down, held, up, x, y in frames(data):
+    for n, (delta, down, held, up, x, y) in enumerate(frames(data)):
+        if limit is not None and n >= limit:
+            break
         at = (round(x), round(height - y))
         if at != last:
             print("mousemove %d %d" % at)
