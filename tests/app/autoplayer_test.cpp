@@ -131,7 +131,7 @@ TEST(CareerLevels, ReadsEveryLevelOfTheShippedMapInOrder) {
 }
 
 TEST(CareerLevels, LeftOutFieldsTakeTheButtonsDefaultsAndIncludesAreRead) {
-    apptest::TempDir content;
+    testkit::TempFolder content;
     std::filesystem::create_directories(content.path("scenes/map"));
     content.write("scenes/LevelSelection.json",
                   R"({"includes": ["scenes/map/second.json"],
@@ -167,7 +167,7 @@ TEST(CareerLevels, ABadTableIsNamedWithItsFileAndPlace) {
          "LevelSelection.json/Pages/Level-1: field levelID has the wrong type"},
     };
     for (const Case& c : cases) {
-        apptest::TempDir content;
+        testkit::TempFolder content;
         std::filesystem::create_directories(content.path("scenes"));
         content.write("scenes/LevelSelection.json", c.text);
         try {

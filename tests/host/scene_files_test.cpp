@@ -11,6 +11,7 @@
 #include "host/file_read.h"
 #include "host/scene_files.h"
 #include "recorder.h"
+#include "testkit/temp_folder.h"
 
 using hosttest::Recorder;
 using ::testing::HasSubstr;
@@ -208,15 +209,7 @@ TEST_F(SceneFilesTest, ARefusedFileNamesAllItsProblemsAtOnce) {
 // Files made on the spot: too many problems, nesting past the limits, files that are not files.
 class GeneratedSceneFile : public hosttest::EngineTest {
 protected:
-    GeneratedSceneFile() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "scene-files-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
-    }
-    ~GeneratedSceneFile() override { std::filesystem::remove_all(dir_); }
-    std::string write(const std::string& name, const std::string& text) {
-        std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
-        return dir_ + "/" + name;
-    }
+    std::string write(const std::string& name, const std::string& text) { return folder_.write(name, text); }
     std::string refusal(const std::string& path) {
         try {
             tw.loadSceneFile(path);
@@ -225,7 +218,8 @@ protected:
         }
         return "(accepted)";
     }
-    std::string dir_;
+    testkit::TempFolder folder_{"scene-files"};
+    const std::string dir_ = folder_.path();
 };
 
 TEST_F(GeneratedSceneFile, ProblemsPastTwentyAreCounted) {
