@@ -648,7 +648,7 @@ std::vector<SceneTableRow> readSceneTable(const std::string& contentDir, const s
     } catch (const AssetError& e) {
         throw SceneError(sceneFile + ": " + e.what());
     }
-    collectScene(assets, full, sceneFile, sceneFile, docs, problems);
+    collectScene(assets, full, sceneFile, sceneFile, true, docs, problems);
     problems.throwIfAny();
     TableContext context;
     std::vector<SceneTableRow> rows;
