@@ -8,7 +8,6 @@
 
 #include "app/game_world.h"
 #include "app/script.h"
-#include "host/data_folder.h"
 #include "host/fields.h"
 #include "host/log.h"
 #include "host/pointing.h"
@@ -102,7 +101,7 @@ private:
     bool start() {
         GameWorldSetup setup;
         setup.contentDir = options_.contentDir;
-        setup.dataDir = options_.dataDir.empty() ? host::defaultDataDir() : options_.dataDir;
+        setup.dataDir = options_.dataDir;  // the program's main names the default folder
         setup.seed = options_.seed;
         setup.appVersion = options_.appVersion;
         setup.fixedDelta = options_.delta;
