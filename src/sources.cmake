@@ -1,17 +1,21 @@
 # Every source file of src/, named once, in the list of the library or program it is built into.
 # A list names files, never a pattern: a file lands in a build only where it is listed, so a new
 # platform file cannot slip into another platform's build. stackserve_check_sources() (called at
-# the end of src/CMakeLists.txt) fails the configure step when a .cpp under src/ is in no list.
+# the end of src/CMakeLists.txt) fails the configure step when a .cpp or .c file under src/ is in
+# no list.
 # Paths are relative to src/.
 
 # --- the engine (stackserve_host) -----------------------------------------------------------------
 set(stackserve_host_srcs
   host/app_info.cpp host/assets.cpp host/components.cpp host/fields.cpp host/file_read.cpp
   host/frame_pacer.cpp host/input.cpp host/java_bridge.cpp host/log.cpp host/math.cpp
-  host/memory_settings_store.cpp host/object.cpp host/picking.cpp host/pointing.cpp
-  host/scene_files.cpp host/settings_acknowledger.cpp host/strings.cpp host/task_frame_pool.cpp
-  host/utf8.cpp host/world.cpp
+  host/memory_settings_store.cpp host/object.cpp host/ogg_vorbis.cpp host/picking.cpp
+  host/play_recorder.cpp host/pointing.cpp host/recording.cpp host/scene_files.cpp
+  host/settings_acknowledger.cpp host/strings.cpp host/task_frame_pool.cpp host/utf8.cpp
+  host/world.cpp
   host/headless/picture_writer.cpp)
+# The Ogg Vorbis decoder (Debian's stb_vorbis; third-party C, a library of its own).
+set(stackserve_stb_vorbis_srcs host/stb_vorbis.c)
 # Where the settings live: a SQLite file in the desktop's data folder, or the browser's storage.
 set(stackserve_host_desktop_srcs host/sqlite_settings_store.cpp host/data_folder.cpp)
 set(stackserve_host_web_srcs host/web/browser_settings_store.cpp)
@@ -64,8 +68,8 @@ set(stackserve_game_srcs
 set(stackserve_app_srcs
   app/arg_reader.cpp app/autoplay_options.cpp app/autoplayer.cpp app/balance_play.cpp
   app/balance_plot.cpp app/balance_table.cpp app/career_levels.cpp app/game_world.cpp
-  app/headless_runner.cpp app/numbers.cpp app/options.cpp app/program_start.cpp app/script.cpp
-  app/setting_write.cpp)
+  app/headless_runner.cpp app/numbers.cpp app/options.cpp app/program_start.cpp
+  app/replay_runner.cpp app/script.cpp app/setting_write.cpp)
 # `stackserve`: one `main` per platform; the desktop's and the browser's open the game's window.
 set(stackserve_main_desktop_srcs app/main_desktop.cpp app/play_in_window.cpp)
 set(stackserve_main_web_srcs app/main_web.cpp app/play_in_window.cpp app/web_hooks.cpp)
@@ -78,11 +82,12 @@ function(stackserve_src out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# Fails when a .cpp file under src/ is in none of the lists above (or a listed file is gone),
+# Fails when a .cpp or .c file under src/ is in none of the lists above (or a listed file is gone),
 # naming it. The search is
 # repeated by every build, so a file added later fails the next build, not only a fresh configure.
 function(stackserve_check_sources)
-  file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/src/*.cpp)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/src/*.cpp
+       ${CMAKE_SOURCE_DIR}/src/*.c)
   set(listed)
   get_cmake_property(variables VARIABLES)
   foreach(v IN LISTS variables)

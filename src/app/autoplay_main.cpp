@@ -76,6 +76,9 @@ LevelRun playLevel(const AutoplayOptions& o, std::optional<app::CareerLevel> car
     setup.seed = o.seed;
     setup.fixedDelta = o.delta;
     setup.soundSamples = false;
+    std::unique_ptr<host::Recorder> recorder;
+    if (!o.recordFile.empty()) recorder = std::make_unique<host::Recorder>(host::recordingFile(o.recordFile));
+    setup.recorder = recorder.get();
     auto worldOwner = app::makeGameWorld(setup);
     host::World& world = *worldOwner;
     if (career)
@@ -89,12 +92,18 @@ LevelRun playLevel(const AutoplayOptions& o, std::optional<app::CareerLevel> car
     LevelRun run;
     run.career = career;
     CountErrors errors(o.log);
+    if (recorder)
+        recorder->begin(world, {.contentDigest = host::contentDigest(o.contentDir), .seed = o.seed, .firstScene = "Game",
+                                .recordedBy = "autoplayer"});
     world.loadSceneNow("Game");
+    if (recorder) recorder->loaded();
     app::Autoplayer player(world);
+    player.setRecorder(recorder.get());
     player.setThinkingTime(o.think);
     player.setFollowsGuide(o.followGuide);
     double limit = o.seconds ? *o.seconds : career ? career->careerAvailableTime + 5.0 : 120.0;
     run.summary = player.play(limit);
+    if (recorder) recorder->finish();
     run.errorsLogged = errors.errors;
     if (career && run.summary.won)
         run.stars = CareerLevelSetup::starIndexFor(float(career->careerAvailableTime) - float(run.summary.secondsPlayed));

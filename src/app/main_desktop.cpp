@@ -32,7 +32,7 @@ int playWindowed(app::AppOptions o) {
         if (e.level != host::LogLevel::Debug) problems.write(e);
     });
     if (o.dataDir.empty()) o.dataDir = host::defaultDataDir();  // a folder it cannot make is printed
-    return app::playInWindow(o);
+    return app::playInWindow(o, "window");
 }
 
 }  // namespace

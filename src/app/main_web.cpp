@@ -24,6 +24,6 @@ int main(int argc, char** argv) {
     if (options.dataDir.empty()) options.dataDir = kStorageFolder;
     // Getting back here means the game could not start: the page must say so rather than show a
     // still canvas.
-    if (int code = app::playInWindow(options); code != 0) emscripten_force_exit(code);
+    if (int code = app::playInWindow(options, "browser"); code != 0) emscripten_force_exit(code);
     return app::kExitOk;
 }
