@@ -36,7 +36,8 @@ set(stackserve_jvm_srcs host/jni/java_vm.cpp)
 # --- the game (stackserve_game) -------------------------------------------------------------------
 set(stackserve_common_srcs
   common/common_components.cpp common/cues.cpp common/player_preferences.cpp common/pointer_rules.cpp
-  common/shop_upgrades.cpp common/tap_hand.cpp common/text_mesh_controller.cpp common/tint_rule.cpp)
+  common/shop_upgrades.cpp common/stored_values.cpp common/tap_hand.cpp common/text_mesh_controller.cpp
+  common/tint_rule.cpp)
 set(stackserve_level_srcs
   level/goal_card.cpp level/level_components.cpp level/level_guide.cpp level/main_game_controller.cpp
   level/pause_manager.cpp level/result_panel.cpp)
