@@ -78,6 +78,12 @@ lv = gbench("level_bench", "busyLevel", content)
 row("busy level frame logic (us)", "%.2f" % lv["busyLevelStep"]["real_time"], "", "", "")
 row("busy level frame with the autoplayer (us)", "%.2f" % lv["busyLevelAutoplayFrame"]["real_time"], "", "", "")
 
+sizes = (1000, 10000, 100000, 300000)
+ld = gbench("scene_load_bench", "loadWideScene")
+per = [ld["loadWideScene/%d/iterations:1" % n]["per_object"] * 1e6 for n in sizes]
+row("scene load per object at %s top-level objects (us)" % " / ".join("%dk" % (n // 1000) for n in sizes),
+    " / ".join("%.2f" % p for p in per), "", "%.2fx" % (max(per) / min(per)), "<= 2x")
+
 # --- headless speed ------------------------------------------------------------------------------
 autoplay = [os.path.join(apps, "stackserve-autoplay"), "--content", content, "--time", "300", "--goal", "100000000"]
 wall, _, headless_peak = timed(autoplay)
