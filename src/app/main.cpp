@@ -54,16 +54,19 @@ std::unique_ptr<host::Recorder> startRecording(const std::string& dataDir) {
     }
 }
 
-// The last minute of play, as a recording the player can attach to a bug report.
-void saveBugReport(const host::Recorder& recorder, const std::string& dataDir) {
+// The last minute of play, as a recording the player can attach to a bug report; what to tell
+// the player.
+std::string saveBugReport(const host::Recorder& recorder, const std::string& dataDir) {
     try {
         std::string path = host::newRecordingPath(dataDir + "/bug-reports", 1000);
         std::string bytes = recorder.reportSoFar(kBugReportSeconds);
         auto out = host::recordingFile(path);
         out->write(bytes);
         std::cerr << "stackserve: the last minute of play is saved in " << path << " (attach it to the bug report)\n";
+        return "the last minute of play is saved in " + path;
     } catch (const std::exception& e) {
         std::cerr << "stackserve: the bug report could not be saved: " << e.what() << '\n';
+        return std::string("the bug report could not be saved: ") + e.what();
     }
 }
 #endif
@@ -98,7 +101,7 @@ int runWindow(const app::AppOptions& o) {
     if (recorder) {
         w.recorder = recorder.get();
         w.recording = {.contentDigest = host::contentDigest(o.contentDir), .seed = o.seed, .recordedBy = kRecordedBy};
-        w.saveBugReport = [&recorder, dir = setup.dataDir] { saveBugReport(*recorder, dir); };
+        w.saveBugReport = [&recorder, dir = setup.dataDir] { return saveBugReport(*recorder, dir); };
     }
     return host::runWindow(*world, w);
 #else

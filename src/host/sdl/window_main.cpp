@@ -13,6 +13,7 @@
 #include "host/sdl/sdl_audio_output.h"
 #include "host/sdl/sdl_input.h"
 #include "host/log.h"
+#include "host/world_internals.h"
 
 namespace host {
 namespace {
@@ -145,8 +146,15 @@ struct RunningWindow {
     explicit RunningWindow(World& w) : world(w) {}
     ~RunningWindow() {
         world.setPresenter(nullptr);
+        WorldInternals::setBugReportSaver(world, nullptr);
         if (theRunningWorld == &world) theRunningWorld = nullptr;
         renderer.reset();
+    }
+
+    void saveBugReport() {
+        if (!options.saveBugReport) return;
+        std::string said = options.saveBugReport();
+        SDL_SetWindowTitle(sdl.window, ("Stack & Serve: " + said).c_str());
     }
 
     void recordWindowEvent(Uint8 event) {
@@ -171,8 +179,7 @@ struct RunningWindow {
                 renderer->invalidate();  // shown, uncovered, resized...
                 recordWindowEvent(e.window.event);
             }
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F8 && !e.key.repeat && options.saveBugReport)
-                options.saveBugReport();
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F8 && !e.key.repeat) saveBugReport();
             running = feedEvent(input, e, g) && running;
         }
         if (!running) {
@@ -247,6 +254,7 @@ int runWindow(World& world, const WindowOptions& options) {
     world.setPresenter(window->presenter.get());
     theRunningWorld = &world;
     window->options = options;
+    WorldInternals::setBugReportSaver(world, [w = window.get()] { w->saveBugReport(); });
     window->last = SDL_GetPerformanceCounter();
     runMainLoop([window] { return window->frame(); }, options.frameLimit);
     return 0;
