@@ -398,7 +398,7 @@ void collectScene(Assets& assets, const std::string& full, const std::string& pa
         if (key != "objects" && key != "includes" && key != "music")
             problems.add(label + ": unknown key \"" + key + "\" (a scene has \"objects\", \"includes\" and \"music\")");
     if (doc.contains("music") && !doc["music"].is_string()) {
-        problems.add(label + ": \"music\" must be a sound file, e.g. \"sounds/music/menu.wav\"");
+        problems.add(label + ": \"music\" must be a sound file, e.g. \"sounds/music/menu.ogg\"");
         doc.erase("music");
     }
     if (doc.contains("objects") && !doc["objects"].is_array()) {

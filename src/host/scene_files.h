@@ -11,7 +11,7 @@
 // A scene file may list "includes": ["scenes/game/kitchen.json", ...] (content-relative files of
 // the same form); their objects join the scene after the file's own, and paths resolve across
 // the whole merged scene. Template and asset paths are relative to the content folder.
-// "music": "sounds/music/menu.wav" names the scene's looping tune (World::audio); a scene
+// "music": "sounds/music/menu.ogg" names the scene's looping tune (World::audio); a scene
 // without one is silent, and the next scene asking for the same tune lets it play on.
 // A TextMesh's "textKey" names an entry of content/strings.json (read before the first load).
 // Any problem is a SceneError naming the file, the object path and the field; nothing of a

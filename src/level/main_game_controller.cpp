@@ -129,7 +129,7 @@ void MainGameController::onUpdate() {
     if (!gameIsFinished) {
         manageClock();
         manageGuiTexts();
-        startTask(checkGameWinState(), "checkGameWinState");  // may end the level right here
+        checkGameWinState();  // may end the level right here
     }
     if (canCreateNewCustomer && !gameIsFinished && !levelState.customersAreHeld() && monitorAvailableSeats() != 0) {
         int r = world().random().range(0, int(freeSeatIndex.size()));
@@ -219,18 +219,14 @@ host::Task MainGameController::reactiveCustomerCreation() {
 
 // --- the end of the level ------------------------------------------------------------------------
 
-// Started every frame of a running level; its first step runs inside that frame's loop.
-host::Task MainGameController::checkGameWinState() {
-    if (gameIsFinished) co_return;
+// Every frame of a running level. Only a lost level has steps that take time, so only then does a
+// task start (its first step inside this frame).
+void MainGameController::checkGameWinState() {
+    if (gameIsFinished) return;
     bool career = gameMode == settings_keys::Career;
     bool goalMet = totalMoneyMade >= requiredBalance;
     if (career && gameTime <= 0 && !goalMet) {
-        host::log::debug("Time is up! You have failed :(");
-        gameIsFinished = true;
-        showEndPanel(kLostPicture);
-        playNormalSfx(timeEndSfx);
-        co_await host::seconds(2);
-        playNormalSfx(loseSfx);
+        startTask(loseCareerLevel(), "loseCareerLevel");
     } else if (career && goalMet) {
         // With the goal met the level is won even when less than one second is left: the
         // money came in before the clock ran out (it may be paid late in the frame in which the
@@ -239,6 +235,15 @@ host::Task MainGameController::checkGameWinState() {
     } else if (gameMode == settings_keys::FreePlay) {
         announceFreePlayGoal(goalMet);
     }
+}
+
+host::Task MainGameController::loseCareerLevel() {
+    host::log::debug("Time is up! You have failed :(");
+    gameIsFinished = true;
+    showEndPanel(kLostPicture);
+    playNormalSfx(timeEndSfx);
+    co_await host::seconds(2);
+    playNormalSfx(loseSfx);
 }
 
 // Free play goes on past the goal: it is announced once each time the money climbs to it,

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,66 @@ TEST(Assets, WithoutSoundSamplesAClipKeepsItsLengthAndFormat) {
     EXPECT_EQ(clip->channels, 2);
     EXPECT_TRUE(clip->samples.empty());
     EXPECT_THROW(a.audioClip("sounds/missing.wav"), host::AssetError);  // bad files are still refused
+}
+
+// Short Ogg sounds are decoded at load; a tune longer than a few seconds keeps its file for the
+// mixer to decode as it plays. Without samples (headless) both have their length and format only.
+TEST(Assets, OggVorbisClipsHaveTheirLengthAndFormatAndShortOnesTheirSamples) {
+    struct Case {
+        const char* path;
+        double seconds;
+        int rate;
+        bool streamed;
+    };
+    for (Case c : {Case{"sounds/tone.ogg", 0.5, 22050, false}, Case{"sounds/tune.ogg", 9.0, 8000, true}}) {
+        for (bool withSamples : {true, false}) {
+            SCOPED_TRACE(std::string(c.path) + (withSamples ? "" : ", without samples"));
+            auto a = assets();
+            if (!withSamples) a.skipSoundSamples();
+            auto clip = a.audioClip(c.path);
+            EXPECT_NEAR(clip->lengthSeconds, c.seconds, 1e-9);
+            EXPECT_EQ(clip->sampleRate, c.rate);
+            EXPECT_EQ(clip->channels, 1);
+            EXPECT_EQ(clip->hasSound(), withSamples);
+            EXPECT_EQ(bool(clip->encoded), withSamples && c.streamed);
+            if (!withSamples || c.streamed) {
+                EXPECT_TRUE(clip->samples.empty());
+                continue;
+            }
+            ASSERT_EQ(clip->samples.size(), std::size_t(c.seconds * c.rate));
+            float peak = 0;
+            for (float v : clip->samples) peak = std::max(peak, std::fabs(v));
+            EXPECT_NEAR(peak, 0.5f, 0.05f);  // the tone was written at half scale
+        }
+    }
+}
+
+// The same located errors with or without samples: the page headers are read either way.
+TEST(Assets, DamagedOggFilesAreRefusedNamingTheFileAndTheFault) {
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    for (Case c : {Case{"text.ogg", "sounds/damaged/text.ogg: damaged page header at byte 0 (stream version 32)"},
+                   Case{"cut_in_header.ogg", "sounds/damaged/cut_in_header.ogg: cut off in the page header at byte 0 (truncated file)"},
+                   Case{"cut_in_page.ogg", "sounds/damaged/cut_in_page.ogg: cut off in the page at byte "},
+                   Case{"no_last_page.ogg", "sounds/damaged/no_last_page.ogg: ends without the stream's last page (truncated file)"},
+                   Case{"bad_checksum.ogg", "sounds/damaged/bad_checksum.ogg: damaged page at byte "},
+                   Case{"not_vorbis.ogg", "sounds/damaged/not_vorbis.ogg: not an Ogg Vorbis stream"},
+                   Case{"nine_channels.ogg", "sounds/damaged/nine_channels.ogg: 9 channels (1 to 8 are played)"},
+                   Case{"too_long.ogg", "sounds/damaged/too_long.ogg: claims 1860.00 s of sound, more than the limit of 1800.00 s"}}) {
+        for (bool withSamples : {true, false}) {
+            SCOPED_TRACE(std::string(c.file) + (withSamples ? "" : ", without samples"));
+            auto a = assets();
+            if (!withSamples) a.skipSoundSamples();
+            try {
+                a.audioClip(std::string("sounds/damaged/") + c.file);
+                ADD_FAILURE() << "accepted";
+            } catch (const host::AssetError& e) {
+                EXPECT_THAT(e.what(), HasSubstr(c.message));
+            }
+        }
+    }
 }
 
 TEST(Assets, MaterialCarriesColourAndTexture) {

@@ -198,15 +198,15 @@ TEST(ScreenContent, TheMenusShareOneTuneThatPlaysOnAndTheLevelHasItsOwn) {
     Content w("Menu");
     host::Audio& audio = w->audio();
     ASSERT_TRUE(audio.music());
-    EXPECT_EQ(audio.music()->path, "sounds/music/menu.wav");
+    EXPECT_EQ(audio.music()->path, "sounds/music/menu.ogg");
     for (const char* scene : {"LevelSelection", "Shop", "BuyCoinPack", "Menu"}) {
         w.loadScene(scene);
         EXPECT_EQ(audio.musicStarts(), 1) << scene << " started the menus' tune over";
     }
     w.loadScene("Game");
     ASSERT_TRUE(audio.music());
-    EXPECT_EQ(audio.music()->path, "sounds/music/level.wav");
-    for (const char* tune : {"sounds/music/menu.wav", "sounds/music/level.wav"}) {
+    EXPECT_EQ(audio.music()->path, "sounds/music/level.ogg");
+    for (const char* tune : {"sounds/music/menu.ogg", "sounds/music/level.ogg"}) {
         SCOPED_TRACE(tune);
         host::AudioClipRef clip = w.files().assets().audioClip(tune);
         EXPECT_GE(clip->lengthSeconds, 20);  // a loop long enough not to tire
