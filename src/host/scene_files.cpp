@@ -578,4 +578,79 @@ void SceneFiles::forgetTemplatesNotIn(World& world, const std::vector<TemplateKe
     WorldInternals::discard(world, gone);
 }
 
+// --- tables read out of a scene ------------------------------------------------------------------
+
+namespace {
+
+// A table holds plain values only: a field that would look up an object, a template or an asset
+// is refused rather than half-read.
+class TableContext final : public LoadContext {
+public:
+    ObjectRef objectAt(const std::string&) override { throw FieldError("a table field cannot refer to an object"); }
+    ObjectRef templateAt(const std::string&) override { throw FieldError("a table field cannot refer to a template"); }
+    Assets& assets() override { throw FieldError("a table field cannot name an asset"); }
+};
+
+struct TableRead {
+    const ComponentClass& cls;
+    const std::vector<std::string>& fields;
+    TableContext& context;
+    std::vector<SceneTableRow>& rows;
+};
+
+// `file` names the document for the rows, `label` for the messages (as a load names it).
+void readTableObject(TableRead& read, const Json& description, const std::string& file, const std::string& label,
+                     const std::string& parentPath, int depth) {
+    if (!description.is_object()) return;  // the load says what is wrong with it; a table only reads
+    const std::string name = description.value("name", std::string("?"));
+    const std::string path = (parentPath.empty() ? "" : parentPath + "/") + name;
+    if (depth > kObjectNestingLimit)
+        fail(label, path, "", "", "objects nested deeper than " + std::to_string(kObjectNestingLimit) + " levels");
+    if (auto comps = description.find("components"); comps != description.end() && comps->is_array())
+        for (const Json& c : *comps) {
+            if (!c.is_object() || c.value("type", std::string()) != read.cls.name) continue;
+            std::unique_ptr<Component> component = read.cls.create();
+            for (const std::string& field : read.fields) {
+                const FieldInfo* info = read.cls.field(field);
+                if (!info) fail(label, path, read.cls.name, field, "no such field");
+                auto value = c.find(field);
+                if (value == c.end()) continue;
+                try {
+                    info->load(component.get(), *value, read.context);
+                } catch (const std::exception& e) {
+                    fail(label, path, read.cls.name, field, e.what());
+                }
+            }
+            read.rows.push_back({file, path, name, std::move(component)});
+        }
+    if (auto children = description.find("children"); children != description.end() && children->is_array())
+        for (const Json& child : *children) readTableObject(read, child, file, label, path, depth + 1);
+}
+
+}  // namespace
+
+std::vector<SceneTableRow> readSceneTable(const std::string& contentDir, const std::string& sceneFile,
+                                          const std::string& type, const std::vector<std::string>& fields) {
+    const ComponentClass* cls = ComponentRegistry::global().find(type);
+    if (!cls) throw SceneError(sceneFile + ": component " + type + ": unknown component type");
+    Assets assets(contentDir);
+    std::deque<SceneDocument> docs;
+    Problems problems;
+    std::string full;
+    try {
+        full = assets.resolve(sceneFile);
+    } catch (const AssetError& e) {
+        throw SceneError(sceneFile + ": " + e.what());
+    }
+    collectScene(assets, full, sceneFile, sceneFile, docs, problems);
+    problems.throwIfAny();
+    TableContext context;
+    std::vector<SceneTableRow> rows;
+    TableRead read{*cls, fields, context, rows};
+    for (const SceneDocument& d : docs)
+        if (auto it = d.json.find("objects"); it != d.json.end())
+            for (const Json& description : *it) readTableObject(read, description, d.path, d.label, "", 1);
+    return rows;
+}
+
 }  // namespace host

@@ -63,4 +63,22 @@ private:
     int loadDepth_ = 0;
 };
 
+// One component of a scene file, read as a row of a table without making the scene.
+struct SceneTableRow {
+    std::string file;        // the content-relative file it is written in
+    std::string objectPath;  // "Parent/Child", as load errors name it
+    std::string objectName;
+    std::unique_ptr<Component> component;  // a fresh one of its class, the fields read set
+};
+
+// Every component of the registered class `type` in a scene file (content-relative, e.g.
+// "scenes/LevelSelection.json") and its includes, in the order a load meets them, with the
+// fields named in `fields` read from the file as a load reads them; every other field keeps the
+// class's default. For tools that read a table out of a scene (the career map's levels, the
+// shop's prices): nothing is made in a world and no behaviour runs, so only fields of plain
+// values (numbers, flags, texts and lists of them) can be read. Throws SceneError naming the
+// file, the object and the field.
+std::vector<SceneTableRow> readSceneTable(const std::string& contentDir, const std::string& sceneFile,
+                                          const std::string& type, const std::vector<std::string>& fields);
+
 }  // namespace host

@@ -79,12 +79,7 @@ host::Task CareerMapManager::tapManager() {
 }
 
 void CareerMapManager::storeLevelChoice(const CareerLevelSetup& level) {
-    handOverCareerLevel(world().settings(), {.levelID = level.levelID,
-                                             .levelPrize = level.levelPrize,
-                                             .careerGoalBallance = level.careerGoalBallance,
-                                             .careerAvailableTime = level.careerAvailableTime,
-                                             .canUseCandy = level.canUseCandy,
-                                             .availableProducts = level.availableProducts});
+    handOverCareerLevel(world().settings(), level.level());
 }
 
 void CareerMapManager::turnPage(host::Object& arrow, int dir) {
