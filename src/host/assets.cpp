@@ -15,15 +15,7 @@ namespace host {
 
 namespace {
 
-std::vector<std::uint8_t> readBytes(const std::string& full, const std::string& shown, std::size_t limit,
-                                    std::size_t firstBytes = SIZE_MAX) {
-    try {
-        std::string bytes = readFileBounded(full, limit, firstBytes);
-        return {bytes.begin(), bytes.end()};
-    } catch (const FileReadError& e) {
-        throw AssetError(shown + ": " + e.what() + " (looked for " + full + ")");
-    }
-}
+std::vector<std::uint8_t> asBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 // A decoded picture takes 4 bytes a pixel: a small file must not unpack into gigabytes.
 constexpr std::uint64_t kPicturePixelLimit = 8192ull * 8192ull;
@@ -192,16 +184,33 @@ Assets::Assets(std::string contentDir) : contentDir_(std::move(contentDir)) {}
 
 std::string Assets::resolve(const std::string& relative) const {
     try {
-        if (canonicalFolder_.empty()) canonicalFolder_ = canonicalContentFolder(contentDir_);
-        return contentFilePath(contentDir_, canonicalFolder_, relative);
+        return contentFilePath(contentDir_, canonicalFolder(), relative);
     } catch (const FileReadError& e) {
         throw AssetError(printablePath(relative) + ": " + e.what());
     }
 }
 
+const std::string& Assets::canonicalFolder() const {
+    try {
+        if (canonicalFolder_.empty()) canonicalFolder_ = canonicalContentFolder(contentDir_);
+    } catch (const FileReadError& e) {
+        throw AssetError(e.what());
+    }
+    return canonicalFolder_;
+}
+
+std::string Assets::read(const std::string& relative, std::size_t limit, std::size_t firstBytes) const {
+    std::string full = resolve(relative);
+    try {
+        return readFileBounded(full, limit, firstBytes, canonicalFolder_);
+    } catch (const FileReadError& e) {
+        throw AssetError(relative + ": " + e.what() + " (looked for " + full + ")");
+    }
+}
+
 TextureRef Assets::texture(const std::string& path) {
     if (auto t = cached(textures_, path)) return t;
-    auto t = readPngHeader(path, readBytes(resolve(path), path, kAssetFileLimit));
+    auto t = readPngHeader(path, asBytes(read(path, kAssetFileLimit)));
     textures_.emplace_back(path, t);
     return t;
 }
@@ -211,19 +220,19 @@ AudioClipRef Assets::audioClip(const std::string& path) {
     std::string full = resolve(path);
     // Without samples a WAV's header is all that is read; an Ogg file's page headers run through
     // the whole file (a small one: compressed).
-    auto bytes = readBytes(full, path, kAssetFileLimit, soundSamples_ ? SIZE_MAX : kSoundHeaderBytes);
+    auto bytes = asBytes(read(path, kAssetFileLimit, soundSamples_ ? SIZE_MAX : kSoundHeaderBytes));
     std::error_code noSize;
     std::size_t fileSize = soundSamples_ ? bytes.size() : std::size_t(std::filesystem::file_size(full, noSize));
     if (noSize) fileSize = bytes.size();
     AudioClipRef c;
     if (looksLikeOgg(bytes)) {
-        if (bytes.size() < fileSize) bytes = readBytes(full, path, kAssetFileLimit);
+        if (bytes.size() < fileSize) bytes = asBytes(read(path, kAssetFileLimit));
         c = readOgg(path, std::move(bytes), soundSamples_);
     } else if (bytes.size() < fileSize) {
         try {
             c = decodeWav(path, bytes, false, fileSize);
         } catch (const AssetError&) {  // chunks before the sound's beyond the header read: read it all
-            c = decodeWav(path, readBytes(full, path, kAssetFileLimit), false, fileSize);
+            c = decodeWav(path, asBytes(read(path, kAssetFileLimit)), false, fileSize);
         }
     } else {
         c = decodeWav(path, bytes, soundSamples_, fileSize);
@@ -235,7 +244,7 @@ AudioClipRef Assets::audioClip(const std::string& path) {
 FontRef Assets::font(const std::string& path) {
     if (auto f = cached(fonts_, path)) return f;
     // Only the header is checked: the file is megabytes that the text drawing reads itself.
-    if (!looksLikeFont(readBytes(resolve(path), path, kAssetFileLimit, kFontHeaderBytes))) throw AssetError(path + ": not a TrueType/OpenType font");
+    if (!looksLikeFont(asBytes(read(path, kAssetFileLimit, kFontHeaderBytes)))) throw AssetError(path + ": not a TrueType/OpenType font");
     auto f = std::make_shared<Font>();
     f->path = path;
     fonts_.emplace_back(path, f);
@@ -244,7 +253,7 @@ FontRef Assets::font(const std::string& path) {
 
 MaterialRef Assets::material(const std::string& path) {
     if (auto m = cached(materials_, path)) return m;
-    auto bytes = readBytes(resolve(path), path, kSceneFileLimit);
+    auto bytes = asBytes(read(path, kSceneFileLimit));
     if (jsonNestingDepth({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, kJsonDepthLimit) > kJsonDepthLimit)
         throw AssetError(path + ": JSON nested deeper than " + std::to_string(kJsonDepthLimit) + " levels");
     nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);

@@ -64,6 +64,11 @@ public:
     explicit Assets(std::string contentDir);
     const std::string& contentDir() const { return contentDir_; }
     std::string resolve(const std::string& relative) const;  // full path
+    // The content file at `relative`, checked again on the opened file (a link swapped in after
+    // resolve() is refused). Throws AssetError naming the file.
+    std::string read(const std::string& relative, std::size_t limit, std::size_t firstBytes = SIZE_MAX) const;
+    // The content folder as resolved, for readFileBounded's check of what it opened.
+    const std::string& canonicalFolder() const;
 
     TextureRef texture(const std::string& path);    // PNG
     // WAV (PCM 8/16-bit, float 32-bit) or Ogg Vorbis, told apart by their first bytes.

@@ -42,10 +42,12 @@ std::string located(const std::string& file, const std::string& objectPath, cons
     throw SceneError(located(file, objectPath, component, field) + ": " + what);
 }
 
-Json parseFile(const std::string& full, const std::string& shown) {
+// `folder`: the content folder the file must lie in, checked on the opened file (empty for a
+// scene file given from anywhere).
+Json parseFile(const std::string& full, const std::string& shown, const std::string& folder) {
     std::string text;
     try {
-        text = readFileBounded(full, kSceneFileLimit);
+        text = readFileBounded(full, kSceneFileLimit, SIZE_MAX, folder);
     } catch (const FileReadError& e) {
         fail(shown, "", "", "", e.what() + std::string(" (looked for ") + full + ")");
     }
@@ -382,14 +384,14 @@ struct SceneDocument {
 // A file that cannot be read, or is not a scene, is noted and left out; its neighbours are
 // still read.
 void collectScene(Assets& assets, const std::string& full, const std::string& path, const std::string& label,
-                  std::deque<SceneDocument>& out, Problems& problems) {
+                  bool inContent, std::deque<SceneDocument>& out, Problems& problems) {
     for (auto& d : out)
         if (d.path == path) return problems.add(label + ": included more than once (or includes itself; first as " + d.label + ")");
     if (out.size() >= kSceneFilesLimit)
         return problems.add(label + ": a scene may be at most " + std::to_string(kSceneFilesLimit) + " files with its includes");
     Json doc;
     try {
-        doc = parseFile(full, label);
+        doc = parseFile(full, label, inContent ? assets.canonicalFolder() : std::string());
     } catch (const SceneError& e) {
         return problems.add(e.what());
     }
@@ -426,7 +428,7 @@ void collectScene(Assets& assets, const std::string& full, const std::string& pa
             problems.add(entry + ": " + e.what());
             continue;
         }
-        collectScene(assets, incFull, inc, entry + ": " + inc, out, problems);
+        collectScene(assets, incFull, inc, entry + ": " + inc, true, out, problems);
     }
 }
 
@@ -452,19 +454,23 @@ SceneFiles::SceneFiles(std::string contentDir) : assets_(std::move(contentDir)) 
 
 void SceneFiles::loadInto(World& world, const std::string& sceneName) {
     std::string shown = "scenes/" + sceneName + ".json";
-    loadSceneAt(world, assets_.resolve(shown), shown);
+    loadSceneAt(world, assets_.resolve(shown), shown, true);
 }
 
 void SceneFiles::loadFile(World& world, const std::string& path) {
     // Content-relative names are tried first (tests name fixtures that way), then the path as given.
     std::string full = path;
+    bool inContent = false;
     if (!path.empty() && path.front() != '/') {
         try {
-            if (std::string inside = assets_.resolve(path); std::filesystem::exists(inside)) full = inside;
+            if (std::string inside = assets_.resolve(path); std::filesystem::exists(inside)) {
+                full = inside;
+                inContent = true;
+            }
         } catch (const AssetError&) {  // not a content path: the path as given
         }
     }
-    loadSceneAt(world, full, path);
+    loadSceneAt(world, full, path, inContent);
 }
 
 // The content folder's string table, read before the first scene or template that may name its
@@ -480,7 +486,7 @@ void SceneFiles::loadStrings(World& world) {
     }
 }
 
-void SceneFiles::loadSceneAt(World& world, const std::string& fullPath, const std::string& shownPath) {
+void SceneFiles::loadSceneAt(World& world, const std::string& fullPath, const std::string& shownPath, bool inContent) {
     LoadScope scope(*this);
     loadStrings(world);
     auto templatesBefore = templateKeys();
@@ -489,7 +495,7 @@ void SceneFiles::loadSceneAt(World& world, const std::string& fullPath, const st
     try {
         std::deque<SceneDocument> docs;
         Problems fileProblems;
-        collectScene(assets_, fullPath, shownPath, shownPath, docs, fileProblems);
+        collectScene(assets_, fullPath, shownPath, shownPath, inContent, docs, fileProblems);
         fileProblems.throwIfAny();
         std::size_t index = 0;
         for (auto& d : docs)
@@ -532,7 +538,7 @@ Object& SceneFiles::loadTemplate(World& world, const std::string& path) {
         } catch (const AssetError& e) {
             throw SceneError(e.what());
         }
-        Json doc = parseFile(full, path);
+        Json doc = parseFile(full, path, assets_.canonicalFolder());
         Object* root = build.makeNoted(doc, path, nullptr, "", 0);
         // Known before its fields are filled, so that a template may refer to its own file.
         if (root) templates_[key] = root->ref();
@@ -642,7 +648,7 @@ std::vector<SceneTableRow> readSceneTable(const std::string& contentDir, const s
     } catch (const AssetError& e) {
         throw SceneError(sceneFile + ": " + e.what());
     }
-    collectScene(assets, full, sceneFile, sceneFile, docs, problems);
+    collectScene(assets, full, sceneFile, sceneFile, true, docs, problems);
     problems.throwIfAny();
     TableContext context;
     std::vector<SceneTableRow> rows;

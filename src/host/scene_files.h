@@ -44,7 +44,7 @@ public:
 
 private:
     using TemplateKey = std::pair<const World*, std::string>;
-    void loadSceneAt(World& world, const std::string& fullPath, const std::string& shownPath);
+    void loadSceneAt(World& world, const std::string& fullPath, const std::string& shownPath, bool inContent);
     void loadStrings(World& world);
     // Templates loaded by a refused load are dropped with it.
     std::vector<TemplateKey> templateKeys() const;

@@ -8,6 +8,7 @@
 #include "common/coin_math.h"
 #include "common/pointer_rules.h"
 #include "common/settings_keys.h"
+#include "common/stored_values.h"
 #include "common/text_keys.h"
 #include "common/text_mesh_controller.h"
 #include "customers/customer_controller.h"
@@ -100,7 +101,7 @@ void MainGameController::applyModeParameters() {
     } else if (gameMode == settings_keys::Career) {
         // The clock sets gameTime before the first end check.
         requiredBalance = settings.getInt(settings_keys::CareerGoalBallance, 0);
-        availableTime = settings.getInt(settings_keys::CareerAvailableTime, 0);
+        availableTime = stored_values::careerLevelSeconds(settings);
         canUseCandy = settings.getInt(settings_keys::CanUseCandy, 0) == 1;
     }
 }
@@ -295,8 +296,8 @@ void MainGameController::showEndPanel(int picture) {
 void MainGameController::saveCareerProgress(host::SettingsBatch& win) {
     auto& settings = world().settings();
     std::int32_t level = settings.getInt(settings_keys::CareerLevelID, 0);
-    std::int32_t advance = settings.getInt(settings_keys::UserLevelAdvance, 0);
-    if (advance < level) win.setInt(settings_keys::UserLevelAdvance, advance + 1);
+    std::int32_t advance = stored_values::careerLevelsWon(settings);
+    if (advance < level) win.setInt(settings_keys::UserLevelAdvance, advance + 1);  // below the level: no overflow
 }
 
 void MainGameController::playNormalSfx(const host::AudioClipRef& _sfx) {

@@ -4,6 +4,7 @@
 
 #include "common/scene_names.h"
 #include "common/settings_keys.h"
+#include "common/stored_values.h"
 #include "platform_bridge/platform_component.h"
 #include "screens/career_hand_over.h"
 #include "screens/career_level_setup.h"
@@ -28,8 +29,7 @@ void CareerMapManager::describe(host::Fields<CareerMapManager>& f) {
 void CareerMapManager::onCreate() {
     canTap = true;
     host::SettingsStore& settings = world().settings();
-    userLevelAdvance =
-        settings.hasKey(settings_keys::UserLevelAdvance) ? settings.getInt(settings_keys::UserLevelAdvance) : 0;
+    userLevelAdvance = settings.hasKey(settings_keys::UserLevelAdvance) ? stored_values::careerLevelsWon(settings) : 0;
     PlatformComponent::Instance(world()).ShowBanner();
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "host/assets.h"
+#include "host/file_read.h"
 #include "host/log.h"
 #include "recorder.h"
 #include "testkit/temp_folder.h"
@@ -213,6 +214,35 @@ TEST(Assets, LinksAreFollowedOnlyWithinTheContentFolder) {
         }
     }
     fs::remove_all(root);
+}
+
+// The path is checked, then opened: a link swapped in between leads the open out of the folder.
+// What was opened is checked again on the open file, so the swap is caught.
+TEST(Assets, ALinkSwappedInBetweenTheCheckAndTheOpenIsRefusedOnTheOpenedFile) {
+    namespace fs = std::filesystem;
+    testkit::TempFolder folder("assets");
+    fs::path root = folder.folder();
+    fs::create_directories(root / "content/pictures");
+    fs::copy_file(fs::path(hosttest::kContent) / "pictures/red.png", root / "content/pictures/swap.png");
+    fs::copy_file(fs::path(hosttest::kContent) / "pictures/red.png", root / "outside.png");
+    fs::create_directory_symlink(root / "content", root / "linked");
+    host::Assets a((root / "content").string());
+    std::string checked = a.resolve("pictures/swap.png");  // a plain file when checked
+    fs::remove(root / "content/pictures/swap.png");
+    fs::create_symlink(root / "outside.png", root / "content/pictures/swap.png");
+    try {
+        host::readFileBounded(checked, host::kAssetFileLimit, SIZE_MAX, a.canonicalFolder());
+        ADD_FAILURE() << "the swapped-in link was followed out of the folder";
+    } catch (const host::FileReadError& e) {
+        EXPECT_STREQ(e.what(), "leaves the content folder (through .. or a link)");
+    }
+    EXPECT_THAT([&] { a.texture("pictures/swap.png"); }, ::testing::Throws<host::AssetError>());
+    // A content folder reached through a link is the folder it leads to: its files open as before.
+    fs::remove(root / "content/pictures/swap.png");
+    fs::copy_file(root / "outside.png", root / "content/pictures/swap.png");
+    host::Assets throughLink((root / "linked").string());
+    EXPECT_EQ(host::readFileBounded(throughLink.resolve("pictures/swap.png"), host::kAssetFileLimit, 4, throughLink.canonicalFolder()),
+              "\x89PNG");
 }
 
 // A few bytes of PNG header may claim a picture of any size; decoding one would take gigabytes.

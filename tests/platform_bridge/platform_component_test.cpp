@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <typeinfo>
 
 #include "common/settings_keys.h"
@@ -423,3 +424,18 @@ TEST(PlatformFacade, IsIpadReadsTheDeviceModel) {
 }
 
 }  // namespace
+
+// The ad counters are held at the int limit, as coins are: counting one more at the limit keeps
+// the limit (a wrapped counter would read as a large negative count).
+TEST(SimulatedPlatform, AdCountersAtTheIntLimitStayThere) {
+    TestWorld game;
+    PlatformComponent& facade = PlatformComponent::Instance(game.world());
+    constexpr std::int32_t limit = std::numeric_limits<std::int32_t>::max();
+    game.settings().setInt(settings_keys::AdInsert, limit);
+    game.settings().setInt(settings_keys::AdRewarded, limit);
+    RewardLog rewards;
+    facade.ShowInterstitial();
+    facade.ShowVideo(rewards.callback(game.settings()));
+    EXPECT_EQ(game.settings().getInt(settings_keys::AdInsert), limit);
+    EXPECT_EQ(game.settings().getInt(settings_keys::AdRewarded), limit);
+}
