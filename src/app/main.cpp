@@ -1,6 +1,7 @@
 // The `stackserve` program: the game in a window, or with --headless the runner that plays a
 // scene with scripted input (docs/runner.md).
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -21,6 +22,8 @@
 #endif
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
+
+#include "host/web/browser_recording.h"
 #endif
 
 namespace {
@@ -43,27 +46,40 @@ constexpr const char* kRecordedBy = "window";
 constexpr int kRecordingsKept = 10;
 constexpr double kBugReportSeconds = 60;
 
-// Each game in the window is recorded into the data folder's recordings/, the newest kept.
+// Each game in the window is recorded: into the data folder's recordings/ on the desktop, into
+// the browser's storage on the web, the newest kept.
 std::unique_ptr<host::Recorder> startRecording(const std::string& dataDir) {
     try {
+#ifdef __EMSCRIPTEN__
+        (void)dataDir;
+        return std::make_unique<host::Recorder>(host::browserRecording(kRecordingsKept));
+#else
         std::string path = host::newRecordingPath(dataDir + "/recordings", kRecordingsKept);
         return std::make_unique<host::Recorder>(host::recordingFile(path));
+#endif
     } catch (const std::exception& e) {
         std::cerr << "stackserve: warning: this game is not recorded: " << e.what() << '\n';
         return nullptr;
     }
 }
 
-// The last minute of play, as a recording the player can attach to a bug report; what to tell
-// the player.
+// The last minute of play, as a recording the player can attach to a bug report (in the
+// browser a download); what to tell the player.
 std::string saveBugReport(const host::Recorder& recorder, const std::string& dataDir) {
     try {
-        std::string path = host::newRecordingPath(dataDir + "/bug-reports", 1000);
         std::string bytes = recorder.reportSoFar(kBugReportSeconds);
+#ifdef __EMSCRIPTEN__
+        (void)dataDir;
+        std::string name = std::filesystem::path(host::newRecordingPath("/tmp/bug-reports", 1)).filename().string();
+        host::offerDownload("stackserve-report-" + name, bytes);
+        return "the last minute of play is downloaded as stackserve-report-" + name;
+#else
+        std::string path = host::newRecordingPath(dataDir + "/bug-reports", 1000);
         auto out = host::recordingFile(path);
         out->write(bytes);
         std::cerr << "stackserve: the last minute of play is saved in " << path << " (attach it to the bug report)\n";
         return "the last minute of play is saved in " + path;
+#endif
     } catch (const std::exception& e) {
         std::cerr << "stackserve: the bug report could not be saved: " << e.what() << '\n';
         return std::string("the bug report could not be saved: ") + e.what();

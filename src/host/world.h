@@ -80,6 +80,7 @@ public:
     float range(float minInclusive, float maxInclusive);
 
 private:
+    std::uint64_t below(std::uint64_t n);  // [0, n), n > 0; the same numbers in every build
     std::mt19937_64 engine_;
 };
 

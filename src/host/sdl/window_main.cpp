@@ -19,6 +19,7 @@ namespace host {
 namespace {
 
 World* theRunningWorld = nullptr;
+Recorder* theRunningRecorder = nullptr;
 
 constexpr double kLongestFrame = 0.1;  // a stall (window dragged, debugger) is not game time
 
@@ -224,6 +225,8 @@ bool hasVisibleDisplay() {
 
 World* runningWorld() { return theRunningWorld; }
 
+Recorder* runningRecorder() { return theRunningWorld ? theRunningRecorder : nullptr; }
+
 int runWindow(World& world, const WindowOptions& options) {
     if (!options.allowInvisible && !hasVisibleDisplay()) {
         log::error(noDisplayMessage(nullptr));
@@ -253,6 +256,7 @@ int runWindow(World& world, const WindowOptions& options) {
     window->presenter = std::make_unique<DesktopPresenter>(*window->renderer, *window->audio);
     world.setPresenter(window->presenter.get());
     theRunningWorld = &world;
+    theRunningRecorder = options.recorder;
     window->options = options;
     WorldInternals::setBugReportSaver(world, [w = window.get()] { w->saveBugReport(); });
     window->last = SDL_GetPerformanceCounter();

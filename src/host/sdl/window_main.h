@@ -43,5 +43,6 @@ bool hasVisibleDisplay();
 // The world runWindow() is running, or null (before it starts, after it ends): for a program's
 // own inspection hooks (the web build's test hooks), never for game code.
 World* runningWorld();
+Recorder* runningRecorder();  // the running window's recorder, or null
 
 }  // namespace host
