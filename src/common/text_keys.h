@@ -13,6 +13,10 @@ inline constexpr std::string_view coinPackPrice = "coinPacks.price";  // "Buy fo
 inline constexpr std::string_view levelLocked = "map.locked";  // "Locked", "未解锁"
 inline constexpr std::string_view musicVolume = "audio.music";  // "Music {0}%"
 inline constexpr std::string_view soundVolume = "audio.sound";  // "Sound {0}%"
+inline constexpr std::string_view inputMode = "settings.input";  // "Input: {0}" ("input.drag", "input.taps", "input.both")
+inline constexpr std::string_view gameSpeed = "settings.speed";  // "Speed {0}%"
+inline constexpr std::string_view motionFull = "settings.motionFull";  // "Motion: full"
+inline constexpr std::string_view motionCalm = "settings.motionCalm";  // "Motion: calm"
 inline constexpr std::string_view goalReached = "level.goalReached";  // "Goal reached!" in free play
 inline constexpr std::string_view shopOwned = "shop.owned";  // "Owned": a shop item bought already
 inline constexpr std::string_view shopBonus = "shop.bonus";  // "+{0} coins per order": an upgrade's bonus
@@ -23,7 +27,10 @@ inline constexpr std::string_view goalFreePlay = "goal.freePlay";  // "Free play
 inline constexpr std::string_view goalTime = "goal.time";          // "in {0}"
 inline constexpr std::string_view goalNoTime = "goal.noTime";      // "No time limit"
 inline constexpr std::string_view resultMoney = "result.money";    // "Money {0} / goal {1}"
-inline constexpr std::string_view resultPrize = "result.prize";    // "+{0} coins: {1}"
+inline constexpr std::string_view resultPrize = "result.prize";    // "Prize: +{0} coins"
+inline constexpr std::string_view resultGoalReached = "result.goalReached";  // "Goal reached!"
+inline constexpr std::string_view resultTimeLeft = "result.timeLeft";        // "Time left {0}"
+inline constexpr std::string_view resultStarRule = "result.starRule";  // "3 stars: over {0} s left, 2 stars: ..."
 inline constexpr std::string_view resultShort = "result.short";    // "{0} short of the goal"
 inline constexpr std::string_view guideFirst = "guide.first";      // "Take the {0} and put it on the plate"
 inline constexpr std::string_view guidePut = "guide.put";          // "Put the {0} on the plate"
@@ -44,8 +51,10 @@ inline constexpr std::array ingredientNames = {std::string_view("item.bunBottom"
 inline constexpr std::array drinkNames = {std::string_view("drink.cola"), std::string_view("drink.coffee")};
 
 inline constexpr std::array all = {coinsBalance, coinPackName, coinPackPrice, levelLocked, musicVolume, soundVolume,
+                                   inputMode, gameSpeed, motionFull, motionCalm,
                                    goalReached, shopOwned, shopBonus,
                                    goalCareer, goalFreePlay, goalTime, goalNoTime, resultMoney, resultPrize, resultShort,
+                                   resultGoalReached, resultTimeLeft, resultStarRule,
                                    guideFirst, guidePut, guideGrill, guideCooking, guideOffGrill, guideBurnt, guideWrong,
                                    guideDrink, guideMug, guideBrewing, guidePlate, guideArmed,
                                    ingredientNames[0], ingredientNames[1], ingredientNames[2], ingredientNames[3],

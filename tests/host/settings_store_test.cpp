@@ -584,6 +584,31 @@ TEST(SettingsStore, AFullDiskLeavesTheFileAloneWritesNothingOfABatchAndSavesOnce
     EXPECT_TRUE(damagedFiles(dir).empty());
 }
 
+// A statement refused in the middle of a batch (here by a trigger another program added to the
+// open file) takes the whole batch back: nothing of it reaches the file, the values stay in
+// memory, and once the file takes writes again the next save goes through. A batch left open
+// after the refusal would keep the file's write lock and block every later save.
+TEST(SettingsStore, AStatementRefusedInsideABatchTakesTheBatchBackAndLaterSavesGoThrough) {
+    testkit::TempFolder dir;
+    const std::string db = dir.path("settings.db");
+    host::LogCapture logs;
+    auto store = host::openSettingsStore(dir.path(), std::chrono::milliseconds(0));
+    store->setInt("PlayerMoney", 100);
+    runSql(db, "CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = 'shopItem-1' "
+               "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    store->setMany(host::SettingsBatch().setInt("PlayerMoney", 40).setInt("shopItem-1", 1));
+    EXPECT_NE(store->savingProblem(), "");
+    EXPECT_EQ(store->getInt("PlayerMoney"), 40);  // the game goes on with the new values
+    EXPECT_EQ(storedInt(db, "PlayerMoney"), 100);
+    EXPECT_EQ(storedInt(db, "shopItem-1"), std::nullopt);
+
+    runSql(db, "DROP TRIGGER refuse");
+    store->setInt("PlayerMoney", 30);
+    EXPECT_EQ(store->savingProblem(), "") << testing::PrintToString(logs.messages());
+    EXPECT_EQ(storedInt(db, "PlayerMoney"), 30);
+    EXPECT_EQ(storedInt(db, "shopItem-1"), 1);
+}
+
 // --- damaged files -----------------------------------------------------------------------------
 
 namespace {
