@@ -11,14 +11,14 @@
 
 void MenuController::describe(host::Fields<MenuController>& f) {
     f.field("buttonAnimationSpeed", &MenuController::buttonAnimationSpeed);
-    f.field("canTap", &MenuController::canTap);
+    f.state("canTap", &MenuController::canTap);
     f.field("tapSfx", &MenuController::tapSfx);
     f.field("playerMoney", &MenuController::playerMoney);
     f.field("mPlayerMoney", &MenuController::mPlayerMoney);
     f.field("musicLabel", &MenuController::musicLabel);
     f.field("soundLabel", &MenuController::soundLabel);
-    f.field("hitInfo", &MenuController::hitInfo);
-    f.field("ray", &MenuController::ray);
+    f.state("hitInfo", &MenuController::hitInfo);
+    f.state("ray", &MenuController::ray);
 }
 
 void MenuController::onCreate() {
