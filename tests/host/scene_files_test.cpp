@@ -261,6 +261,29 @@ TEST_F(GeneratedSceneFile, ObjectsNestedPastTheLimitAreRefused) {
                 HasSubstr("two-thousand.json: bad JSON: nested deeper than 256 levels"));
 }
 
+// Building is linear in the objects: every reference is found through an index of the top-level
+// objects, and a refused load is rolled back in one pass. Had either looked through all the
+// objects for each one (as they once did), this scene would take hours, not milliseconds.
+TEST_F(GeneratedSceneFile, AWideSceneWhoseObjectsAllReferToOthersLoadsAndIsRolledBackWhole) {
+    constexpr int kObjects = 10000;
+    auto scene = [&](bool refused) {
+        std::string objects;
+        for (int i = 0; i < kObjects; ++i)
+            objects += std::string(i ? "," : "") + R"({"name": "o)" + std::to_string(i) + R"(", "tag": "t", "components": )" +
+                       R"([{"type": "Recorder", "target": "o)" + std::to_string((i + 7919) % kObjects) + R"("}]})";
+        if (refused) objects += R"(,{"name": "Last", "components": [{"type": "Recorder", "target": "Nowhere"}]})";
+        return R"({"objects": [)" + objects + "]}";
+    };
+    tw.loadSceneFile(write("wide.json", scene(false)));
+    EXPECT_EQ(recorderOn("o5").target.getOrNull(), &tw.object("o7924"));
+    EXPECT_EQ(world().findAllWithTag("t").size(), std::size_t(kObjects));
+
+    world().loadSceneNow("Other");
+    EXPECT_THAT(refusal(write("wide-refused.json", scene(true))), HasSubstr("object Last: component Recorder: field target"));
+    EXPECT_TRUE(world().findAllWithTag("t").empty());
+    EXPECT_NE(world().find("Other"), nullptr);
+}
+
 // A template that fails is read and checked once however many objects name it, and reported
 // once at the first of them.
 TEST_F(GeneratedSceneFile, ARefusedTemplateIsReportedOnceWithTheNumberOfObjectsNamingIt) {
