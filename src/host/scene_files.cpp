@@ -324,9 +324,15 @@ private:
                     static_cast<Behaviour*>(c.component)->setEnabled(value.get<bool>());
                 continue;
             }
-            if (key != "type" && !c.cls->field(key)) {
+            const FieldInfo* field = key == "type" ? nullptr : c.cls->field(key);
+            if (field && field->runtime) {
+                noting(problems_, [&] {
+                    fail(m.file, m.path, type, key, "is runtime state, set by the game as it runs; a scene file cannot set it");
+                });
+            } else if (key != "type" && !field) {
                 std::vector<std::string> known;
-                for (auto& f : c.cls->fields) known.push_back(f.name);
+                for (auto& f : c.cls->fields)
+                    if (!f.runtime) known.push_back(f.name);
                 noting(problems_, [&] {
                     fail(m.file, m.path, type, key, "unknown field (" + type + " has: " + (known.empty() ? "no fields" : joinNames(known)) + ")");
                 });
@@ -334,7 +340,7 @@ private:
         }
         for (auto& f : c.cls->fields) {
             auto it = c.description->find(f.name);
-            if (it == c.description->end()) continue;
+            if (it == c.description->end() || f.runtime) continue;
             try {
                 f.load(c.component, *it, *this);
             } catch (const TemplateRefused& e) {

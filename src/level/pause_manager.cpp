@@ -7,9 +7,9 @@
 #include "common/player_preferences.h"
 
 void PauseManager::describe(host::Fields<PauseManager>& f) {
-    f.classWide("soundEnabled", &soundEnabled);
-    f.classWide("isPaused", &isPaused);
-    f.field("savedTimeScale", &PauseManager::savedTimeScale);
+    f.classWideState("soundEnabled", &soundEnabled);
+    f.classWideState("isPaused", &isPaused);
+    f.state("savedTimeScale", &PauseManager::savedTimeScale);
     f.field("pausePlane", &PauseManager::pausePlane);
     f.field("musicLabel", &PauseManager::musicLabel);
     f.field("soundLabel", &PauseManager::soundLabel);
@@ -17,7 +17,7 @@ void PauseManager::describe(host::Fields<PauseManager>& f) {
     f.field("soundFace", &PauseManager::soundFace);
     f.field("musicIcons", &PauseManager::musicIcons);
     f.field("soundIcons", &PauseManager::soundIcons);
-    f.field("currentPage", &PauseManager::currentPage);
+    f.state("currentPage", &PauseManager::currentPage);
 }
 
 // Every load of the level starts running with sound, whatever the last one left: a restart

@@ -11,7 +11,7 @@
 
 void MenuController::describe(host::Fields<MenuController>& f) {
     f.field("buttonAnimationSpeed", &MenuController::buttonAnimationSpeed);
-    f.field("canTap", &MenuController::canTap);
+    f.state("canTap", &MenuController::canTap);
     f.field("tapSfx", &MenuController::tapSfx);
     f.field("playerMoney", &MenuController::playerMoney);
     f.field("mPlayerMoney", &MenuController::mPlayerMoney);
@@ -21,8 +21,8 @@ void MenuController::describe(host::Fields<MenuController>& f) {
     f.field("soundFace", &MenuController::soundFace);
     f.field("musicIcons", &MenuController::musicIcons);
     f.field("soundIcons", &MenuController::soundIcons);
-    f.field("hitInfo", &MenuController::hitInfo);
-    f.field("ray", &MenuController::ray);
+    f.state("hitInfo", &MenuController::hitInfo);
+    f.state("ray", &MenuController::ray);
 }
 
 void MenuController::onCreate() {

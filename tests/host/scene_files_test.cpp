@@ -222,6 +222,21 @@ protected:
     const std::string dir_ = folder_.path();
 };
 
+// What the game sets as it runs is not a designer's to set: a file naming it is refused where it
+// says so, and the list of fields offered for a misspelt one leaves it out.
+TEST_F(GeneratedSceneFile, ARuntimeFieldIsRefusedAndNotOffered) {
+    std::string path = write("runtime.json", R"({"objects": [{"name": "Keeper", "components": [
+        {"type": "Recorder", "count": 2, "countAtStart": 5}]}]})");
+    EXPECT_EQ(refusal(path), path + ": object Keeper: component Recorder: field countAtStart: is runtime state, set by the game "
+                                    "as it runs; a scene file cannot set it");
+    std::string misspelt = write("misspelt.json", R"({"objects": [{"name": "Keeper", "components": [
+        {"type": "Recorder", "cuont": 2}]}]})");
+    const std::string message = refusal(misspelt);
+    EXPECT_THAT(message, HasSubstr("unknown field (Recorder has: label, count, speed, mode, interval, target, peer, prefab, "
+                                   "targets, classWideCount)"));
+    EXPECT_EQ(world().find("Keeper"), nullptr);
+}
+
 TEST_F(GeneratedSceneFile, ProblemsPastTwentyAreCounted) {
     std::string objects;
     for (int i = 0; i < 25; ++i)
