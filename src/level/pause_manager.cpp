@@ -13,6 +13,10 @@ void PauseManager::describe(host::Fields<PauseManager>& f) {
     f.field("pausePlane", &PauseManager::pausePlane);
     f.field("musicLabel", &PauseManager::musicLabel);
     f.field("soundLabel", &PauseManager::soundLabel);
+    f.field("musicFace", &PauseManager::musicFace);
+    f.field("soundFace", &PauseManager::soundFace);
+    f.field("musicIcons", &PauseManager::musicIcons);
+    f.field("soundIcons", &PauseManager::soundIcons);
     f.state("currentPage", &PauseManager::currentPage);
 }
 
@@ -87,6 +91,8 @@ void PauseManager::UnPauseGame() {
 void PauseManager::showVolumes() {
     if (musicLabel) musicLabel->text = player_preferences::musicLabel(world());
     if (soundLabel) soundLabel->text = player_preferences::soundLabel(world());
+    player_preferences::showVolumeIcon(musicFace.getOrNull(), musicIcons, player_preferences::musicPercent(world()));
+    player_preferences::showVolumeIcon(soundFace.getOrNull(), soundIcons, player_preferences::soundPercent(world()));
 }
 
 // A finger lifted off the screen arrives as a release of mouse button 0 at its position.
@@ -116,6 +122,8 @@ void PauseManager::touchManager() {
         UnPauseGame();
         world().loadScene(scenes::menu);
         PlatformComponent::Instance(world()).ShowInterstitial();
+    } else if (name == names::reportBtn) {
+        world().requestBugReport();  // the game goes on as it is: the panel stays open
     } else if (name == names::endRestartBtn) {
         restartLevel();
     } else if (name == names::endNextBtn) {
