@@ -591,8 +591,11 @@ std::string contentDigest(const std::string& dir) {
     namespace fs = std::filesystem;
     std::vector<std::string> files;
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), dir, ec).generic_string());
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        std::string file = fs::relative(it->path(), dir, ec).generic_string();
+        if (file.rfind("fonts/", 0) != 0) files.push_back(file);
+    }
     std::sort(files.begin(), files.end());
     std::uint64_t h = 0x243f6a8885a308d3ull;
     std::string bytes;
