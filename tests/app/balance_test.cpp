@@ -98,15 +98,22 @@ TEST(Balance, TheTableCoinsAndPlotSayWhatTheResultsSay) {
     EXPECT_EQ(plot.rgba.size(), std::size_t(plot.width) * std::size_t(plot.height) * 4);
 }
 
-TEST(Balance, TheAutoplayerCanPlayTheFirstLevelFollowingOnlyTheGuide) {
-    testkit::TestWorld game(STACKSERVE_CONTENT_DIR);
+// Career level 1 as shipped, played by the autoplayer doing only what the guide says, thinking
+// `think` seconds before each gesture; what the level logged goes to `log`.
+app::PlaySummary playTheFirstLevelByTheGuide(testkit::TestWorld& game, double think) {
     const app::CareerLevel first = app::careerLevelNumbered(app::readCareerLevels(STACKSERVE_CONTENT_DIR), 1);
     app::handOverCareerLevel(game.settings(), first);
-    host::LogCapture log;
     game.loadScene("Game");
     app::Autoplayer player(game.world());
     player.setFollowsGuide(true);
-    const app::PlaySummary s = player.play(first.careerAvailableTime + 5.0);
+    player.setThinkingTime(think);
+    return player.play(first.careerAvailableTime + 5.0);
+}
+
+TEST(Balance, TheAutoplayerCanPlayTheFirstLevelFollowingOnlyTheGuide) {
+    testkit::TestWorld game(STACKSERVE_CONTENT_DIR);
+    host::LogCapture log;
+    const app::PlaySummary s = playTheFirstLevelByTheGuide(game, 0);
     EXPECT_GE(s.guideStepsFollowed, 4);
     EXPECT_TRUE(log.contains("Guide: done"));
     EXPECT_TRUE(s.won);
@@ -119,14 +126,8 @@ TEST(Balance, TheAutoplayerCanPlayTheFirstLevelFollowingOnlyTheGuide) {
 TEST(Balance, ASlowPlayerFollowingTheGuideFinishesItAndWinsTheFirstLevel) {
     for (double think : {12.0, 20.0}) {
         testkit::TestWorld game(STACKSERVE_CONTENT_DIR);
-        const app::CareerLevel first = app::careerLevelNumbered(app::readCareerLevels(STACKSERVE_CONTENT_DIR), 1);
-        app::handOverCareerLevel(game.settings(), first);
         host::LogCapture log;
-        game.loadScene("Game");
-        app::Autoplayer player(game.world());
-        player.setFollowsGuide(true);
-        player.setThinkingTime(think);
-        const app::PlaySummary s = player.play(first.careerAvailableTime + 5.0);
+        const app::PlaySummary s = playTheFirstLevelByTheGuide(game, think);
         const std::vector<std::string> lines = log.messages();
         const auto done = std::find(lines.begin(), lines.end(), "Guide: done");
         ASSERT_NE(done, lines.end()) << think << " s of thought: the guide never ended";
