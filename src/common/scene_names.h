@@ -38,6 +38,7 @@ inline const std::string pauseBtn = "PauseBtn";
 inline const std::string resumeBtn = "Btn-Resume";
 inline const std::string restartBtn = "Btn-Restart";
 inline const std::string menuBtn = "Btn-Menu";
+inline const std::string reportBtn = "Btn-Report";  // saves the last minute of play for a bug report
 inline const std::string endRestartBtn = "End-Restart";
 inline const std::string endNextBtn = "End-Next";
 inline const std::string endMenuBtn = "End-Menu";
@@ -58,6 +59,8 @@ inline const std::string coinPacksBtn = "Button-04";
 inline const std::string arrowNext = "ArrowNext";
 inline const std::string arrowPrev = "ArrowPrev";
 inline std::string shopItem(int n) { return "shopItem-" + std::to_string(n); }  // the shop's items, from 1
+inline const std::string confirmYes = "Confirm-Yes";  // the shop's question before it spends
+inline const std::string confirmNo = "Confirm-No";
 // Created by the game.
 inline const std::string deliveryCandy = "DeliveryCandy";
 inline const std::string customerNeeds = "customerNeeds";  // an order's picture

@@ -290,3 +290,4 @@ TEST(PauseMenu, TheVolumeButtonsStepTheirVolumeWhilePausedAndTheLevelKeepsThem) 
     level.tw.tapOn("PauseBtn");
     EXPECT_EQ(level.text("PausePanel/Btn-Sound/Label"), "Sound 0%");
 }
+
