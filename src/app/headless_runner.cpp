@@ -8,6 +8,7 @@
 
 #include "app/game_world.h"
 #include "app/script.h"
+#include "host/data_folder.h"
 #include "host/fields.h"
 #include "host/log.h"
 #include "host/pointing.h"

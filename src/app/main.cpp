@@ -12,6 +12,7 @@
 
 #ifdef STACKSERVE_HAS_DESKTOP
 #include "host/sdl/window_main.h"
+#include "host/data_folder.h"
 #include "host/log.h"
 #ifndef __EMSCRIPTEN__
 #define STACKSERVE_HAS_OFFSCREEN 1

@@ -66,10 +66,6 @@ inline constexpr std::chrono::milliseconds kSettingsRetryInterval{5000};
 std::unique_ptr<SettingsStore> openSettingsStore(const std::string& dataDir,
                                                  std::chrono::milliseconds retryInterval = kSettingsRetryInterval);
 
-// The default data folder: $STACKSERVE_DATA_DIR, else $XDG_DATA_HOME/stackserve, else
-// ~/.local/share/stackserve.
-std::string defaultDataDir();
-
 // A store that lives in memory only (tests and tools that must not touch the disk).
 std::unique_ptr<SettingsStore> makeMemorySettingsStore();
 

@@ -17,7 +17,6 @@
 // by a later attempt, and savingProblem() tells the player meanwhile.
 #include <sqlite3.h>
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -41,6 +40,7 @@
 #include <vector>
 
 #include "host/log.h"
+#include "host/settings_acknowledger.h"
 #include "host/settings_store.h"
 #include "host/settings_values.h"
 
@@ -314,42 +314,6 @@ private:
 
 namespace sv = settings_values;
 
-// With STACKSERVE_SETTINGS_ACK set: a line "acknowledged #N KEY=VALUE" per value on stderr
-// once commit N has returned, for the kill harness (scripts/kill_harness.sh), which checks that
-// every acknowledged value survives a kill and that no commit is half there. One write() per
-// commit, so that a kill cannot split it.
-class Acknowledger {
-public:
-    Acknowledger() : on_(std::getenv("STACKSERVE_SETTINGS_ACK") != nullptr) {}
-    void operator()(const std::vector<SettingsBatch::Entry>& entries) const {
-        if (!on_) return;
-        std::string lines, commit = "acknowledged #" + std::to_string(++commits_) + " ";
-        for (auto& e : entries) {
-            lines += commit + e.key + "=";
-            std::visit(
-                [&](auto& v) {
-                    if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) lines += v;
-                    else if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>) {
-                        char buf[32];
-                        std::snprintf(buf, sizeof buf, "%.9g", double(v));
-                        lines += buf;
-                    } else lines += std::to_string(v);
-                },
-                e.value);
-            lines += "\n";
-        }
-        for (std::size_t done = 0; done < lines.size();) {
-            ssize_t n = ::write(2, lines.data() + done, lines.size() - done);
-            if (n <= 0) return;
-            done += std::size_t(n);
-        }
-    }
-
-private:
-    bool on_;
-    mutable long commits_ = 0;
-};
-
 // One open, validated store file. Reads and writes report SQLite's result instead of throwing:
 // the store above decides what a failure means for the game.
 class SqliteFile {
@@ -481,7 +445,7 @@ private:
     sqlite3* db_ = nullptr;
     std::unique_ptr<Statement> get_, set_;
     std::unique_ptr<Checkpointer> checkpointer_;
-    Acknowledger acknowledge_;
+    SettingsAcknowledger acknowledge_;
 };
 
 using SqliteHandle = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
@@ -748,33 +712,10 @@ private:
     std::chrono::steady_clock::time_point nextTry_{};
 };
 
-std::string envOrEmpty(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::string(v) : std::string();
-}
-
 }  // namespace
 
 std::unique_ptr<SettingsStore> openSettingsStore(const std::string& dataDir, std::chrono::milliseconds retryInterval) {
     return std::make_unique<SqliteSettingsStore>(dataDir, retryInterval);
-}
-
-std::string defaultDataDir() {
-    fs::path dir;
-    if (std::string own = envOrEmpty("STACKSERVE_DATA_DIR"); !own.empty()) {
-        dir = own;
-    } else if (std::string xdg = envOrEmpty("XDG_DATA_HOME"); !xdg.empty()) {
-        dir = fs::path(xdg) / "stackserve";
-    } else {
-        std::string home = envOrEmpty("HOME");
-        if (home.empty())
-            if (const passwd* pw = getpwuid(getuid())) home = pw->pw_dir ? pw->pw_dir : "";
-        dir = (home.empty() ? fs::current_path() : fs::path(home)) / ".local" / "share" / "stackserve";
-    }
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) log::error("cannot create the data folder " + dir.string() + ": " + ec.message());
-    return dir.string();
 }
 
 }  // namespace host

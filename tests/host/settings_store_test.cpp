@@ -19,6 +19,7 @@
 #include <regex>
 #include <thread>
 
+#include "host/data_folder.h"
 #include "host/log.h"
 #include "host/settings_store.h"
 #include "host/world.h"

@@ -26,6 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/data_folder.h"
 #include "host/log.h"
 #include "host/settings_store.h"
 
