@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/scene_names.h"
 #include "common/settings_keys.h"
 #include "customers/candy_controller.h"
 #include "customers/customer_controller.h"
@@ -22,6 +23,8 @@
 namespace app {
 namespace {
 
+namespace kq = kitchen_queries;
+
 // How a finger moves: a few frames from where it pressed to where it lets go, a short rest
 // there (so that customers see what it carries, they measure late in each frame), and a frame
 // of lifting before the next press.
@@ -39,13 +42,6 @@ constexpr float kSecondsPerItem = 0.35f;
 
 host::Vec2 lerp(host::Vec2 a, host::Vec2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
-bool startsWith(const std::vector<std::int32_t>& order, const std::vector<std::int32_t>& onPlate) {
-    return onPlate.size() <= order.size() && std::equal(onPlate.begin(), onPlate.end(), order.begin());
-}
-
-bool needsProduct(const CustomerController& c) { return !c.mainOrderIsFulfilled; }
-bool needsDrink(const CustomerController& c) { return c.customerSideReq != -1 && !c.sideRequestIsFulfilled; }
-
 template <class T>
 T* componentOf(host::Object* o) {
     return o ? o->get<T>() : nullptr;
@@ -53,7 +49,7 @@ T* componentOf(host::Object* o) {
 
 }  // namespace
 
-Autoplayer::Autoplayer(host::World& world) : world_(world) {
+Autoplayer::Autoplayer(host::World& world) : world_(world), kitchen_(world) {
     summary_.career = MainGameController::gameMode == settings_keys::Career;
 }
 
@@ -84,7 +80,7 @@ void Autoplayer::observe() {
     // Only the customers still walking out are remembered: a set of every customer ever
     // counted grew by one node per customer, megabytes over a long free play.
     std::set<long> leaving;
-    for (host::Object* o : world_.findAllWithTag("customer")) {
+    for (host::Object* o : customers()) {
         auto* c = o->get<CustomerController>();
         if (!c || !c->isLeaving) continue;
         leaving.insert(o->id());
@@ -166,9 +162,10 @@ host::Vec2 Autoplayer::screenPointOf(const host::Object& o) const { return host:
 
 // --- deciding -------------------------------------------------------------------------------------
 
-bool Autoplayer::pointerFree() const { return !IngredientsController::itemIsInHand; }
+bool Autoplayer::pointerFree() const { return !kq::itemInHand(); }
 
 void Autoplayer::decide() {
+    refreshCustomers();
     if (MainGameController::gameIsFinished || PauseManager::isPaused || world_.time().timeScale() <= 0) return;
     if (!world_.mainCamera() || !pointerFree() || world_.time().timeExact() < thinkingUntil_) return;
     if (followsGuide_ && followGuide()) return;
@@ -203,59 +200,50 @@ bool Autoplayer::followGuide() {
     return true;
 }
 
-std::vector<CustomerController*> Autoplayer::waitingCustomers() const {
-    std::vector<CustomerController*> out;
-    for (host::Object* o : world_.findAllWithTag("customer"))
-        if (auto* c = o->get<CustomerController>(); c && c->isOnSeat && !c->isLeaving) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const CustomerController* a, const CustomerController* b) {
+// Customers come and go between frames and change only inside a world step, so the tag search
+// runs once a frame (after the step, or at the first question of a frame) and every question
+// in between reads this frame's lists.
+void Autoplayer::refreshCustomers() const {
+    const long frame = world_.time().frameCount();
+    if (frame == customersFrame_) return;
+    customersFrame_ = frame;
+    if (kitchen_.outlived()) kitchen_ = kitchen_queries::KitchenFixtures(world_);
+    customers_ = world_.findAllWithTag(tags::customer);
+    waiting_ = kq::waitingAmong(customers_);
+    std::stable_sort(waiting_.begin(), waiting_.end(), [](const CustomerController* a, const CustomerController* b) {
         return a->currentCustomerPatience < b->currentCustomerPatience;
     });
-    return out;
+}
+
+const std::vector<host::Object*>& Autoplayer::customers() const {
+    refreshCustomers();
+    return customers_;
+}
+
+const std::vector<CustomerController*>& Autoplayer::waitingCustomers() const {
+    refreshCustomers();
+    return waiting_;
 }
 
 bool Autoplayer::reachesOnly(const CustomerController& customer, bool CustomerController::*flag) const {
     const CustomerController* last = nullptr;
-    for (host::Object* o : world_.findAllWithTag("customer"))
+    for (host::Object* o : customers())
         if (auto* c = o->get<CustomerController>(); c && c->*flag) last = c;
     return last == &customer;
 }
 
-IngredientsController* Autoplayer::ingredientSource(int factoryID) const {
-    for (host::Object* o : world_.findAllWithTag("ingredient"))
-        if (auto* s = o->get<IngredientsController>(); s && s->factoryID == factoryID) return s;
-    return nullptr;
-}
+host::Object* Autoplayer::grillItem() const { return kq::itemOnGrill(kitchen_.grill()); }
 
-SideRequestsController* Autoplayer::drinkSource(int sideReqID) const {
-    for (host::Object* o : world_.findAllWithTag("sideRequest"))
-        if (auto* s = o->get<SideRequestsController>(); s && s->sideReqID == sideReqID) return s;
-    return nullptr;
-}
-
-host::Object* Autoplayer::grillItem() const {
-    host::Object* grill = world_.findWithTag("grill");
-    if (!grill) return nullptr;
-    for (host::Object* child : grill->children())
-        if (auto* m = child->get<ProductMover>(); m && m->processFlag && !child->isDestroyed()) return child;
-    return nullptr;
-}
-
-host::Object* Autoplayer::coffeeMakerItem() const {
-    host::Object* machine = world_.findWithTag("coffeeMaker");
-    if (!machine) return nullptr;
-    for (host::Object* child : machine->children())
-        if (auto* m = child->get<SideRequestMover>(); m && m->processFlag && !child->isDestroyed()) return child;
-    return nullptr;
-}
+host::Object* Autoplayer::coffeeMakerItem() const { return kq::itemInCoffeeMaker(kitchen_.coffeeMaker()); }
 
 // --- candy ------------------------------------------------------------------------------------------
 
 bool Autoplayer::giveCandy() {
-    auto* jar = componentOf<CandyController>(world_.findWithTag("candy"));
+    auto* jar = componentOf<CandyController>(kitchen_.candyJar());
     if (!jar || !MainGameController::canUseCandy || CandyController::availableCandy < 1 || !jar->canCreate) return false;
     for (CustomerController* c : waitingCustomers()) {
         if (c->currentCustomerPatience >= kCandyPatience) break;  // sorted: nobody else is short
-        if (!needsProduct(*c) && !needsDrink(*c)) continue;
+        if (!kq::wantsProduct(*c) && !kq::wantsDrink(*c)) continue;
         host::ObjectRef who = c->object().ref();
         host::ObjectRef jarObject = jar->object().ref();
         const int stock = CandyController::availableCandy;
@@ -278,8 +266,8 @@ bool Autoplayer::giveCandy() {
 
 bool Autoplayer::throwAwayBurnt() {
     host::Object* item = grillItem();
-    host::Object* bin = world_.findWithTag("trashbin");
-    if (!item || !bin || !item->compareTag("overburnedIngredient") || MainGameController::deliveryQueueIsFull) return false;
+    host::Object* bin = kitchen_.trashBin();
+    if (!item || !bin || !kq::isBurnt(*item) || MainGameController::deliveryQueueIsFull) return false;
     drag(screenPointOf(*item), screenPointOf(*bin), {}, {}, [this] {
         if (!grillItem()) ++summary_.burntThrownAway;
     });
@@ -291,11 +279,11 @@ bool Autoplayer::throwAwayBurnt() {
 bool Autoplayer::serveDrinks(bool onlyToThoseWaitingForNothingElse) {
     host::Object* prepared = coffeeMakerItem();
     auto* preparedMover = componentOf<SideRequestMover>(prepared);
-    const bool preparedReady = preparedMover && preparedMover->isProcessed && prepared->compareTag("sideRequest");
+    const bool preparedReady = preparedMover && kq::isWaitingToBeTaken(*prepared);
     for (CustomerController* c : waitingCustomers()) {
-        if (!needsDrink(*c) || (onlyToThoseWaitingForNothingElse && needsProduct(*c))) continue;
-        const int id = c->customerSideReq + 1;
-        SideRequestsController* source = drinkSource(id);
+        if (!kq::wantsDrink(*c) || (onlyToThoseWaitingForNothingElse && kq::wantsProduct(*c))) continue;
+        const int id = kq::drinkWanted(*c);
+        SideRequestsController* source = kitchen_.drinkSource(id);
         if (!source) continue;
         host::Vec2 from;
         host::Vec2 away;
@@ -322,11 +310,11 @@ bool Autoplayer::serveDrinks(bool onlyToThoseWaitingForNothingElse) {
 }
 
 bool Autoplayer::brewCoffee() {
-    auto* machine = componentOf<CoffeeMakerController>(world_.findWithTag("coffeeMaker"));
+    auto* machine = componentOf<CoffeeMakerController>(kitchen_.coffeeMaker());
     if (!machine || !machine->isEmpty || coffeeMakerItem()) return false;
     for (CustomerController* c : waitingCustomers()) {
-        if (!needsDrink(*c)) continue;
-        SideRequestsController* source = drinkSource(c->customerSideReq + 1);
+        if (!kq::wantsDrink(*c)) continue;
+        SideRequestsController* source = kitchen_.drinkSource(kq::drinkWanted(*c));
         if (!source || !source->needsProcess || !source->canCreate) continue;
         drag(screenPointOf(source->object()), screenPointOfWorld(machine->object().position()));
         return true;
@@ -340,7 +328,7 @@ bool Autoplayer::brewCoffee() {
 // exactly this stack, else the most impatient one that has time left for it.
 CustomerController* Autoplayer::chooseProductCustomer(const std::vector<std::int32_t>& onPlate) {
     auto fits = [&](const CustomerController* c) {
-        return c && c->isOnSeat && !c->isLeaving && needsProduct(*c) && startsWith(c->productIngredientsIDs, onPlate);
+        return c && kq::isWaiting(*c) && kq::wantsProduct(*c) && kq::stackFits(c->productIngredientsIDs, onPlate);
     };
     if (auto* current = componentOf<CustomerController>(productCustomer_.getOrNull()); fits(current)) return current;
     CustomerController* chosen = nullptr;
@@ -350,7 +338,7 @@ CustomerController* Autoplayer::chooseProductCustomer(const std::vector<std::int
         if (!anyFitting) anyFitting = c;
         float needed = 0;
         for (std::size_t i = onPlate.size(); i < c->productIngredientsIDs.size(); ++i) {
-            IngredientsController* s = ingredientSource(c->productIngredientsIDs[i]);
+            IngredientsController* s = kitchen_.ingredientSource(c->productIngredientsIDs[i]);
             needed += kSecondsPerItem + (s && s->needsProcess ? GrillController::grillTimer : 0.0f);
         }
         if (c->currentCustomerPatience > needed + 1.0f) {
@@ -364,15 +352,15 @@ CustomerController* Autoplayer::chooseProductCustomer(const std::vector<std::int
 }
 
 bool Autoplayer::workOnProduct() {
-    const std::vector<std::int32_t> onPlate = MainGameController::deliveryQueueItemsContent;
-    host::Object* plate = world_.findWithTag("serverPlate");
+    const std::vector<std::int32_t>& onPlate = kq::plateStack();
+    host::Object* plate = kitchen_.plate();
     auto* plateController = componentOf<PlateController>(plate);
     if (!plate || !plateController) return false;
     CustomerController* customer = chooseProductCustomer(onPlate);
 
     if (!customer) {
         // Nobody wants this stack any more: into the bin with it, at a cost.
-        host::Object* bin = world_.findWithTag("trashbin");
+        host::Object* bin = kitchen_.trashBin();
         auto* binController = componentOf<TrashBinController>(bin);
         if (onPlate.empty() || !binController || !PlateController::canDeliverOrder) return false;
         host::ObjectRef binRef = bin->ref();
@@ -409,7 +397,7 @@ bool Autoplayer::workOnProduct() {
     const host::Vec2 plateAt = screenPointOfWorld(plate->position());
     host::Object* onGrill = grillItem();
     auto* grillMover = componentOf<ProductMover>(onGrill);
-    const bool cooked = grillMover && onGrill->compareTag("ingredient") && grillMover->isProcessed && !grillMover->isOverburned;
+    const bool cooked = grillMover && kq::isCooked(*onGrill);
 
     // A cooked item whose turn it is comes onto the plate.
     if (cooked && grillMover->factoryID == next && !MainGameController::deliveryQueueIsFull) {
@@ -417,10 +405,10 @@ bool Autoplayer::workOnProduct() {
         return true;
     }
     // The first raw item still to come goes onto the grill ahead of its turn.
-    host::Object* grillObject = world_.findWithTag("grill");
+    host::Object* grillObject = kitchen_.grill();
     auto* grill = componentOf<GrillController>(grillObject);
     for (std::size_t i = onPlate.size(); i < order.size(); ++i) {
-        IngredientsController* s = ingredientSource(order[i]);
+        IngredientsController* s = kitchen_.ingredientSource(order[i]);
         if (!s || !s->needsProcess) continue;
         if (grill && grill->isEmpty && !onGrill && s->canCreate) {
             drag(screenPointOf(s->object()), screenPointOfWorld(grillObject->position()));
@@ -429,7 +417,7 @@ bool Autoplayer::workOnProduct() {
         break;
     }
     // A ready item whose turn it is goes straight onto the plate.
-    IngredientsController* source = ingredientSource(next);
+    IngredientsController* source = kitchen_.ingredientSource(next);
     if (source && !source->needsProcess && source->canCreate && !MainGameController::deliveryQueueIsFull) {
         drag(screenPointOf(source->object()), plateAt);
         return true;

@@ -21,6 +21,7 @@
 #include <optional>
 #include <set>
 
+#include "customers/kitchen_queries.h"
 #include "host/host.h"
 
 class CustomerController;
@@ -98,10 +99,12 @@ private:
     host::Vec2 screenPointOfWorld(host::Vec3 p) const;
 
     // --- reading the level ------------------------------------------------------------------
-    std::vector<CustomerController*> waitingCustomers() const;  // seated, not leaving
+    // Every customer of the scene in creation order, and the waiting ones (seated, not leaving)
+    // by patience, least first: this frame's.
+    const std::vector<host::Object*>& customers() const;
+    const std::vector<CustomerController*>& waitingCustomers() const;
+    void refreshCustomers() const;
     CustomerController* chooseProductCustomer(const std::vector<std::int32_t>& onPlate);
-    IngredientsController* ingredientSource(int factoryID) const;
-    SideRequestsController* drinkSource(int sideReqID) const;
     host::Object* grillItem() const;          // what lies on the grill, if anything
     host::Object* coffeeMakerItem() const;    // what stands in the coffee maker, if anything
     // The customer is the last one, in the order the plate, a drink and a candy search them,
@@ -110,6 +113,10 @@ private:
     bool pointerFree() const;
 
     host::World& world_;
+    mutable kitchen_queries::KitchenFixtures kitchen_;  // the plate, grill, sources...: found once a scene
+    mutable std::vector<host::Object*> customers_;
+    mutable std::vector<CustomerController*> waiting_;
+    mutable long customersFrame_ = -1;  // the frame the two lists are of
     PlaySummary summary_;
     std::optional<Gesture> gesture_;
     host::Vec2 pointer_{640, 360};

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "customers/customer_controller.h"
+#include "customers/kitchen_queries.h"
 #include "host/sdl/window_main.h"
 #include "host/host.h"
 #include "customers/plate_controller.h"
@@ -51,82 +52,57 @@ const char* answer(const json& j) {
     return text.c_str();
 }
 
-template <class T>
-T* componentOf(host::Object* o) {
-    return o ? o->get<T>() : nullptr;
-}
-
-// The first child of `holder` whose mover of type M is being processed there.
-template <class M>
-host::Object* itemOn(host::Object* holder) {
-    if (!holder) return nullptr;
-    for (host::Object* child : holder->children())
-        if (auto* m = child->get<M>(); m && m->processFlag && !child->isDestroyed()) return child;
-    return nullptr;
-}
-
 json customersOf(host::World& world) {
     json customers = json::array();
-    for (host::Object* o : world.findAllWithTag("customer")) {
-        auto* c = o->get<CustomerController>();
-        if (!c || !c->isOnSeat || c->isLeaving) continue;
-        bool wantsDrink = c->customerSideReq != -1 && !c->sideRequestIsFulfilled;
-        customers.push_back({{"name", o->name()},
-                             {"at", pointOfWorld(world, o->position())},
+    for (CustomerController* c : kitchen_queries::waitingCustomers(world)) {
+        const host::Object& o = c->object();
+        customers.push_back({{"name", o.name()},
+                             {"at", pointOfWorld(world, o.position())},
                              {"patience", c->currentCustomerPatience},
                              {"ingredients", c->productIngredientsIDs},
-                             {"needsProduct", !c->mainOrderIsFulfilled},
-                             {"drink", wantsDrink ? c->customerSideReq + 1 : 0}});
+                             {"needsProduct", kitchen_queries::wantsProduct(*c)},
+                             {"drink", kitchen_queries::drinkWanted(*c)}});
     }
     return customers;
 }
 
-json sourcesOf(host::World& world) {
+// Where a source is and whether it gives one now, by its ID.
+template <class Source>
+json sourcesOf(host::World& world, const std::vector<Source*>& sources, int Source::*id) {
     json out = json::object();
-    for (host::Object* o : world.findAllWithTag("ingredient"))
-        if (auto* s = o->get<IngredientsController>())
-            out[std::to_string(s->factoryID)] = {{"at", pointOf(world, *o)}, {"needsProcess", s->needsProcess}, {"canCreate", s->canCreate}};
-    return out;
-}
-
-json drinksOf(host::World& world) {
-    json out = json::object();
-    for (host::Object* o : world.findAllWithTag("sideRequest"))
-        if (auto* s = o->get<SideRequestsController>())
-            out[std::to_string(s->sideReqID)] = {{"at", pointOf(world, *o)}, {"needsProcess", s->needsProcess}, {"canCreate", s->canCreate}};
+    for (Source* s : sources)
+        out[std::to_string(s->*id)] = {{"at", pointOf(world, s->object())}, {"needsProcess", s->needsProcess}, {"canCreate", s->canCreate}};
     return out;
 }
 
 json kitchenOf(host::World& world) {
-    json out = {{"customers", customersOf(world)}, {"sources", sourcesOf(world)}, {"drinks", drinksOf(world)},
-                {"itemInHand", IngredientsController::itemIsInHand},
+    json out = {{"customers", customersOf(world)},
+                {"sources", sourcesOf(world, kitchen_queries::ingredientSources(world), &IngredientsController::factoryID)},
+                {"drinks", sourcesOf(world, kitchen_queries::drinkSources(world), &SideRequestsController::sideReqID)},
+                {"itemInHand", kitchen_queries::itemInHand()},
                 {"level", {{"moneyMade", MainGameController::totalMoneyMade},
                            {"goal", MainGameController::requiredBalance},
                            {"finished", MainGameController::gameIsFinished}}}};
-    if (host::Object* plate = world.findWithTag("serverPlate"))
+    if (host::Object* plate = kitchen_queries::plate(world))
         out["plate"] = {{"at", pointOf(world, *plate)},
-                        {"stack", MainGameController::deliveryQueueItemsContent},
+                        {"stack", kitchen_queries::plateStack()},
                         {"full", MainGameController::deliveryQueueIsFull},
                         {"canDeliver", PlateController::canDeliverOrder}};
-    if (host::Object* grill = world.findWithTag("grill")) {
+    if (host::Object* grill = kitchen_queries::grill(world)) {
         out["grill"] = {{"at", pointOfWorld(world, grill->position())}, {"item", nullptr}};
-        if (host::Object* item = itemOn<ProductMover>(grill)) {
-            auto* m = item->get<ProductMover>();
-            out["grill"]["item"] = {{"at", pointOf(world, *item)}, {"id", m->factoryID},
-                                    {"cooked", item->compareTag("ingredient") && m->isProcessed && !m->isOverburned},
-                                    {"burnt", item->compareTag("overburnedIngredient")}};
-        }
+        if (host::Object* item = kitchen_queries::itemOnGrill(grill))
+            out["grill"]["item"] = {{"at", pointOf(world, *item)}, {"id", item->get<ProductMover>()->factoryID},
+                                    {"cooked", kitchen_queries::isCooked(*item)},
+                                    {"burnt", kitchen_queries::isBurnt(*item)}};
     }
-    if (host::Object* machine = world.findWithTag("coffeeMaker")) {
+    if (host::Object* machine = kitchen_queries::coffeeMaker(world)) {
         auto* c = machine->get<CoffeeMakerController>();
         out["coffeeMaker"] = {{"at", pointOfWorld(world, machine->position())}, {"empty", c && c->isEmpty}, {"item", nullptr}};
-        if (host::Object* item = itemOn<SideRequestMover>(machine)) {
-            auto* m = item->get<SideRequestMover>();
-            out["coffeeMaker"]["item"] = {{"at", pointOf(world, *item)}, {"id", m->sideReqID},
-                                          {"ready", m->isProcessed && item->compareTag("sideRequest")}};
-        }
+        if (host::Object* item = kitchen_queries::itemInCoffeeMaker(machine))
+            out["coffeeMaker"]["item"] = {{"at", pointOf(world, *item)}, {"id", item->get<SideRequestMover>()->sideReqID},
+                                          {"ready", kitchen_queries::isWaitingToBeTaken(*item)}};
     }
-    if (host::Object* bin = world.findWithTag("trashbin")) out["bin"] = pointOf(world, *bin);
+    if (host::Object* bin = kitchen_queries::trashBin(world)) out["bin"] = pointOf(world, *bin);
     return out;
 }
 

@@ -15,6 +15,7 @@ inline constexpr std::string_view musicVolume = "audio.music";  // "Music {0}%"
 inline constexpr std::string_view soundVolume = "audio.sound";  // "Sound {0}%"
 inline constexpr std::string_view goalReached = "level.goalReached";  // "Goal reached!" in free play
 inline constexpr std::string_view shopOwned = "shop.owned";  // "Owned": a shop item bought already
+inline constexpr std::string_view shopBonus = "shop.bonus";  // "+{0} coins per order": an upgrade's bonus
 
 // The goal card, the result panel and the first-level guide.
 inline constexpr std::string_view goalCareer = "goal.career";      // "Earn {0} coins"
@@ -43,7 +44,7 @@ inline constexpr std::array ingredientNames = {std::string_view("item.bunBottom"
 inline constexpr std::array drinkNames = {std::string_view("drink.cola"), std::string_view("drink.coffee")};
 
 inline constexpr std::array all = {coinsBalance, coinPackName, coinPackPrice, levelLocked, musicVolume, soundVolume,
-                                   goalReached, shopOwned,
+                                   goalReached, shopOwned, shopBonus,
                                    goalCareer, goalFreePlay, goalTime, goalNoTime, resultMoney, resultPrize, resultShort,
                                    guideFirst, guidePut, guideGrill, guideCooking, guideOffGrill, guideBurnt, guideWrong,
                                    guideDrink, guideMug, guideBrewing, guidePlate, guideArmed,

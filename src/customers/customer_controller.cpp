@@ -18,9 +18,11 @@
 #include "common/scene_names.h"
 #include "common/seat_keeper.h"
 #include "common/settings_keys.h"
+#include "common/shop_upgrades.h"
 #include "common/text_mesh_controller.h"
 #include "common/tint_rule.h"
 #include "customers/candy_controller.h"
+#include "customers/payment_rule.h"
 #include "customers/plate_controller.h"
 #include "customers/product_manager.h"
 #include "kitchen/product_mover.h"
@@ -92,6 +94,7 @@ void CustomerController::describe(host::Fields<CustomerController>& f) {
     f.field("distanceToSideRequest", &C::distanceToSideRequest);
     f.field("frameDistanceToSideRequest", &C::frameDistanceToSideRequest);
     f.field("deliverySideRequest", &C::deliverySideRequest);
+    f.field("shopUpgrades", &C::shopUpgrades);
 }
 
 // --- creation ------------------------------------------------------------------------------------
@@ -109,6 +112,7 @@ void CustomerController::onCreate() {
     currentCustomerPatience = customerPatience;
 
     creationTime = world().time().time();
+    heldAtCreation = levelState.heldSeconds;
     startingPosition = object().position();
     gameController = refOf(world().findWithTag(tags::gameController));
     deliveryPlate = refOf(world().findWithTag(tags::serverPlate));
@@ -533,18 +537,25 @@ void CustomerController::receiveCandy() {
 // --- paying and leaving --------------------------------------------------------------------------
 
 std::int32_t CustomerController::shopBonus() {
-    host::SettingsStore& settings = world().settings();
-    auto owned = [&](int item) { return settings.getInt(settings_keys::shopItem(item), 0) == 1; };
-    return (owned(1) ? 2 : 0) + (owned(2) ? 5 : 0) + (owned(3) ? 8 : 0);
+    const host::Object* data = shopUpgrades.getOrNull();
+    const auto* upgrades = data ? data->get<ShopUpgrades>() : nullptr;
+    if (!upgrades) {
+        host::log::error(customerName + ": shopUpgrades is not set or has no ShopUpgrades; it pays no upgrade bonus");
+        return 0;
+    }
+    return upgrades->ownedBonus(world().settings());
+}
+
+double CustomerController::secondsWaited() const {
+    return double(world().time().time() - creationTime) - (levelState.heldSeconds - heldAtCreation);
 }
 
 // The time bonus counts from creation, so walking in costs bonus and candy does not raise it.
 void CustomerController::settle() {
     moodIndex = Pleased;
-    float remaining = customerPatience - (world().time().time() - creationTime);
-    auto timeBonus = std::int32_t(std::nearbyint(remaining));  // ties to the even neighbour
     const ProductManager* product = orderedProductManager();
-    std::int64_t payment = std::int64_t(shopBonus()) + timeBonus + (product ? product->price : 0);
+    const std::int64_t payment = payment_rule::payment(
+        {product ? product->price : 0, customerPatience, secondsWaited(), shopBonus()});
     levelState.totalMoneyMade = coin_math::saturatingAdd(levelState.totalMoneyMade, payment);
     // Above the head, in front of everything of the customer, in the trash cost's form.
     TextMeshController::show(world(), money3dText, object().position() + kPaymentAboveHead,

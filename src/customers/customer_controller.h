@@ -66,6 +66,7 @@ public:
     host::ObjectRef patienceBarBG;
     bool patienceBarSliderFlag = false;  // asks the next frame step to start the drain
     float creationTime = 0;               // game time at creation
+    double heldAtCreation = 0;            // the level's held seconds then: they are not waited
     bool isLeaving = false;
     host::ObjectRef requestBubble;
     host::ObjectRef money3dText;          // floating-text template shown when paying
@@ -82,6 +83,7 @@ public:
     float distanceToSideRequest = 0;
     float frameDistanceToSideRequest = 0;
     host::ObjectRef deliverySideRequest;
+    host::ObjectRef shopUpgrades;         // the upgrades' data (ShopUpgrades): their bonus per order
 
     // --- steps ----------------------------------------------------------------------------------
     void onCreate() override;      // the creation sequence
@@ -143,4 +145,5 @@ private:
     void drawInFrontOfPassers(bool seated);
     void freeSeat();
     std::int32_t shopBonus();
+    double secondsWaited() const;  // since creation, less the time the level was held
 };

@@ -155,35 +155,50 @@ void ProductMover::showMaterial(std::size_t entry) {
     setMaterial(beforeAfterMat.at(entry));
 }
 
+// Three phases, each with its own clock: cooking, keeping warm, burning. The grill's ring shows
+// the first two clocks (cookingProgress, keepWarmProgress).
 host::Task ProductMover::processRawIngredient() {
+    startCooking();
+    while (cookingProgress_ < 1) {
+        cookingProgress_ += cookingStep();
+        co_await host::nextFrame();
+    }
+    finishCooking();
+    while (keepWarmProgress_ < 1) {
+        keepWarmProgress_ += keepWarmStep();
+        host::log::debug("Time to OverBurn: " + host::formatFloat(1 - keepWarmProgress_));
+        co_await host::nextFrame();
+    }
+    // Stacked on the plate, or meeting a held item in this one pass: it stays cooked for good.
+    if (is(ItemState::HeldIngredient) || IngredientsController::itemIsInHand) co_return;
+    burn();
+}
+
+void ProductMover::startCooking() {
     processFlag = true;
     isProcessed = false;
     isOverburned = false;
     isProcessing = true;
-    const float cookingSeconds = GrillController::grillTimer;
-    const float keepWarmSeconds = GrillController::grillKeepWarmTimer;
-    {
-        GrillController& g = grill->require<GrillController>();
-        g.isOn = true;
-        g.isEmpty = false;
-        g.playSfx(g.frySfx);
-    }
+    cookingProgress_ = keepWarmProgress_ = 0;
+    GrillController& g = grill->require<GrillController>();
+    g.isOn = true;
+    g.isEmpty = false;
+    g.playSfx(g.frySfx);
+}
 
-    // Cooking: scaled frame time, so it stands still while the game is paused.
-    float t = 0;
-    do {
-        t += world().time().deltaTime() * (1.0f / cookingSeconds);
-        co_await host::nextFrame();
-    } while (t < 1);
+// Scaled frame time, so cooking stands still while the game is paused. It goes on while the
+// level is held: a patty put on the grill during the guide is ready when the guide asks for it.
+float ProductMover::cookingStep() const {
+    return world().time().deltaTime() * (1.0f / GrillController::grillTimer);
+}
 
+void ProductMover::finishCooking() {
     isProcessing = false;
     isProcessed = true;
     isOverburned = false;
-    {
-        GrillController& g = grill->require<GrillController>();
-        g.isWarm = true;
-        g.playSfx(g.readySfx);
-    }
+    GrillController& g = grill->require<GrillController>();
+    g.isWarm = true;
+    g.playSfx(g.readySfx);
     setState(ItemState::CookedIngredient);
     // Back to the template's name, so that the press test of the second drag finds it.
     const std::string name = object().name();
@@ -191,18 +206,16 @@ host::Task ProductMover::processRawIngredient() {
     object().setName(name.size() >= suffix ? name.substr(0, name.size() - suffix) : std::string());
     showMaterial(1);
     target = serverPlate;
+}
 
-    // Keep-warm: the countdown moves only in frames in which nothing at all is held.
-    float v = 0;
-    do {
-        if (!IngredientsController::itemIsInHand) v += world().time().deltaTime() * (1.0f / keepWarmSeconds);
-        host::log::debug("Time to OverBurn: " + host::formatFloat(1 - v));
-        co_await host::nextFrame();
-    } while (v < 1);
+// The countdown to burning moves only in frames in which nothing at all is held, and not while
+// the level is held (the goal card, the guide): a player reading the guide loses nothing.
+float ProductMover::keepWarmStep() const {
+    if (IngredientsController::itemIsInHand || levelState.clockIsHeld()) return 0;
+    return world().time().deltaTime() * (1.0f / GrillController::grillKeepWarmTimer);
+}
 
-    // Stacked on the plate, or meeting a held item in this one pass: it stays cooked for good.
-    if (is(ItemState::HeldIngredient) || IngredientsController::itemIsInHand) co_return;
-
+void ProductMover::burn() {
     isProcessing = false;
     isProcessed = true;
     isOverburned = true;
@@ -263,12 +276,7 @@ host::Task ProductMover::discardIngredient() {
         if (pointer_rules::pointerReleased(world())) {
             if (withinReach) {
                 bin.playSfx(bin.deleteSfx);
-                // Taken in full: the money made may fall below zero.
-                levelState.totalMoneyMade =
-                    coin_math::saturatingAdd(levelState.totalMoneyMade, -std::int64_t(levelState.globalTrashLoss));
-                TextMeshController::show(world(), money3dText, trashBin->position() + host::Vec3{0, 0, -0.8f},
-                                         "- $" + std::to_string(levelState.globalTrashLoss),
-                                         object().name() + ".money3dText");
+                chargeForDiscard();
                 GrillController& g = grill->require<GrillController>();
                 g.markEmpty();
                 g.isOverburned = false;
@@ -279,4 +287,17 @@ host::Task ProductMover::discardIngredient() {
         }
         co_await host::nextFrame();
     }
+}
+
+// Taken in full: the money made may fall below zero. Free while the level is held (the guide):
+// whatever burnt then, the player was reading, not playing.
+void ProductMover::chargeForDiscard() {
+    if (levelState.clockIsHeld()) {
+        host::log::debug("Thrown away while the level is held: free");
+        return;
+    }
+    levelState.totalMoneyMade =
+        coin_math::saturatingAdd(levelState.totalMoneyMade, -std::int64_t(levelState.globalTrashLoss));
+    TextMeshController::show(world(), money3dText, trashBin->position() + host::Vec3{0, 0, -0.8f},
+                             "- $" + std::to_string(levelState.globalTrashLoss), object().name() + ".money3dText");
 }

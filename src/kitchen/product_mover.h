@@ -44,6 +44,9 @@ public:
 
     host::Task followInputTimeIndependent();  // the second drag of a cooked item
     host::Task processRawIngredient();        // cooking, keep-warm and burning
+    // How far the phases have come, 0 to 1: cooking, then the keep-warm time before it burns.
+    float cookingProgress() const { return cookingProgress_; }
+    float keepWarmProgress() const { return keepWarmProgress_; }
     host::Task discardIngredient();           // the drag of a burnt item to the trash bin
 
     // Where an item lies on the grill, relative to the grill.
@@ -58,4 +61,14 @@ private:
     // shakes and the grill says "not yet".
     void answerPressTooEarly();
     void showMaterial(std::size_t entry);
+    // The phases of processRawIngredient; each step returns the progress made this frame.
+    void startCooking();
+    float cookingStep() const;
+    void finishCooking();
+    float keepWarmStep() const;
+    void burn();
+    void chargeForDiscard();
+
+    float cookingProgress_ = 0;
+    float keepWarmProgress_ = 0;
 };

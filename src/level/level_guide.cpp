@@ -10,6 +10,7 @@
 #include "common/settings_keys.h"
 #include "common/text_keys.h"
 #include "customers/customer_controller.h"
+#include "customers/kitchen_queries.h"
 #include "kitchen/ingredients_controller.h"
 #include "kitchen/product_mover.h"
 #include "kitchen/side_request_mover.h"
@@ -30,15 +31,6 @@ namespace {
 template <std::size_t N>
 std::string nameOf(host::World& world, const std::array<std::string_view, N>& names, int id) {
     return id >= 1 && std::size_t(id) <= N ? world.strings().text(names[std::size_t(id - 1)]) : std::to_string(id);
-}
-
-// A dragged item of kind Mover lying in `holder` (the grill, the coffee maker), if any.
-template <class Mover>
-host::Object* itemIn(const host::Object* holder) {
-    if (!holder) return nullptr;
-    for (host::Object* child : holder->children())
-        if (auto* m = child->get<Mover>(); m && m->processFlag && !child->isDestroyed()) return child;
-    return nullptr;
 }
 
 std::string pathOf(const host::Object& o) {
@@ -82,21 +74,20 @@ void LevelGuide::onUpdate() {
 
 bool LevelGuide::begin() {
     if (goalCard && goalCard->activeInHierarchy()) return false;
-    for (host::Object* o : world().findAllWithTag(tags::customer))
-        if (auto* c = o->get<CustomerController>(); c && c->isOnSeat && !c->isLeaving) {
-            customer_ = o->ref();
-            guiding_ = true;
-            ++levelState.customerHolds;  // no second customer while this one is guided
-            return true;
-        }
-    return false;
+    const std::vector<CustomerController*> waiting = kitchen_queries::waitingCustomers(world());
+    if (waiting.empty()) return false;
+    customer_ = waiting.front()->object().ref();
+    guiding_ = true;
+    ++levelState.customerHolds;  // no second customer while this one is guided
+    return true;
 }
 
 std::optional<LevelGuide::Step> LevelGuide::nextStep(const CustomerController& customer) const {
-    if (!customer.mainOrderIsFulfilled && !customer.isOnlyAskingForDrink)
+    const bool stack = kitchen_queries::wantsProduct(customer) && !customer.isOnlyAskingForDrink;
+    if (stack)
         if (auto step = stackStep(customer)) return step;
     if (auto step = drinkStep(customer)) return step;
-    if (!customer.mainOrderIsFulfilled && !customer.isOnlyAskingForDrink)
+    if (stack)
         return Step{say(text_keys::guidePlate), "ServingPlate", customer.object().name()};
     return std::nullopt;
 }
@@ -104,22 +95,19 @@ std::optional<LevelGuide::Step> LevelGuide::nextStep(const CustomerController& c
 // The stack, bottom first; nothing once it is complete.
 std::optional<LevelGuide::Step> LevelGuide::stackStep(const CustomerController& customer) const {
     const std::vector<std::int32_t>& order = customer.productIngredientsIDs;
-    const std::vector<std::int32_t>& onPlate = MainGameController::deliveryQueueItemsContent;
-    const bool fits = onPlate.size() <= order.size() && std::equal(onPlate.begin(), onPlate.end(), order.begin());
-    if (!fits) return Step{say(text_keys::guideWrong), "ServingPlate", "TrashBin"};
+    const std::vector<std::int32_t>& onPlate = kitchen_queries::plateStack();
+    if (!kitchen_queries::stackFits(order, onPlate)) return Step{say(text_keys::guideWrong), "ServingPlate", "TrashBin"};
 
-    host::Object* grill = world().findWithTag(tags::grill);
-    host::Object* onGrill = itemIn<ProductMover>(grill);
+    host::Object* grill = kitchen_queries::grill(world());
+    host::Object* onGrill = kitchen_queries::itemOnGrill(grill);
     auto* grilled = onGrill ? onGrill->get<ProductMover>() : nullptr;
-    if (grilled && grilled->isOverburned)
+    if (grilled && kitchen_queries::isBurnt(*onGrill))
         return Step{say(text_keys::guideBurnt), pathOf(*onGrill), "TrashBin"};
     if (onPlate.size() >= order.size()) return std::nullopt;
 
     const int next = order[onPlate.size()];
     const std::string name = nameOf(world(), text_keys::ingredientNames, next);
-    IngredientsController* source = nullptr;
-    for (host::Object* o : world().findAllWithTag(tags::ingredient))
-        if (auto* s = o->get<IngredientsController>(); s && s->factoryID == next) source = s;
+    IngredientsController* source = kitchen_queries::ingredientSource(world(), next);
     if (!source) return std::nullopt;
     if (!source->needsProcess) {
         const std::string hint = say(onPlate.empty() ? text_keys::guideFirst : text_keys::guidePut, name);
@@ -132,20 +120,18 @@ std::optional<LevelGuide::Step> LevelGuide::stackStep(const CustomerController& 
 }
 
 std::optional<LevelGuide::Step> LevelGuide::drinkStep(const CustomerController& customer) const {
-    if (customer.customerSideReq == -1 || customer.sideRequestIsFulfilled) return std::nullopt;
-    const int id = customer.customerSideReq + 1;
+    const int id = kitchen_queries::drinkWanted(customer);
+    if (id == 0) return std::nullopt;
     const std::string name = nameOf(world(), text_keys::drinkNames, id);
-    SideRequestsController* source = nullptr;
-    for (host::Object* o : world().findAllWithTag(tags::sideRequest))
-        if (auto* s = o->get<SideRequestsController>(); s && s->sideReqID == id) source = s;
+    SideRequestsController* source = kitchen_queries::drinkSource(world(), id);
     if (!source) return std::nullopt;
     const std::string who = customer.object().name();
     if (!source->needsProcess) return Step{say(text_keys::guideDrink, name), source->object().name(), who};
 
-    host::Object* machine = world().findWithTag(tags::coffeeMaker);
-    host::Object* inMachine = itemIn<SideRequestMover>(machine);
+    host::Object* machine = kitchen_queries::coffeeMaker(world());
+    host::Object* inMachine = kitchen_queries::itemInCoffeeMaker(machine);
     auto* brewing = inMachine ? inMachine->get<SideRequestMover>() : nullptr;
-    if (brewing && brewing->isProcessed) return Step{say(text_keys::guideDrink, name), pathOf(*inMachine), who};
+    if (brewing && kitchen_queries::isBrewed(*inMachine)) return Step{say(text_keys::guideDrink, name), pathOf(*inMachine), who};
     if (brewing) return Step{say(text_keys::guideBrewing, name), "", ""};
     return Step{say(text_keys::guideMug), source->object().name(), machine ? machine->name() : "CoffeeMaker"};
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/autoplayer.h"
@@ -110,4 +111,34 @@ TEST(Balance, TheAutoplayerCanPlayTheFirstLevelFollowingOnlyTheGuide) {
     EXPECT_TRUE(log.contains("Guide: done"));
     EXPECT_TRUE(s.won);
     EXPECT_EQ(game.settings().getInt(settings_keys::GuideSeen, 0), 1);
+}
+
+// A slow reader: it thinks 12 or 20 s before each gesture, so a patty waits on the grill far
+// longer than its keep-warm time while the guide holds the level. Nothing may burn meanwhile,
+// the guided customer pays a full price and the level is won.
+TEST(Balance, ASlowPlayerFollowingTheGuideFinishesItAndWinsTheFirstLevel) {
+    for (double think : {12.0, 20.0}) {
+        testkit::TestWorld game(STACKSERVE_CONTENT_DIR);
+        const app::CareerLevel first = app::careerLevelNumbered(app::readCareerLevels(STACKSERVE_CONTENT_DIR), 1);
+        app::handOverCareerLevel(game.settings(), first);
+        host::LogCapture log;
+        game.loadScene("Game");
+        app::Autoplayer player(game.world());
+        player.setFollowsGuide(true);
+        player.setThinkingTime(think);
+        const app::PlaySummary s = player.play(first.careerAvailableTime + 5.0);
+        const std::vector<std::string> lines = log.messages();
+        const auto done = std::find(lines.begin(), lines.end(), "Guide: done");
+        ASSERT_NE(done, lines.end()) << think << " s of thought: the guide never ended";
+        bool paid = false;
+        for (auto line = lines.begin(); line != done; ++line) {
+            EXPECT_FALSE(line->starts_with("Guide: It burnt")) << think << " s of thought";
+            if (line->starts_with("FinalMoney: ")) {
+                paid = true;
+                EXPECT_GE(std::stoi(line->substr(12)), 100) << think << " s of thought: the guided customer's pay";
+            }
+        }
+        EXPECT_TRUE(paid) << think;
+        EXPECT_TRUE(s.won) << think << " s of thought";
+    }
 }

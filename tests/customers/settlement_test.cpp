@@ -64,6 +64,19 @@ TEST(Settlement, AfterFortyFiveSecondsTheTimeBonusIsNegative) {
     EXPECT_EQ(MainGameController::totalMoneyMade, 85);
 }
 
+// While the goal card or the guide holds the level, the level counts the held seconds; none of
+// them is waiting the player made a customer do, for any customer present.
+TEST(Settlement, SecondsTheLevelWasHeldAreNotWaited) {
+    Dining d;
+    CustomerController& c = seatedBurgerCustomer(d);
+    d.playUntilSinceCreation(c, 2);
+    levelState.heldSeconds += 10;  // what the level adds up while it is held
+    d.loadPlate({3, 1, 2});
+    d.playUntilSinceCreation(c, 12.4, 3);
+    d.deliverPlateTo(c);
+    EXPECT_EQ(MainGameController::totalMoneyMade, 128);  // 2.4 s waited: 27.6 left, 28
+}
+
 TEST(Settlement, ThePaymentFloatsUpAboveTheCustomersHead) {
     Dining d;
     CustomerController& c = seatedBurgerCustomer(d);

@@ -41,6 +41,20 @@ TEST(Discard, ThrowingABurntItemAwayCostsFifteenEvenBelowZero) {
     EXPECT_EQ(k.object("TrashBin").require<host::AudioSource>().clip->path, "sounds/delete.wav");
 }
 
+// Whatever burnt while the guide held the level, throwing it away costs nothing then.
+TEST(Discard, ThrowingAwayWhileTheLevelIsHeldIsFree) {
+    KitchenWorld k;
+    burnAPatty(k);
+    ++levelState.clockHolds;
+    k.pickUpAndCarry("Patty", k.positionOf("TrashBin") + host::Vec3{0.3f, 0, 0});
+    k.frame();
+    --levelState.clockHolds;
+    EXPECT_EQ(k.count("Patty"), 0);
+    EXPECT_EQ(MainGameController::totalMoneyMade, 0);
+    EXPECT_EQ(floatingText(k), nullptr);
+    EXPECT_TRUE(k.object("Grill").require<GrillController>().isEmpty);
+}
+
 TEST(Discard, EachThrowAwayTakesTheTrashLossFromTheMoneyMade) {
     KitchenWorld k;
     MainGameController::totalMoneyMade = 100;

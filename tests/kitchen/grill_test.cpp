@@ -146,6 +146,23 @@ TEST(Grill, HoldingAnythingElseStopsTheKeepWarmCountdownUntilTheRelease) {
     EXPECT_EQ(pattyTag(k), "overburnedIngredient");
 }
 
+// While the goal card or the guide holds the level a cooked patty keeps warm without end:
+// cooking goes on (the guide waits for it), burning does not come nearer.
+TEST(Grill, WhileTheLevelIsHeldCookingFinishesButTheKeepWarmCountdownWaits) {
+    KitchenWorld k;
+    ++levelState.clockHolds;
+    k.pattyOnGrill();
+    k.waitSeconds(3.1);
+    EXPECT_EQ(pattyTag(k), "ingredient");  // cooked while held
+    k.waitSeconds(60);
+    EXPECT_EQ(pattyTag(k), "ingredient");
+    --levelState.clockHolds;
+    k.waitSeconds(4.8);
+    EXPECT_EQ(pattyTag(k), "ingredient");
+    k.waitSeconds(0.3);
+    EXPECT_EQ(pattyTag(k), "overburnedIngredient");
+}
+
 // The log line counts the fraction of the keep-warm time left, not seconds.
 TEST(Grill, TheCountdownLogsTheRemainingFraction) {
     KitchenWorld k;

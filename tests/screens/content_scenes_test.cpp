@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "common/settings_keys.h"
+#include "common/shop_upgrades.h"
 #include "customers/customer_controller.h"
 #include "level/main_game_controller.h"
 #include "screens/career_level_setup.h"
@@ -263,5 +264,25 @@ TEST(ScreenContent, ALockedLevelShowsTheLockInBothLanguages) {
         EXPECT_EQ(level.label->text, label);
         ASSERT_TRUE(level.lockedMat);
         EXPECT_EQ(level.levelStarsGo->sharedMaterial()->mainTexture, level.lockedMat->mainTexture);
+    }
+}
+
+// Each upgrade's label says the bonus a customer pays with it: both read the same data.
+TEST(ScreenContent, TheShopSaysTheBonusEveryCustomerTemplatePays) {
+    Content shop("Shop");
+    auto label = [](Content& w, int item) {
+        return w.object("shopItem-" + std::to_string(item) + "/Bonus").require<host::TextMesh>().text;
+    };
+    const std::vector<std::string> said = {label(shop, 1), label(shop, 2), label(shop, 3)};
+    EXPECT_EQ(said, (std::vector<std::string>{"+2 coins per order", "+5 coins per order", "+8 coins per order"}));
+    Content zh("Shop", "zh");
+    EXPECT_EQ(label(zh, 3), "每单 +8 金币");
+
+    Content game("Game");
+    const auto& level = game.object("GameController").require<MainGameController>();
+    for (const host::ObjectRef& customer : level.customers) {
+        const host::ObjectRef& data = customer->require<CustomerController>().shopUpgrades;
+        ASSERT_TRUE(data) << customer->name();
+        EXPECT_EQ(data->require<ShopUpgrades>().orderBonus, (std::vector<std::int32_t>{2, 5, 8})) << customer->name();
     }
 }
