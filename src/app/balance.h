@@ -43,6 +43,15 @@ using PlayOne = std::function<BalanceResult(const CareerLevel&, const BalancePla
 std::vector<BalanceResult> playBalance(const std::vector<CareerLevel>& levels, const std::vector<BalancePlayer>& players,
                                        const std::vector<std::uint64_t>& seeds, int workers, const PlayOne& play);
 
+// One level's plays by one player over the seeds: what the table and the plot show of them.
+struct BalanceSummary {
+    double meanLeft = 0;  // over all seeds, a lost level counting 0
+    int fewestStars = 3;  // a loss counts 0 stars; 0 when never played
+    int wins = 0;
+    int plays = 0;
+};
+BalanceSummary balanceSummary(const std::vector<BalanceResult>& results, int levelID, int player);
+
 // One row per level: goal and time, then per player the mean seconds left on wins, the fewest
 // stars and the wins out of the seeds played.
 void printBalanceTable(std::ostream& out, const std::vector<CareerLevel>& levels,

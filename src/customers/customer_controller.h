@@ -24,6 +24,9 @@
 #include "host/host.h"
 
 class ProductManager;
+namespace order_draw {
+struct Menu;
+}
 
 class CustomerController : public host::Behaviour, public SideRequestTaker {
 public:
@@ -90,7 +93,8 @@ public:
     void onUpdate() override;      // drain start, mood
     void onLateUpdate() override;  // closeness checks, then the settlement trigger
 
-    // Order generation; called only by the creation sequence.
+    // Order generation: draws the order and builds the bubble; called only by the creation
+    // sequence.
     void Init();
 
     // --- arrival, patience and mood -------------------------------------------------------------
@@ -123,17 +127,11 @@ public:
     void playSfx(const host::AudioClipRef& _sfx);
 
 private:
-    // --- order generation ---
-    void chooseProduct();
-    void checkProductChoice();
-    void chooseSideRequest();
+    // --- order generation (customer_order.cpp; the draw itself is order_draw's) ---
+    order_draw::Menu menu() const;
     void logOrder() const;
     void buildProductPicture();
     void buildSidePicture();
-    void copyExpectedIngredients();
-    void readExpectedIngredients();
-    bool knownIngredient(std::int32_t id) const;
-    std::optional<std::size_t> firstUnknownIngredient() const;
     void buildIngredientIcons();
     // The ordered product's template, or null when the templates cannot supply one.
     const host::Object* orderedProduct() const;

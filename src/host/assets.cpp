@@ -168,7 +168,7 @@ std::string Assets::resolve(const std::string& relative) const {
         if (canonicalFolder_.empty()) canonicalFolder_ = canonicalContentFolder(contentDir_);
         return contentFilePath(contentDir_, canonicalFolder_, relative);
     } catch (const FileReadError& e) {
-        throw AssetError(relative + ": " + e.what());
+        throw AssetError(printablePath(relative) + ": " + e.what());
     }
 }
 

@@ -4,10 +4,15 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "host/ref.h"
 
 namespace host {
+
+// The name a component class goes by in scene files and messages ("TextMesh"): the name it is
+// registered under, else its own name without namespaces (an abstract base such as Collider).
+std::string className(const std::type_info& type);
 
 class Object;
 class World;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <nlohmann/json.hpp>
 
 #include "host/components.h"
@@ -192,6 +193,16 @@ const ComponentClass* ComponentRegistry::find(std::string_view name) const {
     for (auto& c : classes_)
         if (c.name == name) return &c;
     return nullptr;
+}
+
+std::string className(const std::type_info& type) {
+    auto& byType = ComponentRegistry::global().namesByType_;
+    if (auto it = byType.find(type.name()); it != byType.end()) return it->second;
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> plain(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+    std::string name = status == 0 && plain ? plain.get() : type.name();
+    if (auto colons = name.rfind("::"); colons != std::string::npos) name = name.substr(colons + 2);
+    return name;
 }
 
 std::string ComponentRegistry::nameOf(const Component& c) const {

@@ -148,7 +148,7 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
             return;
         }
         T* c = o->get<T>();
-        if (!c) throw FieldError("object '" + o->path() + "' has no component of the expected type");
+        if (!c) throw FieldError("object '" + o->path() + "' has no component " + className(typeid(T)));
         out = refTo(*c);
     }
     static std::string print(const Ref<T>& v) { return v ? v->object().name() : "null"; }
@@ -365,6 +365,7 @@ private:
     void put(ComponentClass cls, const std::type_info& type);
     std::vector<ComponentClass> classes_;
     std::map<std::string, std::string> namesByType_;  // type_info::name() -> registered name
+    friend std::string className(const std::type_info& type);
 };
 
 }  // namespace host

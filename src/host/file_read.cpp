@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -37,7 +38,23 @@ std::string kindOf(mode_t mode) {
 
 }  // namespace
 
+std::string printablePath(std::string_view path) {
+    std::string out;
+    for (char c : path) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            out += c;
+            continue;
+        }
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+        out += escaped;
+    }
+    return out;
+}
+
 std::string readFileBounded(const std::string& path, std::size_t limit, std::size_t firstBytes) {
+    if (path.find('\0') != std::string::npos) throw FileReadError("a bad path: it holds a NUL character");
     // O_NONBLOCK: opening a pipe with no writer must not wait; regular files ignore it.
     FileHandle file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0) {
@@ -94,6 +111,8 @@ bool plainPathInside(const fs::path& root, const fs::path& rel) {
 
 void checkRelative(const std::string& relative) {
     if (relative.empty()) throw FileReadError("empty path");
+    // The system would read the name only up to the NUL: some other file than the one named.
+    if (relative.find('\0') != std::string::npos) throw FileReadError("a bad path: it holds a NUL character");
     if (fs::path(relative).is_absolute()) throw FileReadError("an absolute path (paths are relative to the content folder)");
 }
 }  // namespace

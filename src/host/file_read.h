@@ -23,6 +23,10 @@ constexpr std::size_t kSceneFileLimit = 16u << 20;   // scene, template and mate
 constexpr std::size_t kAssetFileLimit = 64u << 20;   // pictures, sounds, fonts
 constexpr std::size_t kScriptFileLimit = 1u << 20;   // runner scripts
 
+// `path` fit to be shown in a message: control characters (a NUL above all, which would end the
+// message where it stands) written as \xNN.
+std::string printablePath(std::string_view path);
+
 // Reads the whole regular file at `path`, at most `limit` bytes. Throws FileReadError. With
 // `firstBytes`, a file within the limit is read only that far (a check of its header).
 std::string readFileBounded(const std::string& path, std::size_t limit, std::size_t firstBytes = SIZE_MAX);

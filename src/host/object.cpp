@@ -125,8 +125,8 @@ void Object::attach(std::unique_ptr<Component> component) {
     world_->onAttached(*this, c);
 }
 
-void Object::throwMissingComponent(const char* type) const {
-    throw MissingReference("object '" + path() + "' has no component " + type);
+void Object::throwMissingComponent(const std::type_info& type) const {
+    throw MissingReference("object '" + path() + "' has no component " + className(type));
 }
 
 World& Component::world() const { return object_->world(); }

@@ -97,7 +97,7 @@ public:
     template <class T>
     T& require() const {
         if (auto* t = get<T>()) return *t;
-        throwMissingComponent(typeid(T).name());
+        throwMissingComponent(typeid(T));
     }
     template <class T>
     Ref<T> getRef() const {
@@ -136,7 +136,7 @@ private:
             return is;
         }
     };
-    [[noreturn]] void throwMissingComponent(const char* type) const;
+    [[noreturn]] void throwMissingComponent(const std::type_info& type) const;
     void detachFromParent();
 
     // What the frame loop reads of every object in every phase comes first, in one cache line.

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <nlohmann/json.hpp>
 
 #include "host/file_read.h"
@@ -23,14 +26,20 @@ constexpr std::size_t kSceneFilesLimit = 64;
 // A refused load names this many problems, then how many more there are.
 constexpr std::size_t kProblemsShown = 20;
 
-// "FILE: object PATH: component TYPE: field NAME: what is wrong", leaving out what is unknown.
-[[noreturn]] void fail(const std::string& file, const std::string& objectPath, const std::string& component,
-                       const std::string& field, const std::string& what) {
+// "FILE: object PATH: component TYPE: field NAME", leaving out what is unknown.
+std::string located(const std::string& file, const std::string& objectPath, const std::string& component,
+                    const std::string& field) {
     std::string s = file;
     if (!objectPath.empty()) s += ": object " + objectPath;
     if (!component.empty()) s += ": component " + component;
     if (!field.empty()) s += ": field " + field;
-    throw SceneError(s + ": " + what);
+    return s;
+}
+
+// "FILE: object PATH: component TYPE: field NAME: what is wrong".
+[[noreturn]] void fail(const std::string& file, const std::string& objectPath, const std::string& component,
+                       const std::string& field, const std::string& what) {
+    throw SceneError(located(file, objectPath, component, field) + ": " + what);
 }
 
 Json parseFile(const std::string& full, const std::string& shown) {
@@ -49,25 +58,75 @@ Json parseFile(const std::string& full, const std::string& shown) {
     }
 }
 
-// Every problem of one load, so that a designer sees them all at once.
+// A template that cannot be loaded, thrown to every object of the same load that names it after
+// the first: it is read, parsed and checked once, and reported once.
+struct TemplateRefused : SceneError {
+    TemplateRefused(std::string file, const std::string& what) : SceneError(what), path(std::move(file)) {}
+    std::string path;
+};
+
+// Every problem of one load, so that a designer sees them all at once. Identical lines are
+// shown once with their count; a refused template is shown once, at the first object naming it,
+// with how many objects name it.
 class Problems {
 public:
     void add(const std::string& line) {
-        if (lines_.size() < kProblemsShown) lines_.push_back(line);
-        ++count_;
+        if (Entry* e = entry(line, line)) ++e->times;
+        else ++more_;
+    }
+    // `namer` locates the field naming the template ("FILE: object PATH: component C: field F").
+    void addTemplate(const std::string& namer, const std::string& objectKey, const TemplateRefused& refused) {
+        Entry* e = entry("template " + refused.path, namer + ": " + refused.what());
+        if (!e) {
+            if (hiddenTemplates_.insert(refused.path).second) ++more_;
+            return;
+        }
+        e->template_ = refused.path;
+        e->namers.insert(objectKey);
     }
     // One SceneError, a problem a line; one problem reads exactly as it would alone.
     void throwIfAny() const {
-        if (count_ == 0) return;
+        if (shown_.empty()) return;
         std::string s;
-        for (auto& line : lines_) s += (s.empty() ? "" : "\n") + line;
-        if (count_ > lines_.size()) s += "\nand " + std::to_string(count_ - lines_.size()) + " more";
+        for (auto& e : shown_) s += (s.empty() ? "" : "\n") + e.text();
+        if (more_ > 0) s += "\nand " + std::to_string(more_) + " more";
         throw SceneError(s);
     }
 
 private:
-    std::vector<std::string> lines_;
-    std::size_t count_ = 0;
+    struct Entry {
+        std::string line;
+        std::size_t times = 0;
+        std::string template_;              // for a refused template: its path
+        std::set<std::string> namers;       // and the objects that name it
+        std::string text() const {
+            if (!template_.empty()) return namers.size() < 2 ? line : withNamers();
+            return times < 2 ? line : line + " (" + std::to_string(times) + " times)";
+        }
+        // "... field prefab: templates/x.json (named by 101 objects): what is wrong"
+        std::string withNamers() const {
+            std::string count = " (named by " + std::to_string(namers.size()) + " objects)";
+            std::string at = ": " + template_ + ": ";
+            std::size_t firstLine = line.find('\n');
+            std::size_t found = line.find(at);
+            if (found != std::string::npos && found < firstLine)
+                return line.substr(0, found + 2 + template_.size()) + count + line.substr(found + 2 + template_.size());
+            return firstLine == std::string::npos ? line + count : line.substr(0, firstLine) + count + line.substr(firstLine);
+        }
+    };
+    // The entry shown for `key`, made on first use; null once the shown ones are full.
+    Entry* entry(const std::string& key, const std::string& line) {
+        if (auto it = byKey_.find(key); it != byKey_.end()) return &shown_[it->second];
+        if (shown_.size() >= kProblemsShown) return nullptr;
+        byKey_.emplace(key, shown_.size());
+        shown_.push_back({line});
+        return &shown_.back();
+    }
+
+    std::vector<Entry> shown_;
+    std::unordered_map<std::string, std::size_t> byKey_;
+    std::unordered_set<std::string> hiddenTemplates_;
+    std::size_t more_ = 0;
 };
 
 // Runs `part`; a SceneError it throws is noted and the load goes on with the next part.
@@ -118,8 +177,10 @@ public:
 
     // Removes every object this load made; no creation step has run on any of them.
     void rollback() {
-        for (auto it = made_.rbegin(); it != made_.rend(); ++it)
-            if (Object* o = it->object.getOrNull()) WorldInternals::discard(world_, *o);
+        std::vector<Object*> gone;
+        for (auto& m : made_)
+            if (Object* o = m.object.getOrNull()) gone.push_back(o);
+        WorldInternals::discard(world_, gone);
         made_.clear();
         roots_.clear();
     }
@@ -135,8 +196,8 @@ public:
         auto slash = path.find('/');
         std::string rootName = path.substr(0, slash);
         std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
-        for (Object* root : topLevelCandidates())
-            if (root->name() == rootName)
+        if (auto named = topLevelByName().find(rootName); named != topLevelByName().end())
+            for (Object* root : named->second)
                 if (Object* hit = rest.empty() ? root : root->findDescendant(rest)) return hit->ref();
         throw FieldError("no object \"" + path + "\" in the scene");
     }
@@ -275,18 +336,26 @@ private:
             if (it == c.description->end()) continue;
             try {
                 f.load(c.component, *it, *this);
-            } catch (const std::exception& e) {  // FieldError, AssetError, SceneError of a template
+            } catch (const TemplateRefused& e) {
+                problems_.addTemplate(located(m.file, m.path, type, f.name), m.file + "\n" + m.path, e);
+            } catch (const std::exception& e) {  // FieldError, AssetError
                 noting(problems_, [&] { fail(m.file, m.path, type, f.name, e.what()); });
             }
         }
     }
 
-    // This load's top-level objects first, then those already in the world (kept across loads).
-    std::vector<Object*> topLevelCandidates() const {
-        std::vector<Object*> out = roots_;
+    // The top-level objects a path may start at, by name: this load's first, then those already
+    // in the world (kept across loads). Made once the objects are all made, so that every
+    // reference is one look-up however large the scene.
+    const std::unordered_map<std::string, std::vector<Object*>>& topLevelByName() {
+        if (topLevelIndexed_ == roots_.size()) return topLevel_;
+        topLevel_.clear();
+        std::unordered_set<const Object*> ours(roots_.begin(), roots_.end());
+        for (Object* o : roots_) topLevel_[o->name()].push_back(o);
         for (Object* o : world_.allObjects())
-            if (!o->parent() && std::find(out.begin(), out.end(), o) == out.end()) out.push_back(o);
-        return out;
+            if (!o->parent() && !ours.count(o)) topLevel_[o->name()].push_back(o);
+        topLevelIndexed_ = roots_.size();
+        return topLevel_;
     }
 
     World& world_;
@@ -295,62 +364,69 @@ private:
     std::vector<Made> made_;
     std::vector<Object*> roots_;
     std::vector<Object*> kept_;
+    std::unordered_map<std::string, std::vector<Object*>> topLevel_;
+    std::size_t topLevelIndexed_ = SIZE_MAX;  // the number of roots when topLevel_ was made
     Problems problems_;
 };
 
 // A scene file and every file it includes, depth first: a file's own objects come before those
-// of its includes.
+// of its includes. An included file is named by where it is included from, so that a message
+// about it leads back to the entry that pulled it in:
+//   "scenes/Game.json: includes entry 2: scenes/game/kitchen.json: object Grill: ..."
 struct SceneDocument {
-    std::string file;
+    std::string path;   // as the including file names it (the scene itself: as given)
+    std::string label;  // the file as messages name it
     Json json;
 };
 
 // A file that cannot be read, or is not a scene, is noted and left out; its neighbours are
 // still read.
-void collectScene(Assets& assets, const std::string& full, const std::string& shown, std::deque<SceneDocument>& out,
-                  Problems& problems) {
+void collectScene(Assets& assets, const std::string& full, const std::string& path, const std::string& label,
+                  std::deque<SceneDocument>& out, Problems& problems) {
     for (auto& d : out)
-        if (d.file == shown) return problems.add(shown + ": included more than once (or includes itself)");
+        if (d.path == path) return problems.add(label + ": included more than once (or includes itself; first as " + d.label + ")");
     if (out.size() >= kSceneFilesLimit)
-        return problems.add(shown + ": a scene may be at most " + std::to_string(kSceneFilesLimit) + " files with its includes");
+        return problems.add(label + ": a scene may be at most " + std::to_string(kSceneFilesLimit) + " files with its includes");
     Json doc;
     try {
-        doc = parseFile(full, shown);
+        doc = parseFile(full, label);
     } catch (const SceneError& e) {
         return problems.add(e.what());
     }
-    if (!doc.is_object()) return problems.add(shown + ": expected {\"objects\": [ ... ]}");
+    if (!doc.is_object()) return problems.add(label + ": expected {\"objects\": [ ... ]}");
     for (auto& [key, value] : doc.items())
         if (key != "objects" && key != "includes" && key != "music")
-            problems.add(shown + ": unknown key \"" + key + "\" (a scene has \"objects\", \"includes\" and \"music\")");
+            problems.add(label + ": unknown key \"" + key + "\" (a scene has \"objects\", \"includes\" and \"music\")");
     if (doc.contains("music") && !doc["music"].is_string()) {
-        problems.add(shown + ": \"music\" must be a sound file, e.g. \"sounds/music/menu.wav\"");
+        problems.add(label + ": \"music\" must be a sound file, e.g. \"sounds/music/menu.wav\"");
         doc.erase("music");
     }
     if (doc.contains("objects") && !doc["objects"].is_array()) {
-        problems.add(shown + ": \"objects\" must be a list");
+        problems.add(label + ": \"objects\" must be a list");
         doc.erase("objects");
     }
-    std::vector<std::string> includes;
+    std::vector<std::pair<std::size_t, std::string>> includes;
     if (auto it = doc.find("includes"); it != doc.end()) {
-        if (!it->is_array()) problems.add(shown + ": \"includes\" must be a list of scene files");
-        for (auto& inc : it->is_array() ? *it : Json::array()) {
-            if (inc.is_string())
-                includes.push_back(inc.get<std::string>());
+        if (!it->is_array()) problems.add(label + ": \"includes\" must be a list of scene files");
+        const Json& list = it->is_array() ? *it : Json::array();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (list[i].is_string())
+                includes.emplace_back(i, list[i].get<std::string>());
             else
-                problems.add(shown + ": \"includes\" must be a list of scene files, got " + inc.dump());
+                problems.add(label + ": includes entry " + std::to_string(i) + ": expected a scene file, got " + list[i].dump());
         }
     }
-    out.push_back({shown, std::move(doc)});
-    for (auto& inc : includes) {
+    out.push_back({path, label, std::move(doc)});
+    for (auto& [i, inc] : includes) {
+        std::string entry = label + ": includes entry " + std::to_string(i);
         std::string incFull;
         try {
             incFull = assets.resolve(inc);
         } catch (const AssetError& e) {
-            problems.add(shown + ": field includes: " + e.what());
+            problems.add(entry + ": " + e.what());
             continue;
         }
-        collectScene(assets, incFull, inc, out, problems);
+        collectScene(assets, incFull, inc, entry + ": " + inc, out, problems);
     }
 }
 
@@ -363,7 +439,7 @@ AudioClipRef sceneMusic(Assets& assets, const std::deque<SceneDocument>& docs, S
         try {
             return assets.audioClip(it->get<std::string>());
         } catch (const AssetError& e) {
-            build.note(d.file + ": field music: " + e.what());
+            build.note(d.label + ": field music: " + e.what());
             return nullptr;
         }
     }
@@ -405,6 +481,7 @@ void SceneFiles::loadStrings(World& world) {
 }
 
 void SceneFiles::loadSceneAt(World& world, const std::string& fullPath, const std::string& shownPath) {
+    LoadScope scope(*this);
     loadStrings(world);
     auto templatesBefore = templateKeys();
     SceneBuild build(world, *this, false);
@@ -412,12 +489,12 @@ void SceneFiles::loadSceneAt(World& world, const std::string& fullPath, const st
     try {
         std::deque<SceneDocument> docs;
         Problems fileProblems;
-        collectScene(assets_, fullPath, shownPath, docs, fileProblems);
+        collectScene(assets_, fullPath, shownPath, shownPath, docs, fileProblems);
         fileProblems.throwIfAny();
         std::size_t index = 0;
         for (auto& d : docs)
             if (auto it = d.json.find("objects"); it != d.json.end())
-                for (auto& description : *it) build.makeNoted(description, d.file, nullptr, "", index++);
+                for (auto& description : *it) build.makeNoted(description, d.label, nullptr, "", index++);
         build.fill();
         AudioClipRef tune = sceneMusic(assets_, docs, build);
         build.throwIfProblems();
@@ -443,6 +520,9 @@ Object& SceneFiles::loadTemplate(World& world, const std::string& path) {
         if (Object* o = it->second.getOrNull()) return *o;
         templates_.erase(it);
     }
+    // Refused once in this load: refused again without reading it again.
+    if (auto it = refusedTemplates_.find(key); it != refusedTemplates_.end()) throw TemplateRefused(path, it->second);
+    LoadScope scope(*this);
     auto templatesBefore = templateKeys();
     SceneBuild build(world, *this, true);
     try {
@@ -459,11 +539,23 @@ Object& SceneFiles::loadTemplate(World& world, const std::string& path) {
         build.fill();
         build.throwIfProblems();
         return *root;
+    } catch (const SceneError& e) {
+        build.rollback();
+        forgetTemplatesNotIn(world, templatesBefore);
+        refusedTemplates_[key] = e.what();
+        throw TemplateRefused(path, e.what());
     } catch (...) {
         build.rollback();
         forgetTemplatesNotIn(world, templatesBefore);
         throw;
     }
+}
+
+SceneFiles::LoadScope::LoadScope(SceneFiles& files) : files_(files) { ++files_.loadDepth_; }
+
+// Refusals are remembered for one load: a template mended on disk loads at the next.
+SceneFiles::LoadScope::~LoadScope() {
+    if (--files_.loadDepth_ == 0) files_.refusedTemplates_.clear();
 }
 
 std::vector<SceneFiles::TemplateKey> SceneFiles::templateKeys() const {
@@ -473,14 +565,17 @@ std::vector<SceneFiles::TemplateKey> SceneFiles::templateKeys() const {
 }
 
 void SceneFiles::forgetTemplatesNotIn(World& world, const std::vector<TemplateKey>& kept) {
+    std::set<TemplateKey> keep(kept.begin(), kept.end());
+    std::vector<Object*> gone;
     for (auto it = templates_.begin(); it != templates_.end();) {
-        if (std::find(kept.begin(), kept.end(), it->first) != kept.end()) {
+        if (keep.count(it->first)) {
             ++it;
             continue;
         }
-        if (Object* o = it->second.getOrNull(); o && it->first.first == &world) WorldInternals::discard(world, *o);
+        if (Object* o = it->second.getOrNull(); o && it->first.first == &world) gone.push_back(o);
         it = templates_.erase(it);
     }
+    WorldInternals::discard(world, gone);
 }
 
 }  // namespace host

@@ -50,8 +50,17 @@ private:
     std::vector<TemplateKey> templateKeys() const;
     void forgetTemplatesNotIn(World& world, const std::vector<TemplateKey>& kept);
 
+    // Marks one load (a scene, or a template asked for on its own), however deeply templates nest.
+    struct LoadScope {
+        explicit LoadScope(SceneFiles& files);
+        ~LoadScope();
+        SceneFiles& files_;
+    };
+
     Assets assets_;
     std::map<TemplateKey, ObjectRef> templates_;
+    std::map<TemplateKey, std::string> refusedTemplates_;  // in the load under way: why
+    int loadDepth_ = 0;
 };
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #include "host/world.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 #include "host/log.h"
@@ -182,8 +183,12 @@ void World::indexTag(Object& o) {
 void World::unindexTag(Object& o) {
     auto it = tagged_.find(o.tag_);
     if (it == tagged_.end()) return;
-    std::erase(it->second, &o);
-    if (it->second.empty()) tagged_.erase(it);
+    // The list is in creation order: found by halving, not by a walk through every object of
+    // the tag (a scene load retags each new object, and a scene may hold a great many).
+    auto& list = it->second;
+    auto at = std::lower_bound(list.begin(), list.end(), o.id_, [](const Object* x, long id) { return x->id_ < id; });
+    if (at != list.end() && *at == &o) list.erase(at);
+    if (list.empty()) tagged_.erase(it);
 }
 
 void World::retag(Object& o, std::string tag) {
@@ -634,16 +639,31 @@ void World::loadSceneNow(const std::string& name) {
     sceneSource_->loadInto(*this, name);
 }
 
-void World::discard(Object& object) {
-    for (Object* c : std::vector<Object*>(object.children_)) discard(*c);
+void World::discard(Object& object) { discard(std::vector<Object*>{&object}); }
+
+// One pass over the world's lists for all of them: a refused load of many objects would take
+// the square of their number one at a time.
+void World::discard(const std::vector<Object*>& objects) {
+    std::unordered_set<Object*> gone;
+    std::vector<Object*> walk(objects.begin(), objects.end());
+    while (!walk.empty()) {
+        Object* o = walk.back();
+        walk.pop_back();
+        if (!gone.insert(o).second) continue;
+        walk.insert(walk.end(), o->children_.begin(), o->children_.end());
+    }
+    for (Object* o : objects)
+        if (o->parent_ && !gone.count(o->parent_)) o->detachFromParent();
+    for (Object* o : gone) {
+        o->life_->alive = false;
+        if (!o->isPrototype_) unindexTag(*o);
+    }
     // Creation steps still waiting in a batch must not reach the removed components.
-    std::erase_if(pendingCreation_, [&](Behaviour* b) { return &b->object() == &object; });
-    object.detachFromParent();
-    object.life_->alive = false;
-    if (!object.isPrototype_) unindexTag(object);
-    std::erase_if(objects_, [&](auto& o) { return o.get() == &object; });
+    std::erase_if(pendingCreation_, [&](Behaviour* b) { return gone.count(&b->object()) != 0; });
+    auto isGone = [&](auto& o) { return gone.count(o.get()) != 0; };
+    std::erase_if(objects_, isGone);
+    std::erase_if(prototypes_, isGone);
     ++structureVersion_;
-    std::erase_if(prototypes_, [&](auto& o) { return o.get() == &object; });
 }
 
 // --- messages ------------------------------------------------------------------------------------

@@ -204,6 +204,7 @@ private:
     // The engine's own hooks (objects, the scene loader, cloning, backends): reached through
     // WorldInternals (host/world_internals.h), never from game code.
     void discard(Object& object);
+    void discard(const std::vector<Object*>& objects);  // with their subtrees
     Object& makePrototype(std::string name);
     void guarded(const Component* owner, std::string_view stepName, const std::function<void()>& fn);
     void onAttached(Object& object, Component& component);

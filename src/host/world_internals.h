@@ -16,6 +16,7 @@ public:
     // Removes an object and its subtree at once, running nothing: for rolling back a load whose
     // creation steps have not run.
     static void discard(World& world, Object& object) { world.discard(object); }
+    static void discard(World& world, const std::vector<Object*>& objects) { world.discard(objects); }
 
     // Templates: loaded once per file and kept out of the scene (never stepped or found).
     static Object& makePrototype(World& world, std::string name) { return world.makePrototype(std::move(name)); }

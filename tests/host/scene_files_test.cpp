@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"bad/wrong_type.json", {"bad/wrong_type.json: object Keeper: component Recorder: field count: ", "expected an integer", "string"}},
         BadFile{"bad/wrong_list_entry.json", {"object Keeper: component Recorder: field targets: entry 1: ", "expected an object path"}},
         BadFile{"bad/dangling_reference.json", {"bad/dangling_reference.json: object Keeper: component Recorder: field target: ", "\"HUD/Mony\""}},
-        BadFile{"bad/missing_component_reference.json", {"object Keeper: component Recorder: field peer: ", "'Plain' has no component"}},
+        BadFile{"bad/missing_component_reference.json", {"object Keeper: component Recorder: field peer: ", "'Plain' has no component Recorder"}},
         BadFile{"bad/missing_asset.json", {"bad/missing_asset.json: object Sign: component Renderer: field texture: ", "pictures/nope.png", "cannot open"}},
         BadFile{"bad/broken_asset.json", {"object Bell: component AudioSource: field clip: ", "sounds/not_a_sound.wav", "not a WAV"}},
         BadFile{"bad/missing_template.json", {"object Keeper: component Recorder: field prefab: ", "templates/nope.json", "cannot open"}},
@@ -161,9 +161,13 @@ INSTANTIATE_TEST_SUITE_P(
                                              "bad/broken_crate.json: object Crate/Lid: component Recorder: field target: ", "\"Hinge\""}},
         BadFile{"bad/unknown_object_key.json", {"bad/unknown_object_key.json: object Box: ", "unknown key \"posiiton\""}},
         BadFile{"bad/bad_transform.json", {"object Box: field position: ", "3 numbers"}},
-        BadFile{"bad/missing_include.json", {"bad/nope.json: ", "cannot open"}},
-        BadFile{"bad/bad_include.json", {"bad/unknown_field.json: object Box/Lid: component Renderer: field colour: "}},
-        BadFile{"bad/self_include.json", {"bad/self_include.json: ", "more than once"}},
+        BadFile{"bad/missing_include.json", {"bad/missing_include.json: includes entry 0: bad/nope.json: ", "cannot open"}},
+        BadFile{"bad/bad_include.json",
+                {"bad/bad_include.json: includes entry 0: bad/unknown_field.json: object Box/Lid: component Renderer: field colour: "}},
+        BadFile{"bad/self_include.json", {"bad/self_include.json: includes entry 0: bad/self_include.json: ", "more than once"}},
+        BadFile{"bad/includes_template.json", {"bad/includes_template.json: includes entry 1: templates/crate.json: unknown key \"name\""}},
+        BadFile{"bad/includes_twice.json", {"bad/includes_twice.json: includes entry 1: scenes/hud.json: included more than once",
+                                            "first as bad/includes_twice.json: includes entry 0: scenes/hud.json"}},
         BadFile{"bad/kept_child.json", {"object Keeper/Platform: field dontDestroyOnLoad: ", "top-level"}},
         BadFile{"bad/nameless.json", {"object (object 1): ", "\"name\""}},
         BadFile{"bad/read_only_field.json", {"object Bell: component AudioSource: field isPlaying: ", "read-only"}},
@@ -175,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                                             "/dev/zero: an absolute path (paths are relative to the content folder)"}},
         BadFile{"bad/escaping_asset.json", {"bad/escaping_asset.json: object Bell: component AudioSource: field clip: ",
                                             "leaves the content folder"}},
-        BadFile{"bad/absolute_include.json", {"bad/absolute_include.json: field includes: /dev/zero: an absolute path"}}),
+        BadFile{"bad/absolute_include.json", {"bad/absolute_include.json: includes entry 0: /dev/zero: an absolute path"}}),
     [](const ::testing::TestParamInfo<BadFile>& row) {
         std::string name = row.param.file;
         name = name.substr(name.find('/') + 1);
@@ -226,11 +230,23 @@ protected:
 
 TEST_F(GeneratedSceneFile, ProblemsPastTwentyAreCounted) {
     std::string objects;
-    for (int i = 0; i < 25; ++i) objects += std::string(i ? "," : "") + R"({"name": "Box", "components": [{"type": "Rendrer"}]})";
+    for (int i = 0; i < 25; ++i)
+        objects += std::string(i ? "," : "") + R"({"name": "Box)" + std::to_string(i) + R"(", "components": [{"type": "Rendrer"}]})";
     std::string path = write("many.json", R"({"objects": [)" + objects + "]}");
     std::string message = refusal(path);
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 20) << message;
     EXPECT_THAT(message, ::testing::EndsWith("\nand 5 more"));
+}
+
+// The same problem many times over is one line with its count, leaving room for the others.
+TEST_F(GeneratedSceneFile, IdenticalProblemsAreShownOnceWithTheirCount) {
+    std::string objects;
+    for (int i = 0; i < 98; ++i) objects += R"({"name": "Box", "components": [{"type": "Rendrer"}]},)";
+    objects += R"({"name": "Lid", "colour": 1})";
+    std::string path = write("same.json", R"({"objects": [)" + objects + "]}");
+    EXPECT_EQ(refusal(path), path + ": object Box: component Rendrer: unknown component type (98 times)\n" + path +
+                                 ": object Lid: unknown key \"colour\" (an object has name, tag, active, position, rotation, "
+                                 "scale, components, children, dontDestroyOnLoad)");
 }
 
 // Each level of objects is a call of the loader (and of the engine walking children): a file
@@ -249,6 +265,49 @@ TEST_F(GeneratedSceneFile, ObjectsNestedPastTheLimitAreRefused) {
     EXPECT_THAT(refusal(write("fifty-one.json", nested(51))), HasSubstr(": objects nested deeper than 50 levels"));
     EXPECT_THAT(refusal(write("two-thousand.json", nested(2000))),
                 HasSubstr("two-thousand.json: bad JSON: nested deeper than 256 levels"));
+}
+
+// A template that fails is read and checked once however many objects name it, and reported
+// once at the first of them.
+TEST_F(GeneratedSceneFile, ARefusedTemplateIsReportedOnceWithTheNumberOfObjectsNamingIt) {
+    std::string objects;
+    for (int i = 0; i < 101; ++i)
+        objects += std::string(i ? "," : "") + R"({"name": "Keeper)" + std::to_string(i) +
+                   R"(", "components": [{"type": "Recorder", "prefab": "bad/broken_crate.json"}]})";
+    objects += R"(,{"name": "Last", "components": [{"type": "Recorder", "target": "Nowhere"}]})";
+    std::string path = write("named_often.json", R"({"objects": [)" + objects + "]}");
+    EXPECT_EQ(refusal(path), path + ": object Keeper0: component Recorder: field prefab: bad/broken_crate.json (named by 101 objects): "
+                                    "object Crate/Lid: component Recorder: field target: no object \"Hinge\" in the template (paths start "
+                                    "at its root, \".\" is the root)\n" +
+                                 path + ": object Last: component Recorder: field target: no object \"Nowhere\" in the scene");
+}
+
+// The system reads a path only up to a NUL: such a path is refused by what it is, and the
+// message shows the whole of it.
+TEST_F(GeneratedSceneFile, APathHoldingANulCharacterIsABadPath) {
+    std::string include = write("nul_include.json", R"({"includes": ["scenes/hud.json\u0000.png"]})");
+    EXPECT_EQ(refusal(include), include + ": includes entry 0: scenes/hud.json\\x00.png: a bad path: it holds a NUL character");
+    std::string picture = write("nul_picture.json", R"({"objects": [)"
+                                                    R"({"name": "Sign", "components": [{"type": "Renderer", "texture": "pictures/\u0000red.png"}]}]})");
+    EXPECT_EQ(refusal(picture), picture + ": object Sign: component Renderer: field texture: pictures/\\x00red.png: a bad path: it holds a NUL character");
+    std::string cut = hosttest::kContent + "/scenes/hud.json";
+    cut += '\0';
+    EXPECT_THROW(host::readFileBounded(cut + ".png", 100), host::FileReadError) << "read as " << cut.c_str();
+}
+
+TEST_F(SceneFilesTest, AMissingComponentIsNamedAsSceneFilesNameItsClass) {
+    host::Object& plain = world().createObject("Plain");
+    auto missing = [&](auto ask) {
+        try {
+            ask();
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::string("(found)");
+    };
+    EXPECT_EQ(missing([&] { plain.require<host::TextMesh>(); }), "object 'Plain' has no component TextMesh");
+    EXPECT_EQ(missing([&] { plain.require<Recorder>(); }), "object 'Plain' has no component Recorder");
+    EXPECT_EQ(missing([&] { plain.require<host::Collider>(); }), "object 'Plain' has no component Collider");
 }
 
 TEST_F(GeneratedSceneFile, DeeplyNestedJsonAnywhereIsRefusedBeforeItIsParsed) {
