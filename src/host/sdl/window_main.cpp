@@ -169,7 +169,11 @@ struct RunningWindow {
 
         double delta = std::min(kLongestFrame, double(frameStart - last) / double(SDL_GetPerformanceFrequency()));
         last = frameStart;
-        world.setInput(input.beginFrame());
+        InputState frameInput = input.beginFrame();
+        // The frame that tells of a suspension counts none of the time spent away: a level
+        // pauses in it with its clock where it stood.
+        if (frameInput.suspended) delta = 0;
+        world.setInput(std::move(frameInput));
         world.step(delta);
         auto swapStart = FramePacer::Clock::now();
         // A still scene is not drawn again; the window (or the canvas) keeps showing the last.
