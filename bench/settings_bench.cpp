@@ -14,6 +14,7 @@
 #include "host/log.h"
 #include "host/settings_store.h"
 #include "peers/bare_sqlite.h"
+#include "testkit/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -21,18 +22,9 @@ namespace {
 
 // A fresh store in a folder of its own, removed afterwards.
 struct BenchStore {
-    BenchStore() {
-        std::string pattern = (fs::temp_directory_path() / "settings-bench-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        store = host::openSettingsStore(dir);
-    }
-    ~BenchStore() {
-        store.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    std::string dir;
-    std::unique_ptr<host::SettingsStore> store;
+    testkit::TempFolder folder{"settings-bench"};
+    std::string dir = folder.path();
+    std::unique_ptr<host::SettingsStore> store = host::openSettingsStore(dir);
 };
 
 // The game's typical write: one counter, set again and again ("PlayerMoney", "AD_Rewarded").

@@ -9,7 +9,6 @@
 #include <time.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -17,19 +16,18 @@
 #include "app/game_components.h"
 #include "host/sdl/window_main.h"
 #include "host/scene_files.h"
+#include "testkit/temp_folder.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::cerr << "usage: window_start CONTENT_DIR [FRAMES] [SCENE]\n";
         return 2;
     }
-    namespace fs = std::filesystem;
-    std::string pattern = (fs::temp_directory_path() / "window-start-XXXXXX").string();
-    std::string dataDir = mkdtemp(pattern.data());
+    testkit::TempFolder data("window-start");
     int status = 1;
     {
         registerGameComponents();
-        host::World world(host::openSettingsStore(dataDir));
+        host::World world(host::openSettingsStore(data.path()));
         world.setSceneSource(std::make_shared<host::SceneFiles>(argv[1]));
         host::WindowOptions o;
         o.contentDir = argv[1];
@@ -42,7 +40,5 @@ int main(int argc, char** argv) {
         };
         status = host::runWindow(world, o);
     }
-    std::error_code ec;
-    fs::remove_all(dataDir, ec);
     return status;
 }

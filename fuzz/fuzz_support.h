@@ -2,22 +2,19 @@
 // that swallows the expected complaints about bad input.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "host/log.h"
+#include "testkit/temp_folder.h"
 
 namespace fuzz_support {
 
 // A folder under $TMPDIR made once per process (the fuzzer's workers are processes).
 inline const std::filesystem::path& scratch() {
-    static const std::filesystem::path dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "stackserve-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        return std::filesystem::path(pattern);
-    }();
+    static const testkit::TempFolder folder("stackserve-fuzz");
+    static const std::filesystem::path dir = folder.folder();
     return dir;
 }
 

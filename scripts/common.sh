@@ -5,10 +5,10 @@ set -euo pipefail
 STACKSERVE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 STACKSERVE_PACKAGES=(
-  build-essential cmake ninja-build pkg-config python3
+  build-essential cmake ninja-build pkg-config python3 fonttools libstb-dev
   nlohmann-json3-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libgl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libpng-dev
-  default-jdk-headless clang
+  default-jdk-headless clang xvfb xdotool
 )
 
 ensure_packages() {

@@ -1,7 +1,6 @@
 // The `stackserve-autoplay` program: the autoplayer plays the Game scene headless, in free play
 // or a career level, and prints what it achieved; with --balance it plays every career level of
 // the career map for three players over several seeds and prints a table, for level designers.
-#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "app/autoplayer.h"
 #include "app/balance.h"
 #include "app/career_levels.h"
+#include "app/game_components.h"
 #include "app/game_world.h"
 #include "host/host.h"
 #include "common/settings_keys.h"
@@ -22,8 +22,7 @@
 #include "host/sdl/png_file.h"
 #endif
 #include "screens/career_level_setup.h"
-
-#include <nlohmann/json.hpp>
+#include "screens/shop_item_properties.h"
 
 namespace {
 
@@ -76,6 +75,9 @@ LevelRun playLevel(const AutoplayOptions& o, std::optional<app::CareerLevel> car
     setup.seed = o.seed;
     setup.fixedDelta = o.delta;
     setup.soundSamples = false;
+    std::unique_ptr<host::Recorder> recorder;
+    if (!o.recordFile.empty()) recorder = std::make_unique<host::Recorder>(host::recordingFile(o.recordFile));
+    setup.recorder = recorder.get();
     auto worldOwner = app::makeGameWorld(setup);
     host::World& world = *worldOwner;
     if (career)
@@ -89,12 +91,18 @@ LevelRun playLevel(const AutoplayOptions& o, std::optional<app::CareerLevel> car
     LevelRun run;
     run.career = career;
     CountErrors errors(o.log);
+    if (recorder)
+        recorder->begin(world, {.contentDigest = host::contentDigest(o.contentDir), .seed = o.seed, .firstScene = "Game",
+                                .recordedBy = "autoplayer"});
     world.loadSceneNow("Game");
+    if (recorder) recorder->loaded();
     app::Autoplayer player(world);
+    player.setRecorder(recorder.get());
     player.setThinkingTime(o.think);
     player.setFollowsGuide(o.followGuide);
     double limit = o.seconds ? *o.seconds : career ? career->careerAvailableTime + 5.0 : 120.0;
     run.summary = player.play(limit);
+    if (recorder) recorder->finish();
     run.errorsLogged = errors.errors;
     if (career && run.summary.won)
         run.stars = CareerLevelSetup::starIndexFor(float(career->careerAvailableTime) - float(run.summary.secondsPlayed));
@@ -137,14 +145,12 @@ void printSummary(const LevelRun& r) {
 // The shop's items and prices, from its scene; none when it cannot be read.
 std::vector<app::ShopOffer> readShopOffers(const std::string& contentDir) {
     std::vector<app::ShopOffer> offers;
-    std::ifstream in(contentDir + "/scenes/Shop.json", std::ios::binary);
-    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
-    if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) return offers;
-    for (const nlohmann::json& object : scene["objects"]) {
-        if (!object.is_object() || !object.contains("components") || !object["components"].is_array()) continue;
-        for (const nlohmann::json& c : object["components"])
-            if (c.is_object() && c.value("type", "") == "ShopItemProperties" && c.value("itemPrice", 0) > 0)
-                offers.push_back({object.value("name", "?"), c.value("itemPrice", 0)});
+    registerGameComponents();
+    try {
+        for (const host::SceneTableRow& item : host::readSceneTable(contentDir, "scenes/Shop.json", "ShopItemProperties", {"itemPrice"}))
+            if (const int price = static_cast<const ShopItemProperties&>(*item.component).itemPrice; price > 0)
+                offers.push_back({item.objectName, price});
+    } catch (const host::SceneError&) {
     }
     return offers;
 }

@@ -35,6 +35,7 @@ std::string autoplayUsage() {
            "  --seed N                seed of the random numbers (default 1)\n"
            "  --delta SECONDS         time per frame, 0.0001 to 10 (default 0.02)\n"
            "  --log                   also print the game's log (FRAME<TAB>LEVEL<TAB>MESSAGE)\n"
+           "  --record FILE           record the level as played, to replay with stackserve --replay\n"
            "  --help                  this text\n";
 }
 
@@ -79,6 +80,8 @@ AutoplayOptions parseAutoplayOptions(const std::vector<std::string>& args) {
         } else if (opt == "--plot") {
             o.plot = in.nonEmptyValue(opt);
             balanceOnly = true;
+        } else if (opt == "--record") {
+            o.recordFile = in.nonEmptyValue(opt);
         } else if (opt == "--log") {
             in.noValue(opt);
             o.log = true;
@@ -114,6 +117,7 @@ AutoplayOptions parseAutoplayOptions(const std::vector<std::string>& args) {
     }
     if (freeplay && (o.level || o.customLevel()))
         throw OptionsError("--freeplay does not go with --level, --goal, --time, --products, --prize or --candy");
+    if (o.balance && !o.recordFile.empty()) throw OptionsError("--record records one level: leave out --balance");
     if (balanceOnly && !o.balance) throw OptionsError("--seeds, --jobs and --plot go with --balance");
     // Its worker processes play at once: one settings file would be written by all of them.
     if (o.balance && !o.dataDir.empty()) throw OptionsError("--balance keeps its settings in memory: leave out --data-dir");

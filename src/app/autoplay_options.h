@@ -27,6 +27,7 @@ struct AutoplayOptions {
     std::string plot = "balance.png";   // --balance: the plot's PNG file
     bool followGuide = false;           // play the first-level guide by its hints
     bool log = false;
+    std::string recordFile;             // --record: the level's recording
     bool help = false;
 
     // A level of the options' own (--goal and the rest), on or off the map.

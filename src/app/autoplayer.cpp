@@ -9,6 +9,7 @@
 #include "customers/customer_controller.h"
 #include "customers/plate_controller.h"
 #include "host/pointing.h"
+#include "host/play_recorder.h"
 #include "kitchen/coffee_maker_controller.h"
 #include "kitchen/grill_controller.h"
 #include "kitchen/ingredients_controller.h"
@@ -56,8 +57,11 @@ Autoplayer::Autoplayer(host::World& world) : world_(world), kitchen_(world) {
 // --- the frame loop ---------------------------------------------------------------------------
 
 void Autoplayer::playFrame() {
-    world_.setInput(nextInput());
+    host::InputState input = nextInput();
+    if (recorder_) recorder_->frameStarting(world_.fixedDelta(), input);
+    world_.setInput(std::move(input));
     world_.step();
+    if (recorder_) recorder_->frameDone();
     observe();
 }
 

@@ -24,6 +24,10 @@
 #include "customers/kitchen_queries.h"
 #include "host/host.h"
 
+namespace host {
+class Recorder;
+}
+
 class CustomerController;
 class IngredientsController;
 class SideRequestsController;
@@ -65,6 +69,8 @@ public:
     void setThinkingTime(double seconds) { thinkingTime_ = seconds; }
     // Whether the player, while the first-level guide runs, does only what its hints say.
     void setFollowsGuide(bool follows) { followsGuide_ = follows; }
+    // Records each frame's input and frame time (the recorder has begun with this world).
+    void setRecorder(host::Recorder* recorder) { recorder_ = recorder; }
 
 private:
     // One press-drag-release of the finger.
@@ -113,6 +119,7 @@ private:
     bool pointerFree() const;
 
     host::World& world_;
+    host::Recorder* recorder_ = nullptr;
     mutable kitchen_queries::KitchenFixtures kitchen_;  // the plate, grill, sources...: found once a scene
     mutable std::vector<host::Object*> customers_;
     mutable std::vector<CustomerController*> waiting_;

@@ -31,6 +31,8 @@ std::unique_ptr<host::World> makeGameWorld(const GameWorldSetup& setup) {
     config.seed = setup.seed;
     config.app = {setup.appVersion.empty() ? host::buildVersion() : setup.appVersion, host::desktopDeviceModel()};
     auto store = setup.dataDir.empty() ? host::makeMemorySettingsStore() : host::openSettingsStore(setup.dataDir);
+    for (const SettingWrite& w : setup.settings) apply(w, *store);
+    if (setup.recorder) store = setup.recorder->watch(std::move(store));
     auto world = std::make_unique<host::World>(std::move(store), config);
     if (setup.fixedDelta > 0) world->setFixedDelta(setup.fixedDelta);
     // The system's language until the game reads the player's stored choice (or the window's
@@ -42,7 +44,6 @@ std::unique_ptr<host::World> makeGameWorld(const GameWorldSetup& setup) {
         world->setSceneSource(files);
     else
         world->setSceneSource(std::make_shared<SceneFileOverride>(files, setup.sceneFileName, setup.sceneFile));
-    for (const SettingWrite& w : setup.settings) apply(w, world->settings());
     return world;
 }
 

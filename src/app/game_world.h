@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/setting_write.h"
+#include "host/play_recorder.h"
 #include "host/world.h"
 
 namespace app {
@@ -26,6 +27,7 @@ struct GameWorldSetup {
     std::string sceneFileName;
     std::vector<SettingWrite> settings;  // written in order, before any scene loads
     bool soundSamples = true;  // false where nothing plays sound: clips keep only their lengths
+    host::Recorder* recorder = nullptr;  // records the run: it sees the store after the writes above
 };
 
 // A world ready to load its first scene.

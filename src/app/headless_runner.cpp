@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "app/game_world.h"
+#include "app/picture_schedule.h"
+#include "app/replay_runner.h"
 #include "app/script.h"
 #include "host/data_folder.h"
 #include "host/fields.h"
@@ -72,9 +74,7 @@ const char* phaseName(host::TouchPhase p) {
 class HeadlessRun {
 public:
     HeadlessRun(const AppOptions& options, std::ostream& err, host::PictureWriter& pictures)
-        : options_(options), err_(err), pictures_(pictures) {
-        for (auto& p : options.pictures) pictureFrames_.emplace(p.frame, p.path);
-    }
+        : options_(options), err_(err), pictures_(options.pictures, pictures, err) {}
 
     int run() {
         std::optional<Script> script;
@@ -85,22 +85,42 @@ public:
             return kExitBadInput;
         }
         if (!start()) return kExitBadInput;
-        takePictures();
+        pictures_.take(*world_);
         try {
             if (script) play(*script);
             finish(script.has_value());
         } catch (const ScriptError& e) {
             err_ << e.what() << '\n';
+            if (recorder_) recorder_->finish();
             return kExitBadInput;
         }
-        return picturesFailed_ || checksFailed_ ? kExitFailed : kExitOk;
+        if (recorder_) recorder_->finish();
+        return pictures_.failed() || checksFailed_ ? kExitFailed : kExitOk;
     }
 
 private:
     // --- set-up ---------------------------------------------------------------------------------
 
+    // --record: the run is recorded as a player's would be.
+    bool startRecording(GameWorldSetup& setup) {
+        if (options_.recordFile.empty()) return true;
+        if (!options_.sceneFile.empty()) {
+            err_ << "stackserve: --record records scenes of the content folder, not --scene-file\n";
+            return false;
+        }
+        try {
+            recorder_ = std::make_unique<host::Recorder>(host::recordingFile(options_.recordFile));
+        } catch (const std::exception& e) {
+            err_ << "stackserve: " << e.what() << '\n';
+            return false;
+        }
+        setup.recorder = recorder_.get();
+        return true;
+    }
+
     bool start() {
         GameWorldSetup setup;
+        if (!startRecording(setup)) return false;
         setup.contentDir = options_.contentDir;
         setup.dataDir = options_.dataDir.empty() ? host::defaultDataDir() : options_.dataDir;
         setup.seed = options_.seed;
@@ -117,12 +137,16 @@ private:
         world_ = makeGameWorld(setup);
         world_->screen().width = options_.screenWidth;
         world_->screen().height = options_.screenHeight;
+        if (recorder_)
+            recorder_->begin(*world_, {.contentDigest = host::contentDigest(options_.contentDir), .seed = options_.seed,
+                                       .firstScene = scene, .recordedBy = "headless"});
         try {
             world_->loadSceneNow(scene);
         } catch (const std::exception& e) {
             err_ << "stackserve: " << e.what() << '\n';
             return false;
         }
+        if (recorder_) recorder_->loaded();
         return true;
     }
 
@@ -133,9 +157,11 @@ private:
     // Runs one frame with this input; false (and no frame) once the run has reached its end.
     bool frame(host::InputState input) {
         if (atLastFrame()) return false;
+        if (recorder_) recorder_->frameStarting(options_.delta, input);
         world_->setInput(std::move(input));
         world_->step(options_.delta);
-        takePictures();
+        if (recorder_) recorder_->frameDone();
+        pictures_.take(*world_);
         return true;
     }
 
@@ -153,18 +179,6 @@ private:
         return true;
     }
 
-    void takePictures() {
-        auto [from, to] = pictureFrames_.equal_range(world_->time().frameCount());
-        for (auto it = from; it != to; ++it) {
-            try {
-                pictures_.write(*world_, it->second);
-            } catch (const std::exception& e) {
-                err_ << "stackserve: picture of frame " << it->first << ": " << e.what() << '\n';
-                picturesFailed_ = true;
-            }
-        }
-    }
-
     // After the script: up to --frames, or else up to the last picture (one frame at least
     // when nothing else says how long to run).
     void finish(bool hadScript) {
@@ -174,7 +188,7 @@ private:
             return;
         }
         long until = hadScript ? 0 : 1;
-        if (!pictureFrames_.empty()) until = std::max(until, pictureFrames_.rbegin()->first);
+        if (!pictures_.empty()) until = std::max(until, pictures_.lastFrame());
         frames(until - world_->time().frameCount());
     }
 
@@ -232,7 +246,7 @@ private:
                 releasedKey.keyUp[int(s.key)] = true;
                 return frame(pressedKey) && frame(releasedKey);
             }
-            case Kind::Set: apply(s.setting, world_->settings()); return true;
+            case Kind::Set: set(s.setting); return true;
             case Kind::Report: world_->postMessage("Platform", s.name, s.argument); return true;
             case Kind::Print:
                 if (s.property != ObjectProperty::None)
@@ -378,6 +392,16 @@ private:
         }
     }
 
+    // A recorded run keeps the tester's writes apart from the game's: they are played back.
+    void set(const SettingWrite& w) {
+        if (!recorder_) return apply(w, world_->settings());
+        switch (w.type) {
+            case SettingType::Int: recorder_->testerWrite(w.key, w.intValue); break;
+            case SettingType::Float: recorder_->testerWrite(w.key, w.floatValue); break;
+            case SettingType::String: recorder_->testerWrite(w.key, w.stringValue); break;
+        }
+    }
+
     void printSetting(const ScriptStep& s) {
         auto& store = world_->settings();
         std::string value = "<absent>";
@@ -395,10 +419,9 @@ private:
 
     const AppOptions& options_;
     std::ostream& err_;
-    host::PictureWriter& pictures_;
-    std::multimap<long, std::string> pictureFrames_;
-    bool picturesFailed_ = false;
+    PictureSchedule pictures_;
     bool checksFailed_ = false;
+    std::unique_ptr<host::Recorder> recorder_;  // before the world: it watches the world's store
     std::unique_ptr<host::World> world_;
     Down down_ = Down::None;
     host::Vec2 pointer_{640, 360};
@@ -408,6 +431,7 @@ private:
 
 int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err, host::PictureWriter& pictures) {
     LogToStream log(out);
+    if (!options.replayFile.empty()) return runReplay(options, err, pictures);
     HeadlessRun run(options, err, pictures);
     return run.run();
 }

@@ -34,6 +34,40 @@ void printProblems(const host::LogEntry& e) {
 }
 #endif
 
+#ifdef STACKSERVE_HAS_DESKTOP
+#ifdef __EMSCRIPTEN__
+constexpr const char* kRecordedBy = "browser";
+#else
+constexpr const char* kRecordedBy = "window";
+#endif
+constexpr int kRecordingsKept = 10;
+constexpr double kBugReportSeconds = 60;
+
+// Each game in the window is recorded into the data folder's recordings/, the newest kept.
+std::unique_ptr<host::Recorder> startRecording(const std::string& dataDir) {
+    try {
+        std::string path = host::newRecordingPath(dataDir + "/recordings", kRecordingsKept);
+        return std::make_unique<host::Recorder>(host::recordingFile(path));
+    } catch (const std::exception& e) {
+        std::cerr << "stackserve: warning: this game is not recorded: " << e.what() << '\n';
+        return nullptr;
+    }
+}
+
+// The last minute of play, as a recording the player can attach to a bug report.
+void saveBugReport(const host::Recorder& recorder, const std::string& dataDir) {
+    try {
+        std::string path = host::newRecordingPath(dataDir + "/bug-reports", 1000);
+        std::string bytes = recorder.reportSoFar(kBugReportSeconds);
+        auto out = host::recordingFile(path);
+        out->write(bytes);
+        std::cerr << "stackserve: the last minute of play is saved in " << path << " (attach it to the bug report)\n";
+    } catch (const std::exception& e) {
+        std::cerr << "stackserve: the bug report could not be saved: " << e.what() << '\n';
+    }
+}
+#endif
+
 int runWindow(const app::AppOptions& o) {
 #ifdef STACKSERVE_HAS_DESKTOP
 #ifndef __EMSCRIPTEN__  // (the browser's console has the whole log)
@@ -48,6 +82,9 @@ int runWindow(const app::AppOptions& o) {
     setup.dataDir = o.dataDir.empty() ? host::defaultDataDir() : o.dataDir;
     setup.seed = o.seed;
     setup.appVersion = o.appVersion;
+    // Before the world: the world's store reports to it.
+    std::unique_ptr<host::Recorder> recorder = o.noRecord ? nullptr : startRecording(setup.dataDir);
+    setup.recorder = recorder.get();
     std::unique_ptr<host::World> world;
     try {
         world = app::makeGameWorld(setup);
@@ -58,6 +95,11 @@ int runWindow(const app::AppOptions& o) {
     host::WindowOptions w;
     w.contentDir = o.contentDir;
     w.firstScene = o.sceneName;
+    if (recorder) {
+        w.recorder = recorder.get();
+        w.recording = {.contentDigest = host::contentDigest(o.contentDir), .seed = o.seed, .recordedBy = kRecordedBy};
+        w.saveBugReport = [&recorder, dir = setup.dataDir] { saveBugReport(*recorder, dir); };
+    }
     return host::runWindow(*world, w);
 #else
     (void)o;

@@ -36,6 +36,14 @@ std::string usage() {
            "  --set TYPE KEY VALUE    write a setting (TYPE int, float or string) before the scene\n"
            "                          loads (headless, repeatable)\n"
            "  --size WxH              the screen in pixels (headless, default 1280x720)\n"
+           "  --record FILE           record the run, to play it again with --replay (headless)\n"
+           "  --no-record             keep no recording of this game (the window records each one)\n"
+           "  --replay FILE           play a recording: its scene, seed, settings, frame times and\n"
+           "                          input, checking the log line for line (headless)\n"
+           "  --replay-until FRAME    stop the replay after that frame (headless)\n"
+           "  --force                 replay a recording of another game version or content\n"
+           "  --rerecord              after a deliberate change of the rules: write what the replay\n"
+           "                          logged and saved into the recording (its input stays)\n"
            "  --help                  show this text\n";
 }
 
@@ -72,10 +80,26 @@ void sizeOf(const std::string& text, AppOptions& o) {
     o.screenHeight = int(*h);
 }
 
+// A replay runs what the recording says: options that would say otherwise are refused.
+void checkReplay(const AppOptions& o, const std::vector<std::string>& seen) {
+    auto given = [&](const char* option) { return std::find(seen.begin(), seen.end(), option) != seen.end(); };
+    if (o.replayFile.empty()) {
+        for (const char* option : {"--replay-until", "--force", "--rerecord"})
+            if (given(option)) throw OptionsError(std::string(option) + " needs --replay");
+        return;
+    }
+    for (const char* option : {"--scene", "--scene-file", "--seed", "--frames", "--script", "--delta", "--set", "--size",
+                               "--record"})
+        if (given(option))
+            throw OptionsError(std::string(option) + " cannot be used with --replay: the recording says what it played");
+    if (o.rerecord && o.replayUntil) throw OptionsError("--rerecord writes the whole recording: leave out --replay-until");
+}
+
 // Options that only mean something without a window.
 void checkHeadlessOnly(const AppOptions& o, const std::vector<std::string>& seen) {
     if (o.headless) return;
-    for (const char* option : {"--scene-file", "--frames", "--script", "--delta", "--picture", "--set", "--size"})
+    for (const char* option : {"--scene-file", "--frames", "--script", "--delta", "--picture", "--set", "--size",
+                               "--record", "--replay", "--replay-until", "--force", "--rerecord"})
         if (std::find(seen.begin(), seen.end(), option) != seen.end())
             throw OptionsError(std::string(option) + " needs --headless");
 }
@@ -121,12 +145,28 @@ AppOptions parseOptions(const std::vector<std::string>& args) {
             o.settings.push_back(settingOf(in));
         } else if (option == "--size") {
             sizeOf(in.value(option), o);
+        } else if (option == "--record") {
+            o.recordFile = in.nonEmptyValue(option);
+        } else if (option == "--no-record") {
+            in.noValue(option);
+            o.noRecord = true;
+        } else if (option == "--replay") {
+            o.replayFile = in.nonEmptyValue(option);
+        } else if (option == "--replay-until") {
+            o.replayUntil = long(wholeOption(option, in.value(option), 0, std::numeric_limits<int>::max()));
+        } else if (option == "--force") {
+            in.noValue(option);
+            o.force = true;
+        } else if (option == "--rerecord") {
+            in.noValue(option);
+            o.rerecord = true;
         } else {
             throw OptionsError("unknown option " + option + " (see --help)");
         }
     }
     if (o.help) return o;
     checkHeadlessOnly(o, seen);
+    checkReplay(o, seen);
     std::error_code ec;
     if (!fs::is_directory(o.contentDir, ec)) throw OptionsError("--content: no such folder " + o.contentDir);
     if (o.frames)

@@ -33,6 +33,12 @@ struct AppOptions {
     std::vector<PictureRequest> pictures;
     std::vector<SettingWrite> settings;  // --set, written before the scene loads
     int screenWidth = 1280, screenHeight = 720;  // --size: the pixels of the screen (headless)
+    std::string recordFile;       // --record: record the run there (headless)
+    bool noRecord = false;        // --no-record: the window keeps no recording
+    std::string replayFile;       // --replay: play this recording (headless)
+    std::optional<long> replayUntil;  // --replay-until: stop after this frame
+    bool force = false;           // --force: play a recording of another game version or content
+    bool rerecord = false;        // --rerecord: write the replay's own log and end into the recording
 };
 
 // The built-in content folder, used when --content is not given.

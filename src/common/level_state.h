@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+// How the player moves things in the kitchen: by dragging, by two taps (one to pick up, one to
+// place), or both. The player's choice, read by the level set-up from the settings.
+enum class InputMode { Drag, Taps, Both };
+
 struct LevelState {
     // --- the level controller's (MainGameController) ---------------------------------------
     bool canUseCandy = false;
@@ -36,6 +40,7 @@ struct LevelState {
     bool canDeliverSideRequest = false;  // SideRequestsController: a side request is dragged
     bool canDeliverCandy = false;        // CandyController: a candy is being dragged
     std::int32_t availableCandy = 5;     // CandyController: the stock
+    InputMode inputMode = InputMode::Both;  // reset to Both by startLevel; the set-up reads the choice
 
     // --- kitchen tuning (scene data may set it; nothing resets it) ---------------------------
     float grillTimer = 3.0f;          // GrillController: cooking time, seconds
@@ -67,6 +72,7 @@ struct LevelState {
         clockHolds = 0;
         customerHolds = 0;
         heldSeconds = 0;
+        inputMode = InputMode::Both;
     }
     // The plate-full flag, which the level loop keeps current at the start of every frame.
     void refreshQueueIsFull() { deliveryQueueIsFull = deliveryQueueItems >= maxSlotState; }

@@ -7,7 +7,9 @@
 #include "common/level_state.h"
 #include "common/pointer_rules.h"
 #include "common/scene_names.h"
+#include "common/tap_hand.h"
 #include "common/text_mesh_controller.h"
+#include "customers/candy_mover.h"
 #include "kitchen/ingredients_controller.h"
 
 void CandyController::describe(host::Fields<CandyController>& f) {
@@ -74,6 +76,7 @@ void CandyController::createCandy() {
     canDeliverCandy = true;
     if (auto* collider = candy.get<host::Collider>()) collider->enabled = false;  // picks pass through it
     candy.setLocalScale({1.3f, 1.3f, 0.001f});
+    candy.require<CandyMover>().takenFrom = tap_hand::areaOf(world(), object());
     playSfx(itemPick);
     canCreate = false;
     IngredientsController::itemIsInHand = true;  // cleared by the ingredient sources at the release

@@ -3,6 +3,7 @@
 // vanishes either way.
 #pragma once
 
+#include "common/tap_hand.h"
 #include "host/host.h"
 
 class CandyMover : public host::Behaviour {
@@ -11,10 +12,14 @@ public:
 
     bool canGetDragged = true;
     host::Vec3 _Pos;  // the pointer's world position
+    tap_hand::Area takenFrom;  // the jar: a release there leaves the candy held for a tap
 
     void onCreate() override;
     void onUpdate() override;  // follow, or drop
 
     void followInputPosition();
-    void checkCorrectPlacement();
+    // Where a released candy went, and what that place makes of it: the one decision for every
+    // drop, by drag or by taps.
+    tap_hand::Place placeInReach() const;
+    void dropOn(const tap_hand::Place& place);
 };

@@ -113,6 +113,8 @@ public:
     void OrderIsIncorrect();
     void receiveSideRequest(std::int32_t _ID) override;  // the 1-based side-request ID
     bool closeToSideRequest() const override { return isCloseEnoughToSideRequest && !isLeaving; }
+    bool takesDeliveries() const override { return !isLeaving; }
+    const host::Object* requestBubbleObject() const override { return requestBubble.getOrNull(); }
     void receiveCandy();
     // Who takes a released plate, candy or side request: the last of `customers` (in the scene
     // search's order) whose `closeFlag` was raised late in the previous frame and that is not

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/settings_keys.h"
+#include "common/stored_values.h"
 
 namespace order_draw {
 namespace {
@@ -38,11 +39,12 @@ void Drawing::chooseProduct(host::SettingsStore& settings) {
         return;
     }
     // The career map stores the level's products as numbers counted from 1.
-    std::int32_t listed = settings.getInt(settings_keys::AvailableProducts, 0);
+    std::int32_t listed = stored_values::careerProductCount(settings, menu_.products.size());
     std::int32_t k = dice_.range(0, listed);
     std::int32_t number = settings.getInt(settings_keys::careerProduct(k), 0);
-    order.product = number - 1;
-    if (order.product < 0 || std::size_t(order.product) >= menu_.products.size()) {
+    bool known = number >= 1 && std::size_t(number) <= menu_.products.size();
+    order.product = known ? number - 1 : 0;
+    if (!known) {
         host::log::error(customer_ + ": the stored career product " + settings_keys::careerProduct(k) + " = " +
                          std::to_string(number) + " (of " + std::to_string(listed) +
                          " listed) is not a product number from 1 to " + std::to_string(menu_.products.size()) +

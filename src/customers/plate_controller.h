@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/level_state.h"
+#include "common/tap_hand.h"
 #include "host/host.h"
 
 class PlateController : public host::Behaviour {
@@ -20,14 +21,19 @@ public:
     host::RaycastHit hitInfo;
     host::Ray ray;
     host::Vec3 _Pos;  // the pointer during the drag
+    tap_hand::Area restArea;  // where it rests: a release there leaves it held for a tap
 
     void onCreate() override;
     void onUpdate() override;  // manageDeliveryDrag
 
     void manageDeliveryDrag();
     host::Task createDeliveryPackage();
-    // Back to rest; `mayTrash`: no customer took the plate, so the trash bin in reach takes it.
-    void resetPosition(bool mayTrash);
+    // Where a released plate went, and what that place makes of it: the one decision for every
+    // drop, by drag or by taps.
+    tap_hand::Place placeInReach() const;
+    void dropOn(const tap_hand::Place& place);
+    // Back to rest; `intoTrash`: the stack goes into the trash bin first, at its cost.
+    void resetPosition(bool intoTrash);
     host::Task reactivate();
     void playSfx(const host::AudioClipRef& _sfx);
 

@@ -4,24 +4,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "host/file_read.h"
 #include "host/log.h"
+#include "host/ogg_vorbis.h"
 
 namespace host {
 
 namespace {
 
-std::vector<std::uint8_t> readBytes(const std::string& full, const std::string& shown, std::size_t limit,
-                                    std::size_t firstBytes = SIZE_MAX) {
-    try {
-        std::string bytes = readFileBounded(full, limit, firstBytes);
-        return {bytes.begin(), bytes.end()};
-    } catch (const FileReadError& e) {
-        throw AssetError(shown + ": " + e.what() + " (looked for " + full + ")");
-    }
-}
+std::vector<std::uint8_t> asBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 // A decoded picture takes 4 bytes a pixel: a small file must not unpack into gigabytes.
 constexpr std::uint64_t kPicturePixelLimit = 8192ull * 8192ull;
@@ -81,11 +75,14 @@ namespace {
 std::uint32_t le32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
 std::uint16_t le16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 
+constexpr std::size_t kSoundHeaderBytes = 64 * 1024;  // a WAV's chunk headers come first
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 
-AudioClipRef decodeWav(const std::string& path, const std::vector<std::uint8_t>& bytes, bool withSamples) {
+// `fileSize` is the whole file's, when only its first bytes were read (headless).
+AudioClipRef decodeWav(const std::string& path, const std::vector<std::uint8_t>& bytes, bool withSamples,
+                       std::size_t fileSize) {
     auto fail = [&](const std::string& why) { return AssetError(path + ": " + why); };
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         throw fail("not a WAV file (no RIFF/WAVE header)");
@@ -98,9 +95,9 @@ AudioClipRef decodeWav(const std::string& path, const std::vector<std::uint8_t>&
     for (std::size_t at = 12; at + 8 <= bytes.size();) {
         const std::uint8_t* chunk = bytes.data() + at;
         std::size_t size = le32(chunk + 4);
-        std::size_t available = bytes.size() - (at + 8);
+        std::size_t available = std::max(bytes.size(), fileSize) - (at + 8);
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (size < 16 || size > available) throw fail("damaged format chunk");
+            if (size < 16 || size > available || at + 8 + 16 > bytes.size()) throw fail("damaged format chunk");
             format = le16(chunk + 8);
             channels = le16(chunk + 10);
             rate = le32(chunk + 12);
@@ -148,6 +145,28 @@ AudioClipRef decodeWav(const std::string& path, const std::vector<std::uint8_t>&
     return clip;
 }
 
+// Ogg Vorbis: short sounds are decoded at once; a tune longer than this keeps its file and is
+// decoded as it plays.
+constexpr double kStreamedAboveSeconds = 8;
+
+AudioClipRef readOgg(const std::string& path, std::vector<std::uint8_t> bytes, bool withSamples) {
+    OggFormat format = readOggFormat(path, bytes);
+    auto clip = std::make_shared<AudioClip>();
+    clip->path = path;
+    clip->sampleRate = format.sampleRate;
+    clip->channels = format.channels;
+    clip->lengthSeconds = double(format.frames) / format.sampleRate;
+    if (!withSamples) return clip;
+    if (clip->lengthSeconds > kStreamedAboveSeconds) {
+        auto kept = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+        OggStream opened(path, kept);  // damaged decoder headers are reported now, not when it plays
+        clip->encoded = std::move(kept);
+    } else {
+        clip->samples = decodeOgg(path, bytes, format);
+    }
+    return clip;
+}
+
 // --- fonts --------------------------------------------------------------------------------------
 
 constexpr std::size_t kFontHeaderBytes = 12;
@@ -165,23 +184,59 @@ Assets::Assets(std::string contentDir) : contentDir_(std::move(contentDir)) {}
 
 std::string Assets::resolve(const std::string& relative) const {
     try {
-        if (canonicalFolder_.empty()) canonicalFolder_ = canonicalContentFolder(contentDir_);
-        return contentFilePath(contentDir_, canonicalFolder_, relative);
+        return contentFilePath(contentDir_, canonicalFolder(), relative);
     } catch (const FileReadError& e) {
         throw AssetError(printablePath(relative) + ": " + e.what());
     }
 }
 
+const std::string& Assets::canonicalFolder() const {
+    try {
+        if (canonicalFolder_.empty()) canonicalFolder_ = canonicalContentFolder(contentDir_);
+    } catch (const FileReadError& e) {
+        throw AssetError(e.what());
+    }
+    return canonicalFolder_;
+}
+
+std::string Assets::read(const std::string& relative, std::size_t limit, std::size_t firstBytes) const {
+    std::string full = resolve(relative);
+    try {
+        return readFileBounded(full, limit, firstBytes, canonicalFolder_);
+    } catch (const FileReadError& e) {
+        throw AssetError(relative + ": " + e.what() + " (looked for " + full + ")");
+    }
+}
+
 TextureRef Assets::texture(const std::string& path) {
     if (auto t = cached(textures_, path)) return t;
-    auto t = readPngHeader(path, readBytes(resolve(path), path, kAssetFileLimit));
+    auto t = readPngHeader(path, asBytes(read(path, kAssetFileLimit)));
     textures_.emplace_back(path, t);
     return t;
 }
 
 AudioClipRef Assets::audioClip(const std::string& path) {
     if (auto c = cached(clips_, path)) return c;
-    auto c = decodeWav(path, readBytes(resolve(path), path, kAssetFileLimit), soundSamples_);
+    std::string full = resolve(path);
+    // Without samples a WAV's header is all that is read; an Ogg file's page headers run through
+    // the whole file (a small one: compressed).
+    auto bytes = asBytes(read(path, kAssetFileLimit, soundSamples_ ? SIZE_MAX : kSoundHeaderBytes));
+    std::error_code noSize;
+    std::size_t fileSize = soundSamples_ ? bytes.size() : std::size_t(std::filesystem::file_size(full, noSize));
+    if (noSize) fileSize = bytes.size();
+    AudioClipRef c;
+    if (looksLikeOgg(bytes)) {
+        if (bytes.size() < fileSize) bytes = asBytes(read(path, kAssetFileLimit));
+        c = readOgg(path, std::move(bytes), soundSamples_);
+    } else if (bytes.size() < fileSize) {
+        try {
+            c = decodeWav(path, bytes, false, fileSize);
+        } catch (const AssetError&) {  // chunks before the sound's beyond the header read: read it all
+            c = decodeWav(path, asBytes(read(path, kAssetFileLimit)), false, fileSize);
+        }
+    } else {
+        c = decodeWav(path, bytes, soundSamples_, fileSize);
+    }
     clips_.emplace_back(path, c);
     return c;
 }
@@ -189,7 +244,7 @@ AudioClipRef Assets::audioClip(const std::string& path) {
 FontRef Assets::font(const std::string& path) {
     if (auto f = cached(fonts_, path)) return f;
     // Only the header is checked: the file is megabytes that the text drawing reads itself.
-    if (!looksLikeFont(readBytes(resolve(path), path, kAssetFileLimit, kFontHeaderBytes))) throw AssetError(path + ": not a TrueType/OpenType font");
+    if (!looksLikeFont(asBytes(read(path, kAssetFileLimit, kFontHeaderBytes)))) throw AssetError(path + ": not a TrueType/OpenType font");
     auto f = std::make_shared<Font>();
     f->path = path;
     fonts_.emplace_back(path, f);
@@ -198,7 +253,7 @@ FontRef Assets::font(const std::string& path) {
 
 MaterialRef Assets::material(const std::string& path) {
     if (auto m = cached(materials_, path)) return m;
-    auto bytes = readBytes(resolve(path), path, kSceneFileLimit);
+    auto bytes = asBytes(read(path, kSceneFileLimit));
     if (jsonNestingDepth({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, kJsonDepthLimit) > kJsonDepthLimit)
         throw AssetError(path + ": JSON nested deeper than " + std::to_string(kJsonDepthLimit) + " levels");
     nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);

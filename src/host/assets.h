@@ -30,6 +30,11 @@ struct AudioClip {
     int sampleRate = 44100;
     int channels = 1;
     std::vector<float> samples;  // interleaved, [-1, 1]
+    // A long Ogg Vorbis clip (a tune) keeps its file instead of samples: whoever plays it
+    // decodes it as it goes (OggStream), so minutes of music are never unpacked at once.
+    std::shared_ptr<const std::vector<std::uint8_t>> encoded;
+
+    bool hasSound() const { return !samples.empty() || encoded; }
 };
 
 struct Font {
@@ -59,13 +64,20 @@ public:
     explicit Assets(std::string contentDir);
     const std::string& contentDir() const { return contentDir_; }
     std::string resolve(const std::string& relative) const;  // full path
+    // The content file at `relative`, checked again on the opened file (a link swapped in after
+    // resolve() is refused). Throws AssetError naming the file.
+    std::string read(const std::string& relative, std::size_t limit, std::size_t firstBytes = SIZE_MAX) const;
+    // The content folder as resolved, for readFileBounded's check of what it opened.
+    const std::string& canonicalFolder() const;
 
     TextureRef texture(const std::string& path);    // PNG
-    AudioClipRef audioClip(const std::string& path); // WAV (PCM 8/16-bit, float 32-bit)
+    // WAV (PCM 8/16-bit, float 32-bit) or Ogg Vorbis, told apart by their first bytes.
+    AudioClipRef audioClip(const std::string& path);
     FontRef font(const std::string& path);          // TTF (existence is checked)
     MaterialRef material(const std::string& path);  // JSON {"color": [r,g,b,a], "texture": "..."}
-    // A run that plays no sound (headless) needs only each clip's length, read from its header:
-    // its clips then have no samples, which spares decoding megabytes of music at every start.
+    // A run that plays no sound (headless) needs only each clip's length: a WAV's header is read
+    // (and the file's size), an Ogg file's page headers; its clips then have no samples, which
+    // spares reading and decoding megabytes of sound at every start.
     void skipSoundSamples() { soundSamples_ = false; }
 
 private:

@@ -53,13 +53,41 @@ std::string printablePath(std::string_view path) {
     return out;
 }
 
-std::string readFileBounded(const std::string& path, std::size_t limit, std::size_t firstBytes) {
+namespace {
+// True when `path` is `folder` or lies under it, compared part by part.
+bool isInside(const fs::path& path, const fs::path& folder) {
+    auto [folderEnd, pathAt] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return folderEnd == folder.end() || (std::next(folderEnd) == folder.end() && folderEnd->empty());
+}
+
+// Where the open file really is, as the system names it; empty where it cannot say (the
+// browser build's file system keeps no such names, and nothing else can swap its files).
+std::string pathOfOpenFile(int fd) {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    std::string target(4096, '\0');
+    ssize_t n = ::readlink(link, target.data(), target.size());
+    if (n <= 0 || std::size_t(n) >= target.size()) return {};
+    target.resize(std::size_t(n));
+    return target;
+}
+}  // namespace
+
+std::string readFileBounded(const std::string& path, std::size_t limit, std::size_t firstBytes,
+                            const std::string& insideFolder) {
     if (path.find('\0') != std::string::npos) throw FileReadError("a bad path: it holds a NUL character");
     // O_NONBLOCK: opening a pipe with no writer must not wait; regular files ignore it.
     FileHandle file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) throw FileReadError("cannot open file", true);
         throw FileReadError(std::string("cannot open file: ") + std::strerror(errno));
+    }
+    // The path was checked before this open; a link swapped in since would lead the open
+    // elsewhere. What was opened is checked again here, on the descriptor itself.
+    if (!insideFolder.empty()) {
+        std::string opened = pathOfOpenFile(file.fd);
+        if (!opened.empty() && !isInside(fs::path(opened), fs::path(insideFolder)))
+            throw FileReadError("leaves the content folder (through .. or a link)");
     }
     struct stat st {};
     if (::fstat(file.fd, &st) != 0) throw FileReadError(std::string("cannot read file: ") + std::strerror(errno));
@@ -131,9 +159,7 @@ std::string contentFilePath(const std::string& contentDir, const std::string& ca
     fs::path full = fs::weakly_canonical(root / rel, ec);
     if (ec) throw FileReadError("cannot resolve the path: " + ec.message());
     // Inside the folder: the resolved path starts with the folder's own, part by part.
-    auto [rootEnd, fullAt] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
-    bool inside = rootEnd == root.end() || (std::next(rootEnd) == root.end() && rootEnd->empty());
-    if (!inside || full == root) throw FileReadError("leaves the content folder (through .. or a link)");
+    if (!isInside(full, root) || full == root) throw FileReadError("leaves the content folder (through .. or a link)");
     return (fs::path(contentDir) / rel).string();
 }
 

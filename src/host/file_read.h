@@ -28,8 +28,12 @@ constexpr std::size_t kScriptFileLimit = 1u << 20;   // runner scripts
 std::string printablePath(std::string_view path);
 
 // Reads the whole regular file at `path`, at most `limit` bytes. Throws FileReadError. With
-// `firstBytes`, a file within the limit is read only that far (a check of its header).
-std::string readFileBounded(const std::string& path, std::size_t limit, std::size_t firstBytes = SIZE_MAX);
+// `firstBytes`, a file within the limit is read only that far (a check of its header). With
+// `insideFolder` (a folder as canonicalContentFolder() gives it), the file opened must lie in it,
+// checked on the open file: a path checked by contentFilePath() can have a link swapped into it
+// before the open.
+std::string readFileBounded(const std::string& path, std::size_t limit, std::size_t firstBytes = SIZE_MAX,
+                            const std::string& insideFolder = {});
 
 // The full path of `relative` inside `contentDir`. Refuses (FileReadError) an empty or absolute
 // path and one that leaves the folder, through ".." or a symbolic link.

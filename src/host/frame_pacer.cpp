@@ -15,7 +15,6 @@ FramePacer::Clock::duration FramePacer::afterSwap(int targetFrameRate, Clock::du
         rate_ = rate;
         next_ = now;
     }
-    if (swapWaits_) next_ = now;  // the display already held this frame back
     Clock::time_point start = std::max(now, next_);
     next_ = start + period;
     return start - now;

@@ -1,9 +1,11 @@
 // Keeps a window's frames from coming faster than the scene's target rate, whether or not the
-// buffer swap waits for the display. When the swaps are seen to wait (they take most of a frame
-// by themselves) the display paces the loop and the pacer stays out of its way: a sleep on top
-// would miss the next refresh. Otherwise each frame may start no earlier than one period after
-// the one before, and the pacer sleeps out the rest (to the deadline, no whole milliseconds).
-// A frame that ran late starts the schedule again from then instead of rushing to catch up.
+// buffer swap waits for the display: each frame may start no earlier than one period after the
+// one before, and the pacer sleeps out the rest (to the deadline, no whole milliseconds). How long
+// the swap took cannot tell a swap held by vsync from a slow one (software GL copies the whole
+// picture in it), so it decides nothing: a swap held to a refresh at the scene's rate returns on
+// the deadline and leaves nothing to sleep, while a slow swap that does not wait still gets the
+// rest of its period slept out. A frame that ran late starts the schedule again from then
+// instead of rushing to catch up.
 // The desktop window loop uses it (in the browser the animation frames pace the loop); it knows
 // only the clock.
 #pragma once
@@ -26,6 +28,7 @@ public:
     // afterSwap, then sleeps that long.
     void pace(int targetFrameRate, Clock::duration swapTook);
 
+    // Whether the swaps take most of a frame by themselves (vsync, or a slow software swap).
     bool swapWaits() const { return swapWaits_; }
 
 private:

@@ -42,10 +42,12 @@ std::string located(const std::string& file, const std::string& objectPath, cons
     throw SceneError(located(file, objectPath, component, field) + ": " + what);
 }
 
-Json parseFile(const std::string& full, const std::string& shown) {
+// `folder`: the content folder the file must lie in, checked on the opened file (empty for a
+// scene file given from anywhere).
+Json parseFile(const std::string& full, const std::string& shown, const std::string& folder) {
     std::string text;
     try {
-        text = readFileBounded(full, kSceneFileLimit);
+        text = readFileBounded(full, kSceneFileLimit, SIZE_MAX, folder);
     } catch (const FileReadError& e) {
         fail(shown, "", "", "", e.what() + std::string(" (looked for ") + full + ")");
     }
@@ -382,14 +384,14 @@ struct SceneDocument {
 // A file that cannot be read, or is not a scene, is noted and left out; its neighbours are
 // still read.
 void collectScene(Assets& assets, const std::string& full, const std::string& path, const std::string& label,
-                  std::deque<SceneDocument>& out, Problems& problems) {
+                  bool inContent, std::deque<SceneDocument>& out, Problems& problems) {
     for (auto& d : out)
         if (d.path == path) return problems.add(label + ": included more than once (or includes itself; first as " + d.label + ")");
     if (out.size() >= kSceneFilesLimit)
         return problems.add(label + ": a scene may be at most " + std::to_string(kSceneFilesLimit) + " files with its includes");
     Json doc;
     try {
-        doc = parseFile(full, label);
+        doc = parseFile(full, label, inContent ? assets.canonicalFolder() : std::string());
     } catch (const SceneError& e) {
         return problems.add(e.what());
     }
@@ -398,7 +400,7 @@ void collectScene(Assets& assets, const std::string& full, const std::string& pa
         if (key != "objects" && key != "includes" && key != "music")
             problems.add(label + ": unknown key \"" + key + "\" (a scene has \"objects\", \"includes\" and \"music\")");
     if (doc.contains("music") && !doc["music"].is_string()) {
-        problems.add(label + ": \"music\" must be a sound file, e.g. \"sounds/music/menu.wav\"");
+        problems.add(label + ": \"music\" must be a sound file, e.g. \"sounds/music/menu.ogg\"");
         doc.erase("music");
     }
     if (doc.contains("objects") && !doc["objects"].is_array()) {
@@ -426,7 +428,7 @@ void collectScene(Assets& assets, const std::string& full, const std::string& pa
             problems.add(entry + ": " + e.what());
             continue;
         }
-        collectScene(assets, incFull, inc, entry + ": " + inc, out, problems);
+        collectScene(assets, incFull, inc, entry + ": " + inc, true, out, problems);
     }
 }
 
@@ -452,19 +454,23 @@ SceneFiles::SceneFiles(std::string contentDir) : assets_(std::move(contentDir)) 
 
 void SceneFiles::loadInto(World& world, const std::string& sceneName) {
     std::string shown = "scenes/" + sceneName + ".json";
-    loadSceneAt(world, assets_.resolve(shown), shown);
+    loadSceneAt(world, assets_.resolve(shown), shown, true);
 }
 
 void SceneFiles::loadFile(World& world, const std::string& path) {
     // Content-relative names are tried first (tests name fixtures that way), then the path as given.
     std::string full = path;
+    bool inContent = false;
     if (!path.empty() && path.front() != '/') {
         try {
-            if (std::string inside = assets_.resolve(path); std::filesystem::exists(inside)) full = inside;
+            if (std::string inside = assets_.resolve(path); std::filesystem::exists(inside)) {
+                full = inside;
+                inContent = true;
+            }
         } catch (const AssetError&) {  // not a content path: the path as given
         }
     }
-    loadSceneAt(world, full, path);
+    loadSceneAt(world, full, path, inContent);
 }
 
 // The content folder's string table, read before the first scene or template that may name its
@@ -480,7 +486,7 @@ void SceneFiles::loadStrings(World& world) {
     }
 }
 
-void SceneFiles::loadSceneAt(World& world, const std::string& fullPath, const std::string& shownPath) {
+void SceneFiles::loadSceneAt(World& world, const std::string& fullPath, const std::string& shownPath, bool inContent) {
     LoadScope scope(*this);
     loadStrings(world);
     auto templatesBefore = templateKeys();
@@ -489,7 +495,7 @@ void SceneFiles::loadSceneAt(World& world, const std::string& fullPath, const st
     try {
         std::deque<SceneDocument> docs;
         Problems fileProblems;
-        collectScene(assets_, fullPath, shownPath, shownPath, docs, fileProblems);
+        collectScene(assets_, fullPath, shownPath, shownPath, inContent, docs, fileProblems);
         fileProblems.throwIfAny();
         std::size_t index = 0;
         for (auto& d : docs)
@@ -532,7 +538,7 @@ Object& SceneFiles::loadTemplate(World& world, const std::string& path) {
         } catch (const AssetError& e) {
             throw SceneError(e.what());
         }
-        Json doc = parseFile(full, path);
+        Json doc = parseFile(full, path, assets_.canonicalFolder());
         Object* root = build.makeNoted(doc, path, nullptr, "", 0);
         // Known before its fields are filled, so that a template may refer to its own file.
         if (root) templates_[key] = root->ref();
@@ -576,6 +582,81 @@ void SceneFiles::forgetTemplatesNotIn(World& world, const std::vector<TemplateKe
         it = templates_.erase(it);
     }
     WorldInternals::discard(world, gone);
+}
+
+// --- tables read out of a scene ------------------------------------------------------------------
+
+namespace {
+
+// A table holds plain values only: a field that would look up an object, a template or an asset
+// is refused rather than half-read.
+class TableContext final : public LoadContext {
+public:
+    ObjectRef objectAt(const std::string&) override { throw FieldError("a table field cannot refer to an object"); }
+    ObjectRef templateAt(const std::string&) override { throw FieldError("a table field cannot refer to a template"); }
+    Assets& assets() override { throw FieldError("a table field cannot name an asset"); }
+};
+
+struct TableRead {
+    const ComponentClass& cls;
+    const std::vector<std::string>& fields;
+    TableContext& context;
+    std::vector<SceneTableRow>& rows;
+};
+
+// `file` names the document for the rows, `label` for the messages (as a load names it).
+void readTableObject(TableRead& read, const Json& description, const std::string& file, const std::string& label,
+                     const std::string& parentPath, int depth) {
+    if (!description.is_object()) return;  // the load says what is wrong with it; a table only reads
+    const std::string name = description.value("name", std::string("?"));
+    const std::string path = (parentPath.empty() ? "" : parentPath + "/") + name;
+    if (depth > kObjectNestingLimit)
+        fail(label, path, "", "", "objects nested deeper than " + std::to_string(kObjectNestingLimit) + " levels");
+    if (auto comps = description.find("components"); comps != description.end() && comps->is_array())
+        for (const Json& c : *comps) {
+            if (!c.is_object() || c.value("type", std::string()) != read.cls.name) continue;
+            std::unique_ptr<Component> component = read.cls.create();
+            for (const std::string& field : read.fields) {
+                const FieldInfo* info = read.cls.field(field);
+                if (!info) fail(label, path, read.cls.name, field, "no such field");
+                auto value = c.find(field);
+                if (value == c.end()) continue;
+                try {
+                    info->load(component.get(), *value, read.context);
+                } catch (const std::exception& e) {
+                    fail(label, path, read.cls.name, field, e.what());
+                }
+            }
+            read.rows.push_back({file, path, name, std::move(component)});
+        }
+    if (auto children = description.find("children"); children != description.end() && children->is_array())
+        for (const Json& child : *children) readTableObject(read, child, file, label, path, depth + 1);
+}
+
+}  // namespace
+
+std::vector<SceneTableRow> readSceneTable(const std::string& contentDir, const std::string& sceneFile,
+                                          const std::string& type, const std::vector<std::string>& fields) {
+    const ComponentClass* cls = ComponentRegistry::global().find(type);
+    if (!cls) throw SceneError(sceneFile + ": component " + type + ": unknown component type");
+    Assets assets(contentDir);
+    std::deque<SceneDocument> docs;
+    Problems problems;
+    std::string full;
+    try {
+        full = assets.resolve(sceneFile);
+    } catch (const AssetError& e) {
+        throw SceneError(sceneFile + ": " + e.what());
+    }
+    collectScene(assets, full, sceneFile, sceneFile, true, docs, problems);
+    problems.throwIfAny();
+    TableContext context;
+    std::vector<SceneTableRow> rows;
+    TableRead read{*cls, fields, context, rows};
+    for (const SceneDocument& d : docs)
+        if (auto it = d.json.find("objects"); it != d.json.end())
+            for (const Json& description : *it) readTableObject(read, description, d.path, d.label, "", 1);
+    return rows;
 }
 
 }  // namespace host

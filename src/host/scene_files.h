@@ -11,7 +11,7 @@
 // A scene file may list "includes": ["scenes/game/kitchen.json", ...] (content-relative files of
 // the same form); their objects join the scene after the file's own, and paths resolve across
 // the whole merged scene. Template and asset paths are relative to the content folder.
-// "music": "sounds/music/menu.wav" names the scene's looping tune (World::audio); a scene
+// "music": "sounds/music/menu.ogg" names the scene's looping tune (World::audio); a scene
 // without one is silent, and the next scene asking for the same tune lets it play on.
 // A TextMesh's "textKey" names an entry of content/strings.json (read before the first load).
 // Any problem is a SceneError naming the file, the object path and the field; nothing of a
@@ -44,7 +44,7 @@ public:
 
 private:
     using TemplateKey = std::pair<const World*, std::string>;
-    void loadSceneAt(World& world, const std::string& fullPath, const std::string& shownPath);
+    void loadSceneAt(World& world, const std::string& fullPath, const std::string& shownPath, bool inContent);
     void loadStrings(World& world);
     // Templates loaded by a refused load are dropped with it.
     std::vector<TemplateKey> templateKeys() const;
@@ -62,5 +62,23 @@ private:
     std::map<TemplateKey, std::string> refusedTemplates_;  // in the load under way: why
     int loadDepth_ = 0;
 };
+
+// One component of a scene file, read as a row of a table without making the scene.
+struct SceneTableRow {
+    std::string file;        // the content-relative file it is written in
+    std::string objectPath;  // "Parent/Child", as load errors name it
+    std::string objectName;
+    std::unique_ptr<Component> component;  // a fresh one of its class, the fields read set
+};
+
+// Every component of the registered class `type` in a scene file (content-relative, e.g.
+// "scenes/LevelSelection.json") and its includes, in the order a load meets them, with the
+// fields named in `fields` read from the file as a load reads them; every other field keeps the
+// class's default. For tools that read a table out of a scene (the career map's levels, the
+// shop's prices): nothing is made in a world and no behaviour runs, so only fields of plain
+// values (numbers, flags, texts and lists of them) can be read. Throws SceneError naming the
+// file, the object and the field.
+std::vector<SceneTableRow> readSceneTable(const std::string& contentDir, const std::string& sceneFile,
+                                          const std::string& type, const std::vector<std::string>& fields);
 
 }  // namespace host

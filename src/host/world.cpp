@@ -680,6 +680,7 @@ void World::deliverMessages() {
     auto batch = std::exchange(messages_, {});
     lock.unlock();
     for (auto& [name, method, argument] : batch) {
+        if (messageObserver_) messageObserver_(name, method, argument);
         Object* o = find(name);
         if (!o) {
             log::warning("message " + method + " for missing object '" + name + "' dropped");

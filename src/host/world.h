@@ -274,6 +274,7 @@ private:
     long nextObjectId_ = 1;
     std::mutex messagesMutex_;
     std::deque<std::tuple<std::string, std::string, std::string>> messages_;
+    std::function<void(const std::string&, const std::string&, const std::string&)> messageObserver_;
     friend class Object;
     friend class Behaviour;
     friend class WorldInternals;

@@ -31,6 +31,10 @@ public:
     // this so that every field is set before any creation step runs).
     static void beginBatch(World& world) { world.beginBatch(); }
     static void endBatch(World& world) { world.endBatch(); }
+
+    // Sees every message as it is delivered, before the behaviours do (recordings of play).
+    using MessageObserver = std::function<void(const std::string&, const std::string&, const std::string&)>;
+    static void setMessageObserver(World& world, MessageObserver observer) { world.messageObserver_ = std::move(observer); }
 };
 
 }  // namespace host

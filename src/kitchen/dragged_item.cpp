@@ -20,13 +20,22 @@ const std::string& tagOf(ItemState state) {
 }
 
 void DraggedItem::followInputPosition() {
+    if (!tap_hand::dragsFollow()) return;
     _Pos = pointer_rules::followPointer(world());
     object().setPosition(_Pos);
 }
 
 void DraggedItem::followPointerAgain() {
+    if (!tap_hand::dragsFollow()) return;
     tmpPos = pointer_rules::followPointer(world());
     object().setPosition(tmpPos);
+}
+
+bool DraggedItem::heldForATap() {
+    if (!tap_hand::releaseHolds(world(), takenFrom)) return false;
+    object().setParent(nullptr, true);
+    tap_hand::hold(object(), takenFrom.holdSpot());
+    return true;
 }
 
 float DraggedItem::distanceTo(const host::ObjectRef& other) const {
@@ -46,11 +55,12 @@ void DraggedItem::setMaterial(const host::MaterialRef& _mat) {
 bool DraggedItem::pickedUpByPress(ItemState state) {
     if (!pointer_rules::pressBelongsTo(world(), tagOf(state), object().name(), ray, hitInfo)) return false;
     levelState.itemIsInHand = true;
+    takenFrom = tap_hand::areaOf(world(), object());
     return true;
 }
 
 bool DraggedItem::putOnMachine(bool machineIsEmpty, host::Vec3 spot) {
-    if (machineIsEmpty && distanceTo(target) < minDeliveryDistance) {
+    if (machineIsEmpty) {
         object().setParent(&*target, true);
         object().setPosition(target->position() + spot);
         tint_rule::setColour(*target, tint_rule::cleared);

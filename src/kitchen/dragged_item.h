@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tap_hand.h"
 #include "host/host.h"
 
 // Every state an item can be in. Other objects test an item's state by its tag, so the tag is
@@ -43,11 +44,12 @@ public:
     float myDistance = 0;        // last distance measured by the tint rule
     host::Vec3 _Pos;             // the pointer during the first drag
     host::ObjectRef puffTemplate;  // the cue where the item goes that nothing took (PuffEffect)
+    tap_hand::Area takenFrom;    // where the player took it: a release there leaves it held for a tap
 
     bool is(ItemState state) const { return object().compareTag(tagOf(state)); }
     void setState(ItemState state) { object().setTag(tagOf(state)); }
 
-    // The first drag: the item goes where the pointer is.
+    // The first drag: the item goes where the pointer is (unless only taps move things).
     void followInputPosition();
     // The tint rule: while something is held, `_target` greys when this item is within reach.
     void changeTargetsColor(const host::ObjectRef& _target);
@@ -58,11 +60,14 @@ protected:
     // This frame's press hit this very item in `state` (by its tag and exact name): the hand is
     // full from now on. The start of a second drag.
     bool pickedUpByPress(ItemState state);
-    // A second drag's step: the item goes where the pointer is.
+    // A second drag's step: the item goes where the pointer is (unless only taps move things).
     void followPointerAgain();
-    // The first release of a raw item over its machine (`target`): on an empty machine and
-    // strictly nearer than the reach, it is put on the machine at `spot` and true is returned.
-    // Otherwise the item is gone (and a busy machine's tint is cleared).
+    // This release leaves the item held for a second tap: it waits above where it was taken.
+    bool heldForATap();
+    // Strictly nearer to `place` than the reach.
+    bool withinReachOf(const host::ObjectRef& place) const { return distanceTo(place) < minDeliveryDistance; }
+    // A raw item given to its machine (`target`): an empty machine takes it at `spot` and true is
+    // returned; a busy one does not, and the item is gone.
     bool putOnMachine(bool machineIsEmpty, host::Vec3 spot);
     // Nothing took the item: it goes up in a puff (a picture and a sound), so the player sees
     // where it went.

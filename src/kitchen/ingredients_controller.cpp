@@ -4,6 +4,7 @@
 #include "common/level_state.h"
 #include "common/pointer_rules.h"
 #include "common/scene_names.h"
+#include "common/tap_hand.h"
 #include "kitchen/product_mover.h"
 #include "kitchen/template_pick.h"
 
@@ -28,8 +29,9 @@ void IngredientsController::onCreate() {
 
 void IngredientsController::onUpdate() {
     managePlayerDrag();
-    // Every source clears the flag, so whichever runs first in the release frame does it.
-    if (pointer_rules::pointerReleased(world())) itemIsInHand = false;
+    // Every source clears the flag, so whichever runs first in the release frame does it; a thing
+    // held by taps keeps the hand full until it is placed.
+    if (pointer_rules::pointerReleased(world()) && !tap_hand::holdsAnything()) itemIsInHand = false;
 }
 
 void IngredientsController::managePlayerDrag() {
@@ -46,6 +48,7 @@ host::Object& IngredientsController::spawnFromTemplate(std::string_view nameSuff
     host::Object& item =
         world().instantiate(original, object().position() + spawnOffset, host::Quat::euler(spawnEuler));
     item.setName(original.name() + std::string(nameSuffix));
+    item.require<ProductMover>().takenFrom = tap_hand::areaOf(world(), object());
     return item;
 }
 

@@ -1,6 +1,7 @@
 #include "kitchen/product_mover.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "common/coin_math.h"
@@ -61,15 +62,15 @@ void ProductMover::onStart() {
 }
 
 void ProductMover::onUpdate() {
+    if (tap_hand::holds(object())) {
+        if (std::optional<tap_hand::Place> place = tap_hand::placingTap(world(), object())) dropOn(*place);
+        return;
+    }
     const bool released = pointer_rules::pointerReleased(world());
     if (pointer_rules::pointerHeld(world()) && canGetDragged) followInputPosition();
-    if (released && !isFinished && !needsProcess) {
+    if (released && !isFinished) {
         canGetDragged = false;
-        checkCorrectPlacement();
-    }
-    if (released && !isFinished && needsProcess) {
-        canGetDragged = false;
-        checkCorrectPlacementOnProcessor();
+        if (!heldForATap()) dropOn(placeInReach());
     }
     if (needsProcess) {
         const bool mayPickUp = !levelState.deliveryQueueIsFull && !IngredientsController::itemIsInHand;
@@ -84,11 +85,46 @@ void ProductMover::onUpdate() {
     if (!processFlag || (isProcessed && target == serverPlate)) changeTargetsColor(target);
 }
 
+// --- where a released item went -----------------------------------------------------------------
+
+// A drag reaches the place the item heads for when it ends near enough: strictly nearer than the
+// reach on the first release, the reach itself included when taken again from the grill.
+tap_hand::Place ProductMover::placeInReach() const {
+    using tap_hand::PlaceKind;
+    const bool again = is(ItemState::CookedIngredient) || is(ItemState::OverburnedIngredient);
+    const bool reached = again ? distanceTo(target) <= minDeliveryDistance : withinReachOf(target);
+    if (!reached) return {};
+    if (target == serverPlate) return {PlaceKind::Plate, &*serverPlate};
+    if (target == grill) return {PlaceKind::Grill, &*grill};
+    if (target == trashBin) return {PlaceKind::TrashBin, &*trashBin};
+    return {};
+}
+
+// The one decision for an ingredient item, however it came: the place it went to takes it, or
+// it goes where an item goes that nothing took.
+void ProductMover::dropOn(const tap_hand::Place& place) {
+    using tap_hand::PlaceKind;
+    if (is(ItemState::HeldIngredient)) {
+        checkCorrectPlacement(place.kind == PlaceKind::Plate);
+    } else if (is(ItemState::RawIngredient)) {
+        checkCorrectPlacementOnProcessor(place.kind == PlaceKind::Grill);
+    } else if (is(ItemState::CookedIngredient)) {
+        if (place.kind == PlaceKind::Plate)
+            landFromGrill();
+        else
+            putBackOnGrill();
+    } else if (is(ItemState::OverburnedIngredient)) {
+        if (place.kind == PlaceKind::TrashBin)
+            throwAway();
+        else
+            putBackOnGrill();
+    }
+}
+
 // --- the serving plate ------------------------------------------------------------------------
 
-void ProductMover::checkCorrectPlacement() {
-    // Strictly nearer than the reach: an item exactly at the reach is lost.
-    if (distanceTo(serverPlate) < minDeliveryDistance)
+void ProductMover::checkCorrectPlacement(bool onPlate) {
+    if (onPlate)
         landOnServingPlate();
     else
         vanish();
@@ -111,9 +147,12 @@ void ProductMover::landOnServingPlate() {
 
 // --- the grill ----------------------------------------------------------------------------------
 
-void ProductMover::checkCorrectPlacementOnProcessor() {
+void ProductMover::checkCorrectPlacementOnProcessor(bool onGrill) {
     const bool empty = target->require<GrillController>().isEmpty;
-    if (putOnMachine(empty, grillSpot)) {
+    if (!onGrill) {
+        tint_rule::setColour(*target, tint_rule::cleared);  // no longer held over it
+        vanish();
+    } else if (putOnMachine(empty, grillSpot)) {
         pressAreaOfGrillSlot();
         startTask(processRawIngredient(), "processRawIngredient");
     }
@@ -242,19 +281,19 @@ host::Task ProductMover::followInputTimeIndependent() {
     while (IngredientsController::itemIsInHand || target == serverPlate) {
         followPointerAgain();
         if (pointer_rules::pointerReleased(world())) {
-            // Inclusive reach, unlike the first drop.
-            if (distanceTo(target) <= minDeliveryDistance) {
-                host::log::debug("Landed on Plate in: " + host::formatFloat(world().time().time()));
-                grill->require<GrillController>().markEmpty();
-                setState(ItemState::HeldIngredient);
-                if (auto* collider = object().get<host::Collider>()) collider->enabled = false;
-                landOnServingPlate();
-                co_return;
-            }
-            putBackOnGrill();
+            if (!heldForATap()) dropOn(placeInReach());
+            co_return;
         }
         co_await host::nextFrame();
     }
+}
+
+void ProductMover::landFromGrill() {
+    host::log::debug("Landed on Plate in: " + host::formatFloat(world().time().time()));
+    grill->require<GrillController>().markEmpty();
+    setState(ItemState::HeldIngredient);
+    if (auto* collider = object().get<host::Collider>()) collider->enabled = false;
+    landOnServingPlate();
 }
 
 // --- the discard of a burnt item --------------------------------------------------------------------
@@ -268,25 +307,25 @@ void ProductMover::manageDiscard() {
 host::Task ProductMover::discardIngredient() {
     while (IngredientsController::itemIsInHand || target == trashBin) {
         followPointerAgain();
-        const float d = distanceTo(target);
-        const bool withinReach = d <= minDeliveryDistance;  // inclusive
+        const bool withinReach = distanceTo(target) <= minDeliveryDistance;  // inclusive
         // The door shown is the one set here: this runs after the bin's own frame step.
-        TrashBinController& bin = trashBin->require<TrashBinController>();
-        bin.updateDoorState(withinReach ? 1 : 0);
+        trashBin->require<TrashBinController>().updateDoorState(withinReach ? 1 : 0);
         if (pointer_rules::pointerReleased(world())) {
-            if (withinReach) {
-                bin.playSfx(bin.deleteSfx);
-                chargeForDiscard();
-                GrillController& g = grill->require<GrillController>();
-                g.markEmpty();
-                g.isOverburned = false;
-                world().destroy(object());
-                co_return;
-            }
-            putBackOnGrill();
+            if (!heldForATap()) dropOn(placeInReach());
+            co_return;
         }
         co_await host::nextFrame();
     }
+}
+
+void ProductMover::throwAway() {
+    TrashBinController& bin = trashBin->require<TrashBinController>();
+    bin.playSfx(bin.deleteSfx);
+    chargeForDiscard();
+    GrillController& g = grill->require<GrillController>();
+    g.markEmpty();
+    g.isOverburned = false;
+    world().destroy(object());
 }
 
 // Taken in full: the money made may fall below zero. Free while the level is held (the guide):

@@ -37,8 +37,13 @@ public:
     void onStart() override;   // the first-frame values, after the source has handed over its own
     void onUpdate() override;
 
-    void checkCorrectPlacement();
-    void checkCorrectPlacementOnProcessor();
+    // Where a released item went, and what that place makes of it: the one decision for every
+    // drop, by drag or by taps.
+    tap_hand::Place placeInReach() const;
+    void dropOn(const tap_hand::Place& place);
+
+    void checkCorrectPlacement(bool onPlate);            // a ready item: onto the plate, or lost
+    void checkCorrectPlacementOnProcessor(bool onGrill); // a raw item: onto the grill, or lost
     void manageSecondDrag();
     void manageDiscard();
 
@@ -54,7 +59,9 @@ public:
 
 private:
     void landOnServingPlate();
+    void landFromGrill();   // a cooked item: the grill is free again
     void putBackOnGrill();
+    void throwAway();       // a burnt item into the trash bin, at the trash cost
     // A patty on the grill is small and flat: the whole grill slot takes a press on it.
     void pressAreaOfGrillSlot();
     // A press on it that cannot pick it up yet (still cooking, or the plate is full): it

@@ -1,5 +1,7 @@
 #include "kitchen/side_request_mover.h"
 
+#include <optional>
+
 #include "common/pointer_rules.h"
 #include "common/scene_names.h"
 #include "common/side_request_taker.h"
@@ -42,16 +44,20 @@ void SideRequestMover::onCreate() {
 }
 
 void SideRequestMover::onUpdate() {
+    if (tap_hand::holds(object())) {
+        if (std::optional<tap_hand::Place> place = tap_hand::placingTap(world(), object())) dropOn(*place);
+        return;
+    }
     const bool released = pointer_rules::pointerReleased(world());
     if (pointer_rules::pointerHeld(world()) && canGetDragged) followInputPosition();
     if (released && !needsProcess && !isFinished) {
         canGetDragged = false;
         SideRequestsController::canDeliverSideRequest = false;
-        checkCorrectPlacement();
+        if (!heldForATap()) dropOn(placeInReach());
     }
     if (released && needsProcess && !isFinished && !processFlag) {
         canGetDragged = false;
-        checkCorrectPlacementOnProcessor();
+        if (!heldForATap()) dropOn(placeInReach());
     }
     if (!needsProcess) return;
     if (isProcessed && !IngredientsController::itemIsInHand) manageSecondDrag();
@@ -61,14 +67,42 @@ void SideRequestMover::onUpdate() {
     if (target && held && (!processFlag || isProcessed)) changeTargetsColor(target);
 }
 
+// --- where a released side request went ------------------------------------------------------------
+
+// A drink in the hand reaches the last customer found close to it (late in the last frame); a
+// raw one reaches the coffee maker strictly nearer than the reach.
+tap_hand::Place SideRequestMover::placeInReach() const {
+    using tap_hand::PlaceKind;
+    if (is(ItemState::HeldSideRequest)) {
+        host::Object* chosen = nullptr;
+        for (host::Object* o : world().findAllWithTag(tags::customer))
+            if (auto* t = o->get<SideRequestTaker>(); t && t->closeToSideRequest()) chosen = o;
+        return chosen ? tap_hand::Place{PlaceKind::Customer, chosen} : tap_hand::Place{};
+    }
+    if (target && withinReachOf(target)) return {PlaceKind::CoffeeMaker, &*target};
+    return {};
+}
+
+// The one decision for a side request, however it came.
+void SideRequestMover::dropOn(const tap_hand::Place& place) {
+    using tap_hand::PlaceKind;
+    SideRequestTaker* customer =
+        place.kind == PlaceKind::Customer && place.object ? place.object->get<SideRequestTaker>() : nullptr;
+    if (!needsProcess)
+        checkCorrectPlacement(customer);
+    else if (!processFlag)
+        checkCorrectPlacementOnProcessor(place.kind == PlaceKind::CoffeeMaker);
+    else if (isProcessed)
+        handOverPrepared(customer);
+}
+
 CoffeeMakerController& SideRequestMover::machine() const {
     return processorMachine->require<CoffeeMakerController>();
 }
 
 // --- a ready side request ------------------------------------------------------------------------
 
-void SideRequestMover::checkCorrectPlacement() {
-    SideRequestTaker* customer = SideRequestTaker::lastClose(world().findAllWithTag(tags::customer));
+void SideRequestMover::checkCorrectPlacement(SideRequestTaker* customer) {
     if (!customer) {
         vanish();  // nobody took it
         return;
@@ -79,9 +113,12 @@ void SideRequestMover::checkCorrectPlacement() {
 
 // --- a raw side request and the coffee maker ---------------------------------------------------------
 
-void SideRequestMover::checkCorrectPlacementOnProcessor() {
+void SideRequestMover::checkCorrectPlacementOnProcessor(bool onMachine) {
     const bool empty = target->require<CoffeeMakerController>().isEmpty;
-    if (putOnMachine(empty, processingSpot)) {
+    if (!onMachine) {
+        vanish();
+        tint_rule::setColour(*target, tint_rule::cleared);
+    } else if (putOnMachine(empty, processingSpot)) {
         object().setLocalScale(object().localScale() / 1.5f);
         startTask(processRawSideReq(), "processRawSideReq");
     } else {
@@ -136,28 +173,33 @@ host::Task SideRequestMover::followInputTimeIndependent() {
         SideRequestsController::canDeliverSideRequest = true;
         followPointerAgain();
         if (pointer_rules::pointerReleased(world())) {
-            std::vector<host::Object*> customers = world().findAllWithTag(tags::customer);
-            if (customers.empty()) {
-                freeMachine();
+            if (heldForATap())
                 SideRequestsController::canDeliverSideRequest = false;
-                world().destroy(object());
-                co_return;
-            }
-            if (SideRequestTaker* customer = SideRequestTaker::lastClose(customers)) {
-                customer->receiveSideRequest(sideReqID);
-                freeMachine();
-                SideRequestsController::canDeliverSideRequest = false;
-                world().destroy(object(), 0.05);
-                co_return;
-            }
-            // Nobody close: back onto the machine, still prepared (not where processing put it).
-            setState(ItemState::WaitingSideRequest);
-            tint_rule::setColour(*processorMachine, tint_rule::cleared);
-            SideRequestsController::canDeliverSideRequest = false;
-            target = processorMachine;
-            object().setParent(&*processorMachine, true);
-            object().setPosition(processorMachine->position() + returnSpot);
+            else
+                dropOn(placeInReach());
+            co_return;
         }
         co_await host::nextFrame();
     }
+}
+
+void SideRequestMover::handOverPrepared(SideRequestTaker* customer) {
+    SideRequestsController::canDeliverSideRequest = false;
+    if (customer) {
+        customer->receiveSideRequest(sideReqID);
+        freeMachine();
+        world().destroy(object(), 0.05);
+        return;
+    }
+    if (world().findAllWithTag(tags::customer).empty()) {
+        freeMachine();
+        world().destroy(object());
+        return;
+    }
+    // Nobody took it: back onto the machine, still prepared (not where processing put it).
+    setState(ItemState::WaitingSideRequest);
+    tint_rule::setColour(*processorMachine, tint_rule::cleared);
+    target = processorMachine;
+    object().setParent(&*processorMachine, true);
+    object().setPosition(processorMachine->position() + returnSpot);
 }

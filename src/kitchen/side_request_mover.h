@@ -21,6 +21,7 @@
 #include "kitchen/dragged_item.h"
 
 class CoffeeMakerController;
+class SideRequestTaker;
 
 class SideRequestMover : public DraggedItem {
 public:
@@ -34,8 +35,13 @@ public:
     void onCreate() override;
     void onUpdate() override;
 
-    void checkCorrectPlacement();
-    void checkCorrectPlacementOnProcessor();
+    // Where a released side request went, and what that place makes of it: the one decision for
+    // every drop, by drag or by taps.
+    tap_hand::Place placeInReach() const;
+    void dropOn(const tap_hand::Place& place);
+
+    void checkCorrectPlacement(SideRequestTaker* customer);  // a ready one: to the customer, or lost
+    void checkCorrectPlacementOnProcessor(bool onMachine);   // a raw one: into the machine, or lost
     void manageSecondDrag();
     host::Task processRawSideReq();
     host::Task followInputTimeIndependent();
@@ -47,4 +53,6 @@ public:
 private:
     CoffeeMakerController& machine() const;
     void freeMachine();
+    // A prepared one: to the customer (the machine is free), else back onto the machine.
+    void handOverPrepared(SideRequestTaker* customer);
 };

@@ -2,6 +2,7 @@
 
 #include "common/level_state.h"
 #include "common/pointer_rules.h"
+#include "common/tap_hand.h"
 #include "common/scene_names.h"
 #include "kitchen/ingredients_controller.h"
 #include "kitchen/side_request_mover.h"
@@ -46,6 +47,7 @@ host::Object& SideRequestsController::spawnFromTemplate(std::string_view nameSuf
     host::Object& item =
         world().instantiate(original, object().position() + spawnOffset, host::Quat::euler(spawnEuler));
     item.setName(original.name() + std::string(nameSuffix));
+    item.require<SideRequestMover>().takenFrom = tap_hand::areaOf(world(), object());
     return item;
 }
 

@@ -3,6 +3,7 @@
 #include "common/level_state.h"
 #include "common/pointer_rules.h"
 #include "common/settings_keys.h"
+#include "common/stored_values.h"
 #include "common/text_keys.h"
 #include "level/main_game_controller.h"
 
@@ -27,7 +28,7 @@ std::vector<int> GoalCard::levelProducts() const {
     std::vector<int> products;
     auto& settings = world().settings();
     if (MainGameController::gameMode == settings_keys::Career) {
-        int listed = settings.getInt(settings_keys::AvailableProducts, 0);
+        int listed = stored_values::careerProductCount(settings, productPictures.size());
         for (int k = 0; k < listed; ++k) products.push_back(settings.getInt(settings_keys::careerProduct(k), 0));
     } else {
         for (std::size_t n = 1; n <= productPictures.size(); ++n) products.push_back(int(n));
@@ -42,7 +43,7 @@ void GoalCard::fillIn() {
     const std::string goalLine = strings.text(career ? text_keys::goalCareer : text_keys::goalFreePlay, {goal});
     std::string timeLine = strings.text(text_keys::goalNoTime);
     if (career) {
-        const int seconds = world().settings().getInt(settings_keys::CareerAvailableTime, 0);
+        const int seconds = stored_values::careerLevelSeconds(world().settings());
         timeLine = strings.text(text_keys::goalTime, {MainGameController::formatClock(seconds / 60, seconds % 60)});
     }
     if (goalLabel) goalLabel->text = goalLine;

@@ -8,6 +8,7 @@
 #include "common/coin_math.h"
 #include "common/pointer_rules.h"
 #include "common/settings_keys.h"
+#include "common/stored_values.h"
 #include "common/text_keys.h"
 #include "common/text_mesh_controller.h"
 #include "customers/customer_controller.h"
@@ -100,7 +101,7 @@ void MainGameController::applyModeParameters() {
     } else if (gameMode == settings_keys::Career) {
         // The clock sets gameTime before the first end check.
         requiredBalance = settings.getInt(settings_keys::CareerGoalBallance, 0);
-        availableTime = settings.getInt(settings_keys::CareerAvailableTime, 0);
+        availableTime = stored_values::careerLevelSeconds(settings);
         canUseCandy = settings.getInt(settings_keys::CanUseCandy, 0) == 1;
     }
 }
@@ -129,7 +130,7 @@ void MainGameController::onUpdate() {
     if (!gameIsFinished) {
         manageClock();
         manageGuiTexts();
-        startTask(checkGameWinState(), "checkGameWinState");  // may end the level right here
+        checkGameWinState();  // may end the level right here
     }
     if (canCreateNewCustomer && !gameIsFinished && !levelState.customersAreHeld() && monitorAvailableSeats() != 0) {
         int r = world().random().range(0, int(freeSeatIndex.size()));
@@ -219,18 +220,14 @@ host::Task MainGameController::reactiveCustomerCreation() {
 
 // --- the end of the level ------------------------------------------------------------------------
 
-// Started every frame of a running level; its first step runs inside that frame's loop.
-host::Task MainGameController::checkGameWinState() {
-    if (gameIsFinished) co_return;
+// Every frame of a running level. Only a lost level has steps that take time, so only then does a
+// task start (its first step inside this frame).
+void MainGameController::checkGameWinState() {
+    if (gameIsFinished) return;
     bool career = gameMode == settings_keys::Career;
     bool goalMet = totalMoneyMade >= requiredBalance;
     if (career && gameTime <= 0 && !goalMet) {
-        host::log::debug("Time is up! You have failed :(");
-        gameIsFinished = true;
-        showEndPanel(kLostPicture);
-        playNormalSfx(timeEndSfx);
-        co_await host::seconds(2);
-        playNormalSfx(loseSfx);
+        startTask(loseCareerLevel(), "loseCareerLevel");
     } else if (career && goalMet) {
         // With the goal met the level is won even when less than one second is left: the
         // money came in before the clock ran out (it may be paid late in the frame in which the
@@ -239,6 +236,15 @@ host::Task MainGameController::checkGameWinState() {
     } else if (gameMode == settings_keys::FreePlay) {
         announceFreePlayGoal(goalMet);
     }
+}
+
+host::Task MainGameController::loseCareerLevel() {
+    host::log::debug("Time is up! You have failed :(");
+    gameIsFinished = true;
+    showEndPanel(kLostPicture);
+    playNormalSfx(timeEndSfx);
+    co_await host::seconds(2);
+    playNormalSfx(loseSfx);
 }
 
 // Free play goes on past the goal: it is announced once each time the money climbs to it,
@@ -290,8 +296,8 @@ void MainGameController::showEndPanel(int picture) {
 void MainGameController::saveCareerProgress(host::SettingsBatch& win) {
     auto& settings = world().settings();
     std::int32_t level = settings.getInt(settings_keys::CareerLevelID, 0);
-    std::int32_t advance = settings.getInt(settings_keys::UserLevelAdvance, 0);
-    if (advance < level) win.setInt(settings_keys::UserLevelAdvance, advance + 1);
+    std::int32_t advance = stored_values::careerLevelsWon(settings);
+    if (advance < level) win.setInt(settings_keys::UserLevelAdvance, advance + 1);  // below the level: no overflow
 }
 
 void MainGameController::playNormalSfx(const host::AudioClipRef& _sfx) {

@@ -84,7 +84,8 @@ public:
     std::int32_t monitorAvailableSeats();
     void createCustomer(std::int32_t _seatIndex);
     host::Task reactiveCustomerCreation();
-    host::Task checkGameWinState();
+    void checkGameWinState();
+    host::Task loseCareerLevel();
     void saveCareerProgress(host::SettingsBatch& win);
     void playNormalSfx(const host::AudioClipRef& _sfx);
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "common/coin_math.h"
 #include "common/scene_names.h"
 #include "common/settings_keys.h"
 #include "platform_bridge/ad_report.h"
@@ -62,10 +63,12 @@ void PlatformComponent::OnVideoAdReward(const std::string& data) {
 
 void PlatformComponent::countReport(std::int32_t type) {
     host::SettingsStore& settings = world().settings();
+    // Held at the int limit like coins: a counter that wrapped would read as a large negative count.
+    auto countOne = [&](std::string_view key) { settings.setInt(key, coin_math::saturatingAdd(settings.getInt(key, 0), 1)); };
     if (type == std::int32_t(AdsType::AT_Interstitial))
-        settings.setInt(settings_keys::AdInsert, settings.getInt(settings_keys::AdInsert, 0) + 1);
+        countOne(settings_keys::AdInsert);
     else if (type == std::int32_t(AdsType::AT_RewardVideo))
-        settings.setInt(settings_keys::AdRewarded, settings.getInt(settings_keys::AdRewarded, 0) + 1);
+        countOne(settings_keys::AdRewarded);
 }
 
 void PlatformComponent::Login(ResultCallback action) { PlatformComponentBase::Login(std::move(action)); }

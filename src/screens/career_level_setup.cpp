@@ -50,7 +50,7 @@ void CareerLevelSetup::showUnlocked() {
     timeDifference = float(careerAvailableTime) - levelSavedTime;
     levelStarsGo->setSharedMaterial(starMats.at(std::size_t(starIndexFor(timeDifference))));
     // Only the next level to play is switched on; other buttons keep the pulse they were placed with.
-    if (levelID == CareerMapManager::userLevelAdvance + 1) object().require<HeartBeatAnimationEffect>().setEnabled(true);
+    if (std::int64_t(levelID) == std::int64_t(CareerMapManager::userLevelAdvance) + 1) object().require<HeartBeatAnimationEffect>().setEnabled(true);
 }
 
 int CareerLevelSetup::starIndexFor(float secondsLeft) { return star_rule::starsFor(secondsLeft); }

@@ -6,18 +6,22 @@
 #include <vector>
 
 #include "host/host.h"
+#include "screens/career_hand_over.h"
 
-class CareerLevelSetup : public host::Behaviour {
+// The level's values (levelID, levelPrize, careerGoalBallance, careerAvailableTime,
+// canUseCandy, availableProducts) are the hand-over's own struct, so that the map, the
+// hand-over and the tools that read the map's table share one list of them.
+class CareerLevelSetup : public host::Behaviour, public CareerLevelValues {
 public:
     static void describe(host::Fields<CareerLevelSetup>& f);
 
+    // A button that leaves its values out: a five-minute level with candy, a goal of 1500 and a
+    // prize of 150.
+    CareerLevelSetup()
+        : CareerLevelValues{.levelID = 0, .levelPrize = 150, .careerGoalBallance = 1500, .careerAvailableTime = 300,
+                            .canUseCandy = true, .availableProducts = {}} {}
+
     host::Ref<host::TextMesh> label;
-    int levelID = 0;  // from 1
-    int levelPrize = 150;
-    int careerGoalBallance = 1500;
-    int careerAvailableTime = 300;  // seconds
-    bool canUseCandy = true;
-    std::vector<int> availableProducts;  // product numbers from 1
     host::Ref<host::Renderer> levelStarsGo;
     std::vector<host::MaterialRef> starMats;  // no star, one, two, three stars
     host::MaterialRef lockedMat;              // the lock shown in the stars' place (may be absent)
@@ -25,6 +29,7 @@ public:
     float timeDifference = 0;
 
     void onStart() override;
+    const CareerLevelValues& level() const { return *this; }
 
     // The rating material for the seconds left at the last win: 3 above 60, 2 above 30,
     // 1 above 0, else 0.

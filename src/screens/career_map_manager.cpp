@@ -4,6 +4,7 @@
 
 #include "common/scene_names.h"
 #include "common/settings_keys.h"
+#include "common/stored_values.h"
 #include "platform_bridge/platform_component.h"
 #include "screens/career_hand_over.h"
 #include "screens/career_level_setup.h"
@@ -28,8 +29,7 @@ void CareerMapManager::describe(host::Fields<CareerMapManager>& f) {
 void CareerMapManager::onCreate() {
     canTap = true;
     host::SettingsStore& settings = world().settings();
-    userLevelAdvance =
-        settings.hasKey(settings_keys::UserLevelAdvance) ? settings.getInt(settings_keys::UserLevelAdvance) : 0;
+    userLevelAdvance = settings.hasKey(settings_keys::UserLevelAdvance) ? stored_values::careerLevelsWon(settings) : 0;
     PlatformComponent::Instance(world()).ShowBanner();
 }
 
@@ -79,12 +79,7 @@ host::Task CareerMapManager::tapManager() {
 }
 
 void CareerMapManager::storeLevelChoice(const CareerLevelSetup& level) {
-    handOverCareerLevel(world().settings(), {.levelID = level.levelID,
-                                             .levelPrize = level.levelPrize,
-                                             .careerGoalBallance = level.careerGoalBallance,
-                                             .careerAvailableTime = level.careerAvailableTime,
-                                             .canUseCandy = level.canUseCandy,
-                                             .availableProducts = level.availableProducts});
+    handOverCareerLevel(world().settings(), level.level());
 }
 
 void CareerMapManager::turnPage(host::Object& arrow, int dir) {

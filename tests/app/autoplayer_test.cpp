@@ -131,7 +131,7 @@ TEST(CareerLevels, ReadsEveryLevelOfTheShippedMapInOrder) {
 }
 
 TEST(CareerLevels, LeftOutFieldsTakeTheButtonsDefaultsAndIncludesAreRead) {
-    apptest::TempDir content;
+    testkit::TempFolder content;
     std::filesystem::create_directories(content.path("scenes/map"));
     content.write("scenes/LevelSelection.json",
                   R"({"includes": ["scenes/map/second.json"],
@@ -160,14 +160,14 @@ TEST(CareerLevels, ABadTableIsNamedWithItsFileAndPlace) {
         const char* says;
     };
     const Case cases[] = {
-        {"{not json", "LevelSelection.json: not JSON"},
+        {"{not json", "LevelSelection.json: bad JSON"},
         {R"({"objects": []})", "LevelSelection.json: no level buttons"},
         {R"({"objects": [{"name": "Pages", "children": [{"name": "Level-1", "components": [
             {"type": "CareerLevelSetup", "levelID": "one"}]}]}]})",
-         "LevelSelection.json/Pages/Level-1: field levelID has the wrong type"},
+         "LevelSelection.json: object Pages/Level-1: component CareerLevelSetup: field levelID: expected an integer"},
     };
     for (const Case& c : cases) {
-        apptest::TempDir content;
+        testkit::TempFolder content;
         std::filesystem::create_directories(content.path("scenes"));
         content.write("scenes/LevelSelection.json", c.text);
         try {

@@ -50,7 +50,7 @@ TEST(GameFlow, MenuCareerMapFirstLevelThenPauseMenuBackToTheMenu) {
 
 // The same way through the headless runner's script, as tools and CI drive the game.
 TEST(GameFlow, TheRunnerPlaysTheSameWayFromAScript) {
-    apptest::TempDir data;
+    testkit::TempFolder data;
     const std::string script = data.write("flow.txt", R"(tap Button-02
 wait 1.2
 print-setting string gameMode

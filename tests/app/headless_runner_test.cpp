@@ -51,7 +51,7 @@ protected:
         return r;
     }
 
-    apptest::TempDir data;
+    testkit::TempFolder data;
     std::string scriptFile;
 };
 

@@ -1,10 +1,8 @@
-// Helpers for tests that run the game headless: a temporary folder, and a finished run's
-// output split into lines.
+// Helpers for tests that run the game headless: a finished run's output split into lines (the
+// temporary folder they run in is testkit::TempFolder).
 #pragma once
 
 #include <gtest/gtest.h>
-
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,29 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "testkit/temp_folder.h"
+
 namespace apptest {
 
 inline const std::string kFixtures = STACKSERVE_TEST_FIXTURES "/app";
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "runner-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string path(const std::string& name = "") const { return name.empty() ? path_ : path_ + "/" + name; }
-    std::string write(const std::string& name, const std::string& text) const {
-        std::ofstream(path(name), std::ios::binary) << text;
-        return path(name);
-    }
-
-private:
-    std::string path_;
-};
 
 inline std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> out;

@@ -193,7 +193,7 @@ TEST(Script, AnUnreadableFileIsAScriptError) {
 // Whatever the path names, reading it ends in a ScriptError "FILE: what is wrong", never in an
 // abort (a folder used to throw std::ios_base::failure, /dev/zero to run out of memory).
 TEST(Script, EveryFileThatIsNotAReadableScriptIsNamedWithWhatIsWrong) {
-    apptest::TempDir dir;
+    testkit::TempFolder dir;
     std::string big = dir.write("big.txt", std::string(host::kScriptFileLimit + 1, '#'));
     std::string binary = dir.write("binary.txt", std::string("frames 1\n\0\x01", 11));
     std::string fifo = dir.path("fifo");

@@ -17,7 +17,7 @@ namespace {
 const std::string kProgram = STACKSERVE_BINARY_DIR "/src/stackserve";
 
 // Runs the program with these arguments (each passed as one word) and collects what it wrote.
-RunResult runProgram(const apptest::TempDir& dir, const std::vector<std::string>& args) {
+RunResult runProgram(const testkit::TempFolder& dir, const std::vector<std::string>& args) {
     std::string command = "'" + kProgram + "'";
     for (auto& a : args) {
         std::string quoted;
@@ -46,7 +46,7 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         return runProgram(dir, args);
     }
-    apptest::TempDir dir;
+    testkit::TempFolder dir;
     std::string scriptFile;
 };
 

@@ -76,6 +76,7 @@ TEST(CandyJar, ACandyDroppedAwayFromEveryoneIsLost) {
 
 TEST(CandyJar, TwoTapsWithinAQuarterSecondTakeOneCandy) {
     Dining d;
+    levelState.inputMode = InputMode::Drag;  // a release over the jar drops the candy at once
     d.tw.tapOn("CandyJar");  // taken and dropped at once
     d.tw.pressOn("CandyJar");  // 0.04 s after the first
     EXPECT_EQ(candiesInPlay(d), 0);

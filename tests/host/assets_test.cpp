@@ -1,26 +1,22 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 
 #include "host/assets.h"
+#include "host/file_read.h"
 #include "host/log.h"
 #include "recorder.h"
+#include "testkit/temp_folder.h"
 
 using ::testing::HasSubstr;
 
 namespace {
 
 host::Assets assets() { return host::Assets(hosttest::kContent); }
-
-std::filesystem::path freshFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "assets-XXXXXX").string();
-    return mkdtemp(pattern.data());
-}
 
 TEST(Assets, PngBecomesRgbaTopRowFirst) {
     auto a = assets();
@@ -86,6 +82,66 @@ TEST(Assets, WithoutSoundSamplesAClipKeepsItsLengthAndFormat) {
     EXPECT_THROW(a.audioClip("sounds/missing.wav"), host::AssetError);  // bad files are still refused
 }
 
+// Short Ogg sounds are decoded at load; a tune longer than a few seconds keeps its file for the
+// mixer to decode as it plays. Without samples (headless) both have their length and format only.
+TEST(Assets, OggVorbisClipsHaveTheirLengthAndFormatAndShortOnesTheirSamples) {
+    struct Case {
+        const char* path;
+        double seconds;
+        int rate;
+        bool streamed;
+    };
+    for (Case c : {Case{"sounds/tone.ogg", 0.5, 22050, false}, Case{"sounds/tune.ogg", 9.0, 8000, true}}) {
+        for (bool withSamples : {true, false}) {
+            SCOPED_TRACE(std::string(c.path) + (withSamples ? "" : ", without samples"));
+            auto a = assets();
+            if (!withSamples) a.skipSoundSamples();
+            auto clip = a.audioClip(c.path);
+            EXPECT_NEAR(clip->lengthSeconds, c.seconds, 1e-9);
+            EXPECT_EQ(clip->sampleRate, c.rate);
+            EXPECT_EQ(clip->channels, 1);
+            EXPECT_EQ(clip->hasSound(), withSamples);
+            EXPECT_EQ(bool(clip->encoded), withSamples && c.streamed);
+            if (!withSamples || c.streamed) {
+                EXPECT_TRUE(clip->samples.empty());
+                continue;
+            }
+            ASSERT_EQ(clip->samples.size(), std::size_t(c.seconds * c.rate));
+            float peak = 0;
+            for (float v : clip->samples) peak = std::max(peak, std::fabs(v));
+            EXPECT_NEAR(peak, 0.5f, 0.05f);  // the tone was written at half scale
+        }
+    }
+}
+
+// The same located errors with or without samples: the page headers are read either way.
+TEST(Assets, DamagedOggFilesAreRefusedNamingTheFileAndTheFault) {
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    for (Case c : {Case{"text.ogg", "sounds/damaged/text.ogg: damaged page header at byte 0 (stream version 32)"},
+                   Case{"cut_in_header.ogg", "sounds/damaged/cut_in_header.ogg: cut off in the page header at byte 0 (truncated file)"},
+                   Case{"cut_in_page.ogg", "sounds/damaged/cut_in_page.ogg: cut off in the page at byte "},
+                   Case{"no_last_page.ogg", "sounds/damaged/no_last_page.ogg: ends without the stream's last page (truncated file)"},
+                   Case{"bad_checksum.ogg", "sounds/damaged/bad_checksum.ogg: damaged page at byte "},
+                   Case{"not_vorbis.ogg", "sounds/damaged/not_vorbis.ogg: not an Ogg Vorbis stream"},
+                   Case{"nine_channels.ogg", "sounds/damaged/nine_channels.ogg: 9 channels (1 to 8 are played)"},
+                   Case{"too_long.ogg", "sounds/damaged/too_long.ogg: claims 1860.00 s of sound, more than the limit of 1800.00 s"}}) {
+        for (bool withSamples : {true, false}) {
+            SCOPED_TRACE(std::string(c.file) + (withSamples ? "" : ", without samples"));
+            auto a = assets();
+            if (!withSamples) a.skipSoundSamples();
+            try {
+                a.audioClip(std::string("sounds/damaged/") + c.file);
+                ADD_FAILURE() << "accepted";
+            } catch (const host::AssetError& e) {
+                EXPECT_THAT(e.what(), HasSubstr(c.message));
+            }
+        }
+    }
+}
+
 TEST(Assets, MaterialCarriesColourAndTexture) {
     auto a = assets();
     auto m = a.material("materials/red.json");
@@ -136,7 +192,8 @@ TEST(Assets, BadFilesAreRefusedNamingThePath) {
 // A link inside the content folder may lead elsewhere inside it, never out of it.
 TEST(Assets, LinksAreFollowedOnlyWithinTheContentFolder) {
     namespace fs = std::filesystem;
-    fs::path root = freshFolder();
+    testkit::TempFolder folder("assets");
+    fs::path root = folder.folder();
     fs::create_directories(root / "content/pictures");
     fs::copy_file(fs::path(hosttest::kContent) / "pictures/red.png", root / "content/pictures/red.png");
     fs::copy_file(fs::path(hosttest::kContent) / "pictures/red.png", root / "outside.png");
@@ -159,6 +216,35 @@ TEST(Assets, LinksAreFollowedOnlyWithinTheContentFolder) {
     fs::remove_all(root);
 }
 
+// The path is checked, then opened: a link swapped in between leads the open out of the folder.
+// What was opened is checked again on the open file, so the swap is caught.
+TEST(Assets, ALinkSwappedInBetweenTheCheckAndTheOpenIsRefusedOnTheOpenedFile) {
+    namespace fs = std::filesystem;
+    testkit::TempFolder folder("assets");
+    fs::path root = folder.folder();
+    fs::create_directories(root / "content/pictures");
+    fs::copy_file(fs::path(hosttest::kContent) / "pictures/red.png", root / "content/pictures/swap.png");
+    fs::copy_file(fs::path(hosttest::kContent) / "pictures/red.png", root / "outside.png");
+    fs::create_directory_symlink(root / "content", root / "linked");
+    host::Assets a((root / "content").string());
+    std::string checked = a.resolve("pictures/swap.png");  // a plain file when checked
+    fs::remove(root / "content/pictures/swap.png");
+    fs::create_symlink(root / "outside.png", root / "content/pictures/swap.png");
+    try {
+        host::readFileBounded(checked, host::kAssetFileLimit, SIZE_MAX, a.canonicalFolder());
+        ADD_FAILURE() << "the swapped-in link was followed out of the folder";
+    } catch (const host::FileReadError& e) {
+        EXPECT_STREQ(e.what(), "leaves the content folder (through .. or a link)");
+    }
+    EXPECT_THAT([&] { a.texture("pictures/swap.png"); }, ::testing::Throws<host::AssetError>());
+    // A content folder reached through a link is the folder it leads to: its files open as before.
+    fs::remove(root / "content/pictures/swap.png");
+    fs::copy_file(root / "outside.png", root / "content/pictures/swap.png");
+    host::Assets throughLink((root / "linked").string());
+    EXPECT_EQ(host::readFileBounded(throughLink.resolve("pictures/swap.png"), host::kAssetFileLimit, 4, throughLink.canonicalFolder()),
+              "\x89PNG");
+}
+
 // A few bytes of PNG header may claim a picture of any size; decoding one would take gigabytes.
 TEST(Assets, APictureLargerThanTheLimitIsRefusedBeforeItIsDecoded) {
     auto crc32 = [](const std::string& bytes) {
@@ -178,7 +264,8 @@ TEST(Assets, APictureLargerThanTheLimitIsRefusedBeforeItIsDecoded) {
     };
     std::string png = "\x89PNG\r\n\x1a\n" + chunk(ihdr) + chunk("IDAT") + chunk("IEND");
     namespace fs = std::filesystem;
-    fs::path root = freshFolder();
+    testkit::TempFolder folder("assets");
+    fs::path root = folder.folder();
     std::ofstream(root / "huge.png", std::ios::binary) << png;
     host::Assets a(root.string());
     try {

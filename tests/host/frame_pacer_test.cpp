@@ -1,5 +1,6 @@
-// The window's pacing: frames never start faster than the rate, a swap that waits for the display
-// is not slept on top of, and a late frame does not make the next ones rush.
+// The window's pacing: frames never start faster than the rate however long the swap takes, a
+// swap held to the deadline is not slept on top of, and a late frame does not make the next ones
+// rush.
 #include "host/frame_pacer.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,29 @@ TEST(FramePacer, FramesNeverComeFasterThanTheRateWhateverTheirWork) {
     }
 }
 
+// A swap that takes most of a frame is not always a wait for the display: under software GL it
+// is the copy of the picture. Either way frames never start faster than the rate; a swap longer
+// than the period leaves the frames at the swap's pace and nothing is slept.
+TEST(FramePacer, FramesNeverComeFasterThanTheRateWhateverTheSwapTakes) {
+    struct Case {
+        Clock::duration swap;
+        double expectedFps;
+    };
+    for (const Case& c : {Case{milliseconds(5), 50}, Case{milliseconds(15), 50}, Case{milliseconds(25), 1000.0 / 28}}) {
+        FramePacer pacer;
+        Clock::time_point now{};
+        now += milliseconds(1);
+        auto took = run(pacer, 50, 120, milliseconds(3), c.swap, now);
+        double fps = 119.0 / std::chrono::duration<double>(took).count();
+        EXPECT_NEAR(fps, c.expectedFps, 0.5) << "swap of " << std::chrono::duration<double, std::milli>(c.swap).count() << " ms";
+        EXPECT_LE(fps, 50.0 + 1e-6);
+    }
+}
+
+// Turned around on purpose: a swap held by vsync used to be taken for the display's pacing and
+// never slept on top of, and so a slow software swap let frames come too fast. Now a frame that
+// comes back before the deadline sleeps out the rest, which with a real vsync at the scene's rate
+// is a sliver of a refresh; a swap held right to the deadline is not slept on top of.
 TEST(FramePacer, ASwapThatWaitsForTheDisplayIsNotSleptOnTop) {
     FramePacer pacer;
     Clock::time_point now{};
@@ -50,7 +74,11 @@ TEST(FramePacer, ASwapThatWaitsForTheDisplayIsNotSleptOnTop) {
     run(pacer, 60, 30, microseconds(500), microseconds(16000), now);  // vsync holds each swap
     EXPECT_TRUE(pacer.swapWaits());
     now += microseconds(16500);
-    EXPECT_EQ(pacer.afterSwap(60, microseconds(16000), now), Clock::duration::zero());
+    auto early = pacer.afterSwap(60, microseconds(16000), now);
+    double earlyMicros = std::chrono::duration<double, std::micro>(early).count();
+    EXPECT_NEAR(earlyMicros, 1e6 / 60 - 16500, 2);
+    now += early + microseconds(16667);
+    EXPECT_EQ(pacer.afterSwap(60, microseconds(16167), now), Clock::duration::zero());
 }
 
 TEST(FramePacer, ALateFrameStartsTheScheduleAgainInsteadOfRushing) {

@@ -11,6 +11,7 @@
 #include "host/file_read.h"
 #include "host/scene_files.h"
 #include "recorder.h"
+#include "testkit/temp_folder.h"
 
 using hosttest::Recorder;
 using ::testing::HasSubstr;
@@ -208,15 +209,7 @@ TEST_F(SceneFilesTest, ARefusedFileNamesAllItsProblemsAtOnce) {
 // Files made on the spot: too many problems, nesting past the limits, files that are not files.
 class GeneratedSceneFile : public hosttest::EngineTest {
 protected:
-    GeneratedSceneFile() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "scene-files-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
-    }
-    ~GeneratedSceneFile() override { std::filesystem::remove_all(dir_); }
-    std::string write(const std::string& name, const std::string& text) {
-        std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
-        return dir_ + "/" + name;
-    }
+    std::string write(const std::string& name, const std::string& text) { return folder_.write(name, text); }
     std::string refusal(const std::string& path) {
         try {
             tw.loadSceneFile(path);
@@ -225,7 +218,8 @@ protected:
         }
         return "(accepted)";
     }
-    std::string dir_;
+    testkit::TempFolder folder_{"scene-files"};
+    const std::string dir_ = folder_.path();
 };
 
 TEST_F(GeneratedSceneFile, ProblemsPastTwentyAreCounted) {
@@ -405,4 +399,45 @@ TEST_F(SceneFilesTest, BehaviourMarkedDisabledIsCreatedButTakesNoFrameSteps) {
     recorderOn("Sleeper").setEnabled(true);
     tw.frame();
     EXPECT_EQ(std::count(events().begin(), events().end(), "start:Sleeper"), 1);
+}
+
+// A tool reads a table out of a scene (the career map's levels, the shop's prices) with the
+// loader's own reading of each field, and nothing is made or stepped.
+TEST_F(SceneFilesTest, ATableOfOneComponentClassIsReadWithoutMakingTheScene) {
+    const auto rows = host::readSceneTable(hosttest::kContent, "scenes/level.json", "Recorder", {"count", "speed"});
+
+    std::vector<std::string> paths;
+    for (const host::SceneTableRow& row : rows) paths.push_back(row.file + ": " + row.objectPath);
+    EXPECT_EQ(paths, (std::vector<std::string>{"scenes/level.json: Controller", "scenes/level.json: Helper",
+                                               "scenes/hud.json: HUD/Money"}));
+    const auto& controller = static_cast<const Recorder&>(*rows.at(0).component);
+    EXPECT_EQ(controller.count, 3);
+    EXPECT_FLOAT_EQ(controller.speed, 1.5f);
+    EXPECT_EQ(static_cast<const Recorder&>(*rows.at(1).component).count, 0);  // left out: the default
+    EXPECT_EQ(rows.at(2).objectName, "Money");
+    EXPECT_TRUE(world().allObjects().empty());
+    EXPECT_TRUE(events().empty());  // no creation step ran
+}
+
+TEST_F(SceneFilesTest, ATableRefusesFieldsThatReferToObjectsAndNamesWhereItFailed) {
+    struct Case {
+        std::string type;
+        std::vector<std::string> fields;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"Recorder", {"target"},
+         "scenes/level.json: object Controller: component Recorder: field target: a table field cannot refer to an object"},
+        {"Recorder", {"nonsense"}, "scenes/level.json: object Controller: component Recorder: field nonsense: no such field"},
+        {"NoSuchClass", {"count"}, "scenes/level.json: component NoSuchClass: unknown component type"},
+    };
+    for (const Case& c : cases) {
+        try {
+            host::readSceneTable(hosttest::kContent, "scenes/level.json", c.type, c.fields);
+            ADD_FAILURE() << "no error for " << c.says;
+        } catch (const host::SceneError& e) {
+            EXPECT_EQ(std::string(e.what()), c.says);
+        }
+    }
+    EXPECT_THROW(host::readSceneTable(hosttest::kContent, "scenes/missing.json", "Recorder", {"count"}), host::SceneError);
 }

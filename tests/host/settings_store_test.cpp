@@ -23,29 +23,11 @@
 #include "host/log.h"
 #include "host/settings_store.h"
 #include "host/world.h"
+#include "testkit/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A folder of its own for each test, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "settings-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-    std::string str() const { return path_.string(); }
-    std::string db() const { return (path_ / "settings.db").string(); }
-
-private:
-    fs::path path_;
-};
 
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -57,10 +39,10 @@ std::string readFile(const fs::path& path) {
 }
 
 // The files that were moved aside in a data folder.
-std::vector<fs::path> damagedFiles(const TempDir& dir) {
+std::vector<fs::path> damagedFiles(const testkit::TempFolder& dir) {
     static const std::regex name(R"(settings\.db\.damaged-\d{8}-\d{6}(-\d+)?)");
     std::vector<fs::path> out;
-    for (auto& e : fs::directory_iterator(dir.path()))
+    for (auto& e : fs::directory_iterator(dir.folder()))
         if (std::regex_match(e.path().filename().string(), name)) out.push_back(e.path());
     return out;
 }
@@ -98,15 +80,15 @@ TEST(SettingsStore, ValuesOfEveryTypeComeBackAfterReopening) {
     const FloatCase floats[] = {{"Level-1", 37.52f}, {"tiny", 1e-30f}, {"negative", -0.35f}, {"huge", 3.0e38f}};
     const StringCase strings[] = {{"gameMode", "CAREER"}, {"empty", ""}, {"unicode", "汉字 and ümlauts"},
                                   {"nul", std::string("a\0b", 3)}, {"long", std::string(100000, 'x')}};
-    TempDir dir;
+    testkit::TempFolder dir;
     {
-        auto store = host::openSettingsStore(dir.str());
+        auto store = host::openSettingsStore(dir.path());
         for (auto& c : ints) store->setInt(std::string("i.") + c.key, c.value);
         for (auto& c : floats) store->setFloat(std::string("f.") + c.key, c.value);
         for (auto& c : strings) store->setString(std::string("s.") + c.key, c.value);
     }
     host::LogCapture logs;
-    auto store = host::openSettingsStore(dir.str());
+    auto store = host::openSettingsStore(dir.path());
     for (auto& c : ints) EXPECT_EQ(store->getInt(std::string("i.") + c.key, 7), c.value) << c.key;
     for (auto& c : floats) EXPECT_EQ(store->getFloat(std::string("f.") + c.key, 7), c.value) << c.key;
     for (auto& c : strings) EXPECT_EQ(store->getString(std::string("s.") + c.key, "?"), c.value) << c.key;
@@ -114,8 +96,8 @@ TEST(SettingsStore, ValuesOfEveryTypeComeBackAfterReopening) {
 }
 
 TEST(SettingsStore, SettingAgainReplacesTheValue) {
-    TempDir dir;
-    auto store = host::openSettingsStore(dir.str());
+    testkit::TempFolder dir;
+    auto store = host::openSettingsStore(dir.path());
     store->setInt("PlayerMoney", 10);
     store->setInt("PlayerMoney", 30);
     store->setString("gameMode", "FREEPLAY");
@@ -125,8 +107,8 @@ TEST(SettingsStore, SettingAgainReplacesTheValue) {
 }
 
 TEST(SettingsStore, AbsentKeysGiveTheDefault) {
-    TempDir dir;
-    auto store = host::openSettingsStore(dir.str());
+    testkit::TempFolder dir;
+    auto store = host::openSettingsStore(dir.path());
     EXPECT_FALSE(store->hasKey("userLevelAdvance"));
     EXPECT_EQ(store->getInt("userLevelAdvance"), 0);
     EXPECT_EQ(store->getInt("userLevelAdvance", 4), 4);
@@ -137,8 +119,8 @@ TEST(SettingsStore, AbsentKeysGiveTheDefault) {
 }
 
 TEST(SettingsStore, HasKeyOnceSetWhateverTheType) {
-    TempDir dir;
-    auto store = host::openSettingsStore(dir.str());
+    testkit::TempFolder dir;
+    auto store = host::openSettingsStore(dir.path());
     store->setInt("a", 0);
     store->setFloat("b", 0);
     store->setString("c", "");
@@ -149,8 +131,8 @@ TEST(SettingsStore, HasKeyOnceSetWhateverTheType) {
 }
 
 TEST(SettingsStore, ReadingWithAnotherTypeGivesTheDefaultAndAWarning) {
-    TempDir dir;
-    auto store = host::openSettingsStore(dir.str());
+    testkit::TempFolder dir;
+    auto store = host::openSettingsStore(dir.path());
     store->setInt("anInt", 5);
     store->setFloat("aFloat", 2.5f);
     store->setString("aString", "text");
@@ -172,35 +154,35 @@ TEST(SettingsStore, ReadingWithAnotherTypeGivesTheDefaultAndAWarning) {
 // An int another program wrote beyond 32 bits is read as the nearest limit with a warning; the
 // store is not thrown away for it, and the other values stay.
 TEST(SettingsStore, AnIntBeyondThirtyTwoBitsIsClampedWithAWarning) {
-    TempDir dir;
+    testkit::TempFolder dir;
     {
-        auto store = host::openSettingsStore(dir.str());
+        auto store = host::openSettingsStore(dir.path());
         store->setInt("PlayerMoney", 5);
         store->setInt("Other", 7);
     }
-    runSql(dir.db(), "UPDATE settings SET value = 9000000000 WHERE key = 'PlayerMoney';");
+    runSql(dir.path("settings.db"), "UPDATE settings SET value = 9000000000 WHERE key = 'PlayerMoney';");
     host::LogCapture logs;
-    auto store = host::openSettingsStore(dir.str());
+    auto store = host::openSettingsStore(dir.path());
     EXPECT_TRUE(damagedFiles(dir).empty());
     EXPECT_EQ(store->getInt("PlayerMoney"), 2147483647);
     EXPECT_TRUE(logs.contains("settings key 'PlayerMoney' holds 9000000000, outside the int range; read as 2147483647"));
     EXPECT_EQ(logs.entries().back().level, host::LogLevel::Warning);
     EXPECT_EQ(store->getInt("Other"), 7);
-    runSql(dir.db(), "UPDATE settings SET value = -9000000000 WHERE key = 'Other';");
+    runSql(dir.path("settings.db"), "UPDATE settings SET value = -9000000000 WHERE key = 'Other';");
     EXPECT_EQ(store->getInt("Other"), -2147483647 - 1);
 }
 
 TEST(SettingsStore, KeysThatLookLikeSqlAreJustKeys) {
     const std::string keys[] = {"'; DROP TABLE settings; --", "Robert'); DELETE FROM settings; --", "a\"b",
                                 "%", "_", "key = ?1", "", std::string("nul\0key", 7)};
-    TempDir dir;
+    testkit::TempFolder dir;
     {
-        auto store = host::openSettingsStore(dir.str());
+        auto store = host::openSettingsStore(dir.path());
         int n = 0;
         for (auto& k : keys) store->setInt(k, ++n);
         EXPECT_FALSE(store->hasKey("anything"));  // '%' and '_' are not patterns
     }
-    auto store = host::openSettingsStore(dir.str());
+    auto store = host::openSettingsStore(dir.path());
     int n = 0;
     for (auto& k : keys) EXPECT_EQ(store->getInt(k, -1), ++n) << k;
     EXPECT_FALSE(store->hasKey("nul"));
@@ -209,16 +191,16 @@ TEST(SettingsStore, KeysThatLookLikeSqlAreJustKeys) {
 // --- durability ------------------------------------------------------------------------------
 
 TEST(SettingsStore, AValueSurvivesAKillRightAfterItsSetReturns) {
-    TempDir dir;
+    testkit::TempFolder dir;
     {
-        auto store = host::openSettingsStore(dir.str());
+        auto store = host::openSettingsStore(dir.path());
         store->setInt("PlayerMoney", 1);
     }
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         // No clean-up of any kind may run: the kill comes the instant the set has returned.
-        auto store = host::openSettingsStore(dir.str());
+        auto store = host::openSettingsStore(dir.path());
         store->setInt("PlayerMoney", 500);
         store->setFloat("Level-2", 41.25f);
         store->setString("gameMode", "CAREER");
@@ -230,7 +212,7 @@ TEST(SettingsStore, AValueSurvivesAKillRightAfterItsSetReturns) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended with status " << status;
 
     host::LogCapture logs;
-    auto store = host::openSettingsStore(dir.str());
+    auto store = host::openSettingsStore(dir.path());
     EXPECT_EQ(store->getInt("PlayerMoney"), 500);
     EXPECT_EQ(store->getFloat("Level-2"), 41.25f);
     EXPECT_EQ(store->getString("gameMode"), "CAREER");
@@ -241,7 +223,7 @@ TEST(SettingsStore, AValueSurvivesAKillRightAfterItsSetReturns) {
 // Two copies of the game started at once on a new data folder both find an empty file; the one
 // that comes second must take the other's new table as it is, not as damage to move aside.
 TEST(SettingsStore, ProgramsOpeningANewStoreAtOnceShareIt) {
-    TempDir dir;
+    testkit::TempFolder dir;
     constexpr int kPrograms = 4;
     int go[2];
     ASSERT_EQ(pipe(go), 0);
@@ -254,7 +236,7 @@ TEST(SettingsStore, ProgramsOpeningANewStoreAtOnceShareIt) {
             char start;
             if (read(go[0], &start, 1) != 1) _exit(4);
             host::LogCapture logs;
-            auto store = host::openSettingsStore(dir.str());
+            auto store = host::openSettingsStore(dir.path());
             store->setInt("program-" + std::to_string(i), i + 1);
             store.reset();
             for (auto& e : logs.entries()) std::fprintf(stderr, "program %d: %s\n", i, e.message.c_str());
@@ -272,7 +254,7 @@ TEST(SettingsStore, ProgramsOpeningANewStoreAtOnceShareIt) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a program logged a problem: " << status;
     }
     EXPECT_TRUE(damagedFiles(dir).empty());
-    auto store = host::openSettingsStore(dir.str());
+    auto store = host::openSettingsStore(dir.path());
     for (int i = 0; i < kPrograms; ++i) EXPECT_EQ(store->getInt("program-" + std::to_string(i)), i + 1);
 }
 
@@ -280,7 +262,7 @@ TEST(SettingsStore, ProgramsOpeningANewStoreAtOnceShareIt) {
 // killed at a random moment, again and again. Whatever moment the kill hits, the file holds one
 // whole batch: never some keys of one and some of another.
 TEST(SettingsStore, ABatchIsWrittenWholeOrNotAtAllWhateverMomentAKillComes) {
-    TempDir dir;
+    testkit::TempFolder dir;
     constexpr int kKeys = 40;
     auto keyOf = [](int i) { return "batch-key-" + std::to_string(i); };
     std::int32_t highest = 0;
@@ -288,7 +270,7 @@ TEST(SettingsStore, ABatchIsWrittenWholeOrNotAtAllWhateverMomentAKillComes) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            auto store = host::openSettingsStore(dir.str());
+            auto store = host::openSettingsStore(dir.path());
             for (std::int32_t n = store->getInt(keyOf(0)) + 1;; ++n) {
                 host::SettingsBatch batch;
                 for (int i = 0; i < kKeys; ++i) batch.setInt(keyOf(i), n);
@@ -302,7 +284,7 @@ TEST(SettingsStore, ABatchIsWrittenWholeOrNotAtAllWhateverMomentAKillComes) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
 
         host::LogCapture logs;
-        auto store = host::openSettingsStore(dir.str());
+        auto store = host::openSettingsStore(dir.path());
         std::int32_t first = store->getInt(keyOf(0));
         for (int i = 1; i < kKeys; ++i) ASSERT_EQ(store->getInt(keyOf(i)), first) << "round " << round << ", key " << i;
         EXPECT_GE(first, highest);
@@ -314,13 +296,13 @@ TEST(SettingsStore, ABatchIsWrittenWholeOrNotAtAllWhateverMomentAKillComes) {
 }
 
 TEST(SettingsStore, ABatchKeepsTheLastValueOfAKeySetTwiceAndComesBackAfterReopening) {
-    TempDir dir;
+    testkit::TempFolder dir;
     {
-        auto store = host::openSettingsStore(dir.str());
+        auto store = host::openSettingsStore(dir.path());
         store->setMany(host::SettingsBatch().setInt("PlayerMoney", 5).setFloat("Level-1", 2.5f).setString("gameMode", "CAREER").setInt("PlayerMoney", 7));
         store->setMany(host::SettingsBatch());
     }
-    auto store = host::openSettingsStore(dir.str());
+    auto store = host::openSettingsStore(dir.path());
     EXPECT_EQ(store->getInt("PlayerMoney"), 7);
     EXPECT_EQ(store->getFloat("Level-1"), 2.5f);
     EXPECT_EQ(store->getString("gameMode"), "CAREER");
@@ -333,15 +315,15 @@ TEST(SettingsStore, ABatchKeepsTheLastValueOfAKeySetTwiceAndComesBackAfterReopen
 // The sets come with short pauses (play writes far less often): the WAL can only start over at
 // a commit that finds every frame copied.
 TEST(SettingsStore, TheWalStaysSmallOverALongSession) {
-    TempDir dir;
-    auto store = host::openSettingsStore(dir.str());
+    testkit::TempFolder dir;
+    auto store = host::openSettingsStore(dir.path());
     std::uintmax_t largest = 0;
     for (std::int32_t i = 0; i < 10000; ++i) {
         store->setInt("PlayerMoney", i);
         std::this_thread::sleep_for(std::chrono::microseconds(100));
         if (i % 50 == 0) {
             std::error_code ec;
-            largest = std::max(largest, fs::file_size(dir.db() + "-wal", ec));
+            largest = std::max(largest, fs::file_size(dir.path("settings.db") + "-wal", ec));
         }
     }
     EXPECT_LT(largest, std::uintmax_t(6) << 20) << "the WAL reached " << largest << " bytes";
@@ -381,18 +363,18 @@ TEST(SettingsStore, AReadOnlyStoreIsReadLeftAloneAndKeepsNewValuesInMemory) {
     const Case cases[] = {{"read-only file and folder", 0755, 0644}, {"read-only file in an open folder", 0777, 0444}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
+        testkit::TempFolder dir;
         {
-            auto store = host::openSettingsStore(dir.str());
+            auto store = host::openSettingsStore(dir.path());
             store->setMany(host::SettingsBatch().setInt("PlayerMoney", 120).setInt("shopItem-2", 1));
         }
-        std::string before = readFile(dir.db());
-        chmod(dir.str().c_str(), c.folder);
-        chmod(dir.db().c_str(), c.file);
+        std::string before = readFile(dir.path("settings.db"));
+        chmod(dir.path().c_str(), c.folder);
+        chmod(dir.path("settings.db").c_str(), c.file);
         int status = asNobody([&] {
-            if (access(dir.db().c_str(), W_OK) == 0) return 50;  // cannot take the file's write permission away
+            if (access(dir.path("settings.db").c_str(), W_OK) == 0) return 50;  // cannot take the file's write permission away
             host::LogCapture logs;
-            auto store = host::openSettingsStore(dir.str());
+            auto store = host::openSettingsStore(dir.path());
             int failed = check(store->getInt("PlayerMoney") == 120, "the old balance is read");
             failed += check(store->getInt("shopItem-2") == 1, "the old item is read");
             failed += check(!store->savingProblem().empty(), "the player is told");
@@ -406,23 +388,23 @@ TEST(SettingsStore, AReadOnlyStoreIsReadLeftAloneAndKeepsNewValuesInMemory) {
         if (status == 50) GTEST_SKIP() << "file permissions do not apply here";
         EXPECT_EQ(status, 0);
         EXPECT_TRUE(damagedFiles(dir).empty());
-        EXPECT_TRUE(readFile(dir.db()) == before);
-        chmod(dir.db().c_str(), 0644);
+        EXPECT_TRUE(readFile(dir.path("settings.db")) == before);
+        chmod(dir.path("settings.db").c_str(), 0644);
         host::LogCapture logs;
-        EXPECT_EQ(host::openSettingsStore(dir.str())->getInt("PlayerMoney"), 120);
+        EXPECT_EQ(host::openSettingsStore(dir.path())->getInt("PlayerMoney"), 120);
         EXPECT_TRUE(logs.entries().empty()) << testing::PrintToString(logs.messages());
     }
 }
 
 TEST(SettingsStore, AStoreLockedByAnotherProgramIsLeftAloneAndWrittenOnceTheLockGoes) {
-    TempDir dir;
-    host::openSettingsStore(dir.str())->setInt("PlayerMoney", 120);
+    testkit::TempFolder dir;
+    host::openSettingsStore(dir.path())->setInt("PlayerMoney", 120);
     sqlite3* holder = nullptr;
-    ASSERT_EQ(sqlite3_open(dir.db().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(dir.path("settings.db").c_str(), &holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
 
     host::LogCapture logs;
-    auto store = host::openSettingsStore(dir.str(), std::chrono::milliseconds(0));
+    auto store = host::openSettingsStore(dir.path(), std::chrono::milliseconds(0));
     EXPECT_TRUE(logs.containsSubstring("in use by another program")) << testing::PrintToString(logs.messages());
     EXPECT_NE(store->savingProblem(), "");
     EXPECT_EQ(store->getInt("PlayerMoney"), 120);  // read while locked
@@ -436,7 +418,7 @@ TEST(SettingsStore, AStoreLockedByAnotherProgramIsLeftAloneAndWrittenOnceTheLock
     EXPECT_TRUE(logs.containsSubstring("can be written again"));
     store.reset();
     EXPECT_TRUE(damagedFiles(dir).empty());
-    auto reopened = host::openSettingsStore(dir.str());
+    auto reopened = host::openSettingsStore(dir.path());
     EXPECT_EQ(reopened->getInt("PlayerMoney"), 60);
     EXPECT_EQ(reopened->getInt("shopItem-4"), 1);
 }
@@ -446,7 +428,7 @@ namespace {
 // A small file system of its own that can be filled up; unmounted afterwards.
 class SmallDisk {
 public:
-    explicit SmallDisk(const TempDir& dir) : path_((dir.path() / "disk").string()) {
+    explicit SmallDisk(const testkit::TempFolder& dir) : path_((dir.folder() / "disk").string()) {
         fs::create_directory(path_);
         mounted_ = mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=512k") == 0;
     }
@@ -488,7 +470,7 @@ std::optional<long long> storedInt(const std::string& dbPath, const char* key) {
 }  // namespace
 
 TEST(SettingsStore, AFullDiskLeavesTheFileAloneWritesNothingOfABatchAndSavesOnceThereIsRoom) {
-    TempDir dir;
+    testkit::TempFolder dir;
     SmallDisk disk(dir);
     if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here (needs root)";
     host::openSettingsStore(disk.data())->setMany(host::SettingsBatch().setInt("PlayerMoney", 100).setInt("shopItem-1", 0));
@@ -535,64 +517,64 @@ TEST(SettingsStore, AFullDiskLeavesTheFileAloneWritesNothingOfABatchAndSavesOnce
 namespace {
 
 // A store file with enough rows to span many pages, closed cleanly.
-void makeBigStore(const TempDir& dir) {
-    auto store = host::openSettingsStore(dir.str());
+void makeBigStore(const testkit::TempFolder& dir) {
+    auto store = host::openSettingsStore(dir.path());
     for (int i = 0; i < 400; ++i) store->setString("key-" + std::to_string(i), std::string(200, char('a' + i % 26)));
 }
 
 struct Damage {
     const char* name;
-    std::function<void(const TempDir&)> apply;
+    std::function<void(const testkit::TempFolder&)> apply;
     const char* reason;  // part of the logged message
 };
 // Test names (and ctest's list) show the damage, never the bytes of the struct.
 void PrintTo(const Damage& damage, std::ostream* os) { *os << damage.name; }
 
 const Damage kDamages[] = {
-    {"garbage bytes", [](const TempDir& d) { writeFile(d.db(), std::string(5000, '\x5a') + "not a database"); },
+    {"garbage bytes", [](const testkit::TempFolder& d) { writeFile(d.path("settings.db"), std::string(5000, '\x5a') + "not a database"); },
      "file is not a database"},
-    {"truncated to a partial header", [](const TempDir& d) {
+    {"truncated to a partial header", [](const testkit::TempFolder& d) {
          makeBigStore(d);
-         fs::resize_file(d.db(), 60);
+         fs::resize_file(d.path("settings.db"), 60);
      }, "malformed"},
-    {"truncated in the middle", [](const TempDir& d) {
+    {"truncated in the middle", [](const testkit::TempFolder& d) {
          makeBigStore(d);
-         fs::resize_file(d.db(), fs::file_size(d.db()) / 2);
+         fs::resize_file(d.path("settings.db"), fs::file_size(d.path("settings.db")) / 2);
      }, ""},
-    {"pages overwritten", [](const TempDir& d) {
+    {"pages overwritten", [](const testkit::TempFolder& d) {
          makeBigStore(d);
-         std::fstream f(d.db(), std::ios::binary | std::ios::in | std::ios::out);
+         std::fstream f(d.path("settings.db"), std::ios::binary | std::ios::in | std::ios::out);
          f.seekp(4096 * 3);
          f << std::string(4096 * 4, '\x7f');
      }, ""},
-    {"another program's database", [](const TempDir& d) { runSql(d.db(), "CREATE TABLE scores (name, points);"); },
+    {"another program's database", [](const testkit::TempFolder& d) { runSql(d.path("settings.db"), "CREATE TABLE scores (name, points);"); },
      "unknown schema version 0"},
-    {"wrong columns", [](const TempDir& d) {
-         runSql(d.db(), "CREATE TABLE settings (key TEXT PRIMARY KEY, value); PRAGMA user_version = 1;");
+    {"wrong columns", [](const testkit::TempFolder& d) {
+         runSql(d.path("settings.db"), "CREATE TABLE settings (key TEXT PRIMARY KEY, value); PRAGMA user_version = 1;");
      }, "expected columns"},
-    {"a value that does not match its type", [](const TempDir& d) {
-         { auto store = host::openSettingsStore(d.str()); store->setInt("PlayerMoney", 5); }
-         runSql(d.db(), "UPDATE settings SET value = 'lots' WHERE key = 'PlayerMoney';");
+    {"a value that does not match its type", [](const testkit::TempFolder& d) {
+         { auto store = host::openSettingsStore(d.path()); store->setInt("PlayerMoney", 5); }
+         runSql(d.path("settings.db"), "UPDATE settings SET value = 'lots' WHERE key = 'PlayerMoney';");
      }, "rows whose value does not match their type"},
-    {"a folder where the file should be", [](const TempDir& d) { fs::create_directory(d.db()); }, ""},
+    {"a folder where the file should be", [](const testkit::TempFolder& d) { fs::create_directory(d.path("settings.db")); }, ""},
     // Found by fuzzing: a schema that looks right column by column but refuses every write.
-    {"a changed check on the type", [](const TempDir& d) {
-         runSql(d.db(), "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK (type = 'str'),"
+    {"a changed check on the type", [](const testkit::TempFolder& d) {
+         runSql(d.path("settings.db"), "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL CHECK (type = 'str'),"
                         " value NOT NULL) WITHOUT ROWID; PRAGMA user_version = 1;");
      }, "the schema is not the settings store's"},
-    {"a trigger beside the table", [](const TempDir& d) {
-         { auto store = host::openSettingsStore(d.str()); store->setInt("PlayerMoney", 5); }
-         runSql(d.db(), "CREATE TRIGGER no BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    {"a trigger beside the table", [](const testkit::TempFolder& d) {
+         { auto store = host::openSettingsStore(d.path()); store->setInt("PlayerMoney", 5); }
+         runSql(d.path("settings.db"), "CREATE TRIGGER no BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'no'); END;");
      }, "the schema is not the settings store's"},
     // Found by fuzzing: a header format version above 2 makes SQLite refuse every write.
-    {"a header whose format version forbids writing", [](const TempDir& d) {
-         { auto store = host::openSettingsStore(d.str()); store->setInt("PlayerMoney", 5); }
-         std::fstream f(d.db(), std::ios::binary | std::ios::in | std::ios::out);
+    {"a header whose format version forbids writing", [](const testkit::TempFolder& d) {
+         { auto store = host::openSettingsStore(d.path()); store->setInt("PlayerMoney", 5); }
+         std::fstream f(d.path("settings.db"), std::ios::binary | std::ios::in | std::ios::out);
          f.seekp(18);
          f << '\x28';
      }, "file format versions 40/"},
     // New files are linked into place whole, so an empty one was emptied by something else.
-    {"an empty file", [](const TempDir& d) { writeFile(d.db(), ""); }, "the file is empty (0 bytes)"},
+    {"an empty file", [](const testkit::TempFolder& d) { writeFile(d.path("settings.db"), ""); }, "the file is empty (0 bytes)"},
 };
 
 class DamagedStore : public testing::TestWithParam<Damage> {};
@@ -600,19 +582,19 @@ class DamagedStore : public testing::TestWithParam<Damage> {};
 }  // namespace
 
 TEST_P(DamagedStore, IsReportedMovedAsideAndReplacedByAFreshStore) {
-    TempDir dir;
+    testkit::TempFolder dir;
     GetParam().apply(dir);
-    std::string before = fs::is_regular_file(dir.db()) ? readFile(dir.db()) : std::string();
+    std::string before = fs::is_regular_file(dir.path("settings.db")) ? readFile(dir.path("settings.db")) : std::string();
 
     host::LogCapture logs;
-    auto store = host::openSettingsStore(dir.str());
+    auto store = host::openSettingsStore(dir.path());
     ASSERT_NE(store, nullptr);
 
     // Reported once, as an error naming the file and where it went.
     ASSERT_EQ(logs.entries().size(), 1u) << testing::PrintToString(logs.messages());
     const host::LogEntry& report = logs.entries()[0];
     EXPECT_EQ(report.level, host::LogLevel::Error);
-    EXPECT_NE(report.message.find(dir.db() + " is damaged"), std::string::npos) << report.message;
+    EXPECT_NE(report.message.find(dir.path("settings.db") + " is damaged"), std::string::npos) << report.message;
     EXPECT_NE(report.message.find(GetParam().reason), std::string::npos) << report.message;
     auto aside = damagedFiles(dir);
     ASSERT_EQ(aside.size(), 1u);
@@ -628,7 +610,7 @@ TEST_P(DamagedStore, IsReportedMovedAsideAndReplacedByAFreshStore) {
     EXPECT_EQ(store->getInt("PlayerMoney"), 25);
     store.reset();
     logs.clear();
-    store = host::openSettingsStore(dir.str());
+    store = host::openSettingsStore(dir.path());
     EXPECT_EQ(store->getInt("PlayerMoney"), 25);
     EXPECT_TRUE(logs.entries().empty()) << testing::PrintToString(logs.messages());
 }
@@ -642,27 +624,27 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedStore, testing::ValuesIn(kDamages),
                          });
 
 TEST(SettingsStore, ALeftoverWalOfADamagedFileGoesAsideWithIt) {
-    TempDir dir;
+    testkit::TempFolder dir;
     makeBigStore(dir);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {  // leaves a live -wal and -shm behind
-        auto store = host::openSettingsStore(dir.str());
+        auto store = host::openSettingsStore(dir.path());
         store->setInt("PlayerMoney", 77);
         raise(SIGKILL);
         _exit(3);
     }
     int status = 0;
     waitpid(child, &status, 0);
-    ASSERT_TRUE(fs::exists(dir.db() + "-wal"));
+    ASSERT_TRUE(fs::exists(dir.path("settings.db") + "-wal"));
     {  // ruin pages of the main file that the WAL does not cover
-        std::fstream f(dir.db(), std::ios::binary | std::ios::in | std::ios::out);
+        std::fstream f(dir.path("settings.db"), std::ios::binary | std::ios::in | std::ios::out);
         f.seekp(4096 * 4);
         f << std::string(4096 * 4, '\x7f');
     }
 
     host::LogCapture logs;
-    auto store = host::openSettingsStore(dir.str());
+    auto store = host::openSettingsStore(dir.path());
     EXPECT_TRUE(logs.containsSubstring("is damaged"));
     auto aside = damagedFiles(dir);
     ASSERT_EQ(aside.size(), 1u);
@@ -671,11 +653,11 @@ TEST(SettingsStore, ALeftoverWalOfADamagedFileGoesAsideWithIt) {
 }
 
 TEST(SettingsStore, TwoDamagedFilesInOneSecondAreBothKept) {
-    TempDir dir;
+    testkit::TempFolder dir;
     for (int i = 0; i < 2; ++i) {
-        writeFile(dir.db(), "garbage " + std::to_string(i) + std::string(4000, '!'));
+        writeFile(dir.path("settings.db"), "garbage " + std::to_string(i) + std::string(4000, '!'));
         host::LogCapture logs;
-        host::openSettingsStore(dir.str());
+        host::openSettingsStore(dir.path());
     }
     auto aside = damagedFiles(dir);
     ASSERT_EQ(aside.size(), 2u);
@@ -683,8 +665,8 @@ TEST(SettingsStore, TwoDamagedFilesInOneSecondAreBothKept) {
 }
 
 TEST(SettingsStore, AnUnusableDataFolderFallsBackToMemoryWithAnError) {
-    TempDir dir;
-    std::string notAFolder = (dir.path() / "plain-file").string();
+    testkit::TempFolder dir;
+    std::string notAFolder = (dir.folder() / "plain-file").string();
     writeFile(notAFolder, "x");
     host::LogCapture logs;
     auto store = host::openSettingsStore(notAFolder);
@@ -702,8 +684,8 @@ TEST(SettingsStore, AnUnusableDataFolderFallsBackToMemoryWithAnError) {
 }
 
 TEST(SettingsStore, OpeningMakesTheDataFolder) {
-    TempDir dir;
-    std::string nested = (dir.path() / "a" / "b").string();
+    testkit::TempFolder dir;
+    std::string nested = (dir.folder() / "a" / "b").string();
     host::openSettingsStore(nested)->setInt("x", 1);
     EXPECT_EQ(host::openSettingsStore(nested)->getInt("x"), 1);
 }
@@ -727,9 +709,9 @@ private:
 }  // namespace
 
 TEST(SettingsStore, DataFolderComesFromTheEnvironmentInOrder) {
-    TempDir dir;
-    std::string own = (dir.path() / "own").string(), xdg = (dir.path() / "xdg").string(),
-                home = (dir.path() / "home").string();
+    testkit::TempFolder dir;
+    std::string own = (dir.folder() / "own").string(), xdg = (dir.folder() / "xdg").string(),
+                home = (dir.folder() / "home").string();
     struct Case {
         const char* ownDir;
         const char* xdgHome;

@@ -134,6 +134,7 @@ TEST(Grill, PausingTheGameStopsTheKeepWarmCountdown) {
 
 TEST(Grill, HoldingAnythingElseStopsTheKeepWarmCountdownUntilTheRelease) {
     KitchenWorld k;
+    levelState.inputMode = InputMode::Drag;  // a release over the source drops the item at once
     k.pattyOnGrill();
     k.waitSeconds(4.0);  // cooked, 1 s of keep-warm used
     k.pressOn("ColaSource");

@@ -70,6 +70,7 @@ TEST(IngredientSources, TwoSourcesAnsweringTheSamePressSpawnOnlyOnce) {
 
 TEST(IngredientSources, ASourceCoolsDownForOneSecondAndOthersAreNotAffected) {
     KitchenWorld k;
+    levelState.inputMode = InputMode::Drag;  // a release over the source drops the item at once
     k.tapOn("BunSource");  // the bun falls far from the plate and is lost
     k.waitSeconds(0.5);
     k.tapOn("BunSource");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "common/text_mesh_controller.h"
 #include "level_world.h"
 
@@ -68,7 +70,10 @@ TEST(LevelEnd, OnlyTheNextLevelToWinMovesTheCareerOnButThePrizeIsPaidEveryTime) 
     struct Case {
         int levelId, progressBefore, progressAfter;
     };
-    for (const Case& c : {Case{3, 2, 3}, Case{3, 5, 5}, Case{3, 3, 3}, Case{1, 0, 1}}) {
+    constexpr int limit = std::numeric_limits<std::int32_t>::max();
+    // At the int limit the career stops there; a negative stored progress counts as none won.
+    for (const Case& c : {Case{3, 2, 3}, Case{3, 5, 5}, Case{3, 3, 3}, Case{1, 0, 1}, Case{limit, limit - 1, limit},
+                          Case{limit, limit, limit}, Case{2, -5, 1}}) {
         SCOPED_TRACE("level " + std::to_string(c.levelId) + " with progress " + std::to_string(c.progressBefore));
         Level level;
         level.chooseCareer({.id = c.levelId, .seconds = 90, .goal = 0, .prize = 25});  // won in the first frame

@@ -2,15 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <typeinfo>
 
 #include "common/settings_keys.h"
 #include "platform_bridge/ios_component.h"
-#include "platform_bridge/recording_platform.h"
+#include "testkit/recording_platform.h"
 #include "testkit/test_world.h"
 
 namespace {
 
+using testkit::RecordingPlatform;
 using testkit::TestWorld;
 
 // What the menu's rewarded-video button does with a result.
@@ -30,7 +32,7 @@ struct RewardLog {
 struct Bridge {
     TestWorld game{STACKSERVE_TEST_FIXTURES "/platform_bridge"};
     PlatformComponent& facade = PlatformComponent::Instance(game.world());
-    RecordingPlatform& platform = recordPlatformOf(facade);
+    RecordingPlatform& platform = RecordingPlatform::install(facade);
     RewardLog rewards;
 
     int rewarded() { return game.settings().getInt(settings_keys::AdRewarded); }
@@ -92,13 +94,14 @@ TEST(PlatformFacade, AdRequestLogsRegistersAndForwards) {
     EXPECT_EQ(bridge.facade.TestPlaceId, "Video");
     EXPECT_TRUE(bridge.facade.mIsShowingAd);
     EXPECT_TRUE(bridge.facade.mCallBacks.contains("AD_Video"));
-    EXPECT_EQ(bridge.platform.calls, std::vector<std::string>{"ShowAd 4 Video"});
+    EXPECT_EQ(bridge.platform.calls, std::vector<std::string>{"ShowAd AT_RewardVideo Video"});
 
     bridge.facade.ShowBanner();
     bridge.facade.ShowInterstitial();
     EXPECT_TRUE(logs.contains("播放广告，type：AT_Banner_Bottom,placeId:Banner"));
     EXPECT_TRUE(logs.contains("播放广告，type：AT_Interstitial,placeId:Interstitial"));
-    EXPECT_EQ(bridge.platform.calls, (std::vector<std::string>{"ShowAd 4 Video", "ShowAd 2 Banner", "ShowAd 3 Interstitial"}));
+    EXPECT_EQ(bridge.platform.calls, (std::vector<std::string>{"ShowAd AT_RewardVideo Video", "ShowAd AT_Banner_Bottom Banner",
+                                                               "ShowAd AT_Interstitial Interstitial"}));
     EXPECT_EQ(bridge.facade.mCallBacks.size(), 3u);
 }
 
@@ -107,7 +110,7 @@ TEST(PlatformFacade, CloseAdLogsAndForwardsTheType) {
     host::LogCapture logs;
     bridge.facade.CloseAd(AdsType::AT_Banner_Bottom);
     EXPECT_TRUE(logs.contains("关闭banner"));
-    EXPECT_EQ(bridge.platform.calls, std::vector<std::string>{"CloseAd 2"});
+    EXPECT_EQ(bridge.platform.calls, std::vector<std::string>{"CloseAd AT_Banner_Bottom"});
 }
 
 TEST(PlatformFacade, RequestWithoutPlacementFailsBeforeAnythingIsRegisteredOrForwarded) {
@@ -421,3 +424,18 @@ TEST(PlatformFacade, IsIpadReadsTheDeviceModel) {
 }
 
 }  // namespace
+
+// The ad counters are held at the int limit, as coins are: counting one more at the limit keeps
+// the limit (a wrapped counter would read as a large negative count).
+TEST(SimulatedPlatform, AdCountersAtTheIntLimitStayThere) {
+    TestWorld game;
+    PlatformComponent& facade = PlatformComponent::Instance(game.world());
+    constexpr std::int32_t limit = std::numeric_limits<std::int32_t>::max();
+    game.settings().setInt(settings_keys::AdInsert, limit);
+    game.settings().setInt(settings_keys::AdRewarded, limit);
+    RewardLog rewards;
+    facade.ShowInterstitial();
+    facade.ShowVideo(rewards.callback(game.settings()));
+    EXPECT_EQ(game.settings().getInt(settings_keys::AdInsert), limit);
+    EXPECT_EQ(game.settings().getInt(settings_keys::AdRewarded), limit);
+}

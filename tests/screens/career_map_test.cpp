@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "common/settings_keys.h"
 #include "screens/career_level_setup.h"
@@ -94,6 +95,26 @@ TEST(CareerMap, FreshInstallUnlocksOnlyTheFirstLevelAndPulsesIt) {
         EXPECT_EQ(level.levelStarsGo->sharedMaterial()->color, (host::Color{1, 1, 1, 0.5f}));
         EXPECT_EQ(level.starMats[0]->color, (host::Color{1, 1, 1, 1}));
     }
+}
+
+// Progress at the int limit opens every level and pulses none (the next level would lie past
+// the limit); a negative one, which no build writes, reads as none won, with a warning.
+TEST(CareerMap, StoredProgressAtTheIntLimitOrBelowZeroIsHeldToWhatTheMapCanUse) {
+    {
+        CareerMap w(std::numeric_limits<std::int32_t>::max());
+        for (int id : {1, 2, 3, 8, 9, 16, 17, 24}) {
+            SCOPED_TRACE(id);
+            EXPECT_EQ(w.text(levelPath(id) + "/Label"), std::to_string(id));
+            EXPECT_FALSE(w.pulse(id).enabled());
+        }
+    }
+    host::LogCapture logs;
+    CareerMap w(-1, [](host::SettingsStore& s) { s.setInt(settings_keys::UserLevelAdvance, -5); });
+    EXPECT_EQ(CareerMapManager::userLevelAdvance, 0);
+    EXPECT_EQ(w.text(levelPath(1) + "/Label"), "1");
+    EXPECT_TRUE(w.pulse(1).enabled());
+    EXPECT_EQ(w.text(levelPath(2) + "/Label"), "Locked");
+    EXPECT_TRUE(logs.contains("settings key 'userLevelAdvance' holds -5, outside 0 to 2147483647 (career levels won); using 0"));
 }
 
 TEST(CareerMap, ALockedLevelReadsLockedInEnglishAndKeepsItsChineseLabelInChinese) {

@@ -12,6 +12,7 @@
 #include "level/main_game_controller.h"
 #include "screens/career_level_setup.h"
 #include "screens/heart_beat_animation_effect.h"
+#include "testkit/screen_table.h"
 #include "testkit/test_world.h"
 
 namespace {
@@ -19,10 +20,9 @@ namespace {
 struct Content : testkit::TestWorld {
     explicit Content(const std::string& scene, const std::string& language = "en") : TestWorld(STACKSERVE_CONTENT_DIR) {
         world().setLanguage(language);
-        loadScene(scene);
-        frame();
-        if (world().find("GoalCard")) tapOn("GoalCard/CardBG");  // a level opens with its goal card
+        testkit::openScreen(*this, testkit::Screen{scene, scene, {}, {}});
     }
+    explicit Content(const testkit::Screen& screen) : TestWorld(STACKSERVE_CONTENT_DIR) { testkit::openScreen(*this, screen); }
     // True when the object's collider lies wholly on the screen.
     bool onScreen(const std::string& name) {
         auto [lo, hi] = world().colliderBounds(object(name).require<host::Collider>());
@@ -56,22 +56,10 @@ const ScreenShape kShapes[] = {{"4:3", 1024, 768}, {"16:9", 1280, 720}, {"21:9",
 // beside it until they slide in), and at every screen shape a tap
 // where a tappable object shows lands on that object.
 TEST(ScreenContent, EveryScreenFitsWholeAndAnswersTapsAtEveryScreenShape) {
-    struct Case {
-        const char* scene;
-        std::vector<std::string> tappable;
-    };
-    const Case cases[] = {
-        {"Menu", {"Button-01", "Button-02", "Button-03", "Button-04", "PlayerMoney"}},
-        {"LevelSelection", {"ArrowNext", "ArrowPrev", "BackButton"}},
-        {"Shop", {"shopItem-1", "shopItem-2", "shopItem-3", "PlayerMoney", "BackButton"}},
-        {"BuyCoinPack", {"coinPack-1", "coinPack-2", "coinPack-3", "BackButton"}},
-        {"Game", {"PauseBtn", "BunBottomSource", "PattySource", "CheeseSource", "LettuceSource", "TomatoSource",
-                  "BunTopSource", "ColaSource", "CoffeeSource", "ServingPlate", "TrashBin", "CandyJar"}},
-    };
     const float halfWidth = 5.0f * 16 / 9, slack = 0.02f;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.scene);
-        Content w(c.scene);
+    for (const testkit::Screen& screen : testkit::screenTable()) {
+        SCOPED_TRACE(screen.name);
+        Content w(screen);
         ASSERT_NEAR(w->mainCamera()->require<host::Camera>().designAspect, 16.0f / 9, 1e-3f);
         for (host::Object* o : w->allObjects()) {
             auto* r = o->get<host::Renderer>();
@@ -85,7 +73,7 @@ TEST(ScreenContent, EveryScreenFitsWholeAndAnswersTapsAtEveryScreenShape) {
             SCOPED_TRACE(shape.name);
             w->screen().width = shape.width;
             w->screen().height = shape.height;
-            for (const std::string& name : c.tappable) {
+            for (const std::string& name : screen.pointerTargets()) {
                 SCOPED_TRACE(name);
                 host::Vec2 at = w.screenPointOf(name);
                 EXPECT_TRUE(at.x >= 0 && at.x <= float(shape.width) && at.y >= 0 && at.y <= float(shape.height));
@@ -96,22 +84,14 @@ TEST(ScreenContent, EveryScreenFitsWholeAndAnswersTapsAtEveryScreenShape) {
 }
 
 TEST(ScreenContent, EveryScreenHasItsCameraAndTappableObjectsOnScreen) {
-    struct Case {
-        const char* scene;
-        std::vector<std::string> tappable;
-    };
-    for (const Case& c : {Case{"Menu", {"Button-01", "Button-02", "Button-03", "Button-04", "PlayerMoney", "Btn-Music",
-                                        "Btn-Sound", "Btn-Language"}},
-                          Case{"LevelSelection", {"ArrowNext", "ArrowPrev", "BackButton"}},
-                          Case{"Shop", {"shopItem-1", "shopItem-2", "shopItem-3", "PlayerMoney", "BackButton"}},
-                          Case{"BuyCoinPack", {"coinPack-1", "coinPack-2", "coinPack-3", "BackButton"}}}) {
-        SCOPED_TRACE(c.scene);
-        Content w(c.scene);
+    for (const testkit::Screen& screen : testkit::screenTable()) {
+        SCOPED_TRACE(screen.name);
+        Content w(screen);
         host::Object* camera = w->mainCamera();
         ASSERT_NE(camera, nullptr);
         EXPECT_EQ(camera->position(), (host::Vec3{0, 0, -10}));
         EXPECT_EQ(camera->require<host::Camera>().orthographicSize, 5);
-        for (const std::string& name : c.tappable) {
+        for (const std::string& name : screen.pointerTargets()) {
             SCOPED_TRACE(name);
             EXPECT_TRUE(w.onScreen(name));
             // What the tap lands on is the object itself, not a part of it.
@@ -218,15 +198,15 @@ TEST(ScreenContent, TheMenusShareOneTuneThatPlaysOnAndTheLevelHasItsOwn) {
     Content w("Menu");
     host::Audio& audio = w->audio();
     ASSERT_TRUE(audio.music());
-    EXPECT_EQ(audio.music()->path, "sounds/music/menu.wav");
+    EXPECT_EQ(audio.music()->path, "sounds/music/menu.ogg");
     for (const char* scene : {"LevelSelection", "Shop", "BuyCoinPack", "Menu"}) {
         w.loadScene(scene);
         EXPECT_EQ(audio.musicStarts(), 1) << scene << " started the menus' tune over";
     }
     w.loadScene("Game");
     ASSERT_TRUE(audio.music());
-    EXPECT_EQ(audio.music()->path, "sounds/music/level.wav");
-    for (const char* tune : {"sounds/music/menu.wav", "sounds/music/level.wav"}) {
+    EXPECT_EQ(audio.music()->path, "sounds/music/level.ogg");
+    for (const char* tune : {"sounds/music/menu.ogg", "sounds/music/level.ogg"}) {
         SCOPED_TRACE(tune);
         host::AudioClipRef clip = w.files().assets().audioClip(tune);
         EXPECT_GE(clip->lengthSeconds, 20);  // a loop long enough not to tire

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "common/settings_keys.h"
-#include "recording_platform.h"
+#include "testkit/recording_platform.h"
 #include "screens_world.h"
 
-using screens_test::RecordingPlatform;
+using testkit::RecordingPlatform;
 using screens_test::ScreensWorld;
 using Calls = std::vector<std::string>;
 
@@ -124,11 +124,11 @@ TEST(CareerMapAds, ShowsTheBannerAndClosesItOnLeavingForALevel) {
     RecordingPlatform& platform = RecordingPlatform::install(w.world());
     w.loadScene("LevelSelection");
     w.frame();
-    EXPECT_EQ(platform.calls, Calls{"show AT_Banner_Bottom Banner"});
+    EXPECT_EQ(platform.calls, Calls{"ShowAd AT_Banner_Bottom Banner"});
     w.tapOn("Pages/Page-1/Level-1");
     w.waitSeconds(0.3);
     ASSERT_EQ(w.scene(), "Game");
-    EXPECT_EQ(platform.calls, (Calls{"show AT_Banner_Bottom Banner", "close AT_Banner_Bottom"}));
+    EXPECT_EQ(platform.calls, (Calls{"ShowAd AT_Banner_Bottom Banner", "CloseAd AT_Banner_Bottom"}));
 }
 
 TEST(CareerMapAds, TheBackButtonAsksForAnInterstitialAsItLeaves) {
@@ -137,11 +137,11 @@ TEST(CareerMapAds, TheBackButtonAsksForAnInterstitialAsItLeaves) {
     w.loadScene("LevelSelection");
     w.tapOn("BackButton");
     w.waitSeconds(0.96);
-    EXPECT_EQ(platform.calls, Calls{"show AT_Banner_Bottom Banner"});
+    EXPECT_EQ(platform.calls, Calls{"ShowAd AT_Banner_Bottom Banner"});
     w.waitSeconds(0.04);
     ASSERT_EQ(w.scene(), "Menu");
-    EXPECT_EQ(platform.calls, (Calls{"show AT_Banner_Bottom Banner", "show AT_Interstitial Interstitial",
-                                     "close AT_Banner_Bottom"}));
+    EXPECT_EQ(platform.calls, (Calls{"ShowAd AT_Banner_Bottom Banner", "ShowAd AT_Interstitial Interstitial",
+                                     "CloseAd AT_Banner_Bottom"}));
 }
 
 // --- shop ------------------------------------------------------------------------------------------
@@ -150,12 +150,12 @@ TEST(ShopAds, ShowsTheBannerAndTheBackButtonAsksForAnInterstitial) {
     ScreensWorld w;
     RecordingPlatform& platform = RecordingPlatform::install(w.world());
     w.loadScene("Shop");
-    EXPECT_EQ(platform.calls, Calls{"show AT_Banner_Bottom Banner"});
+    EXPECT_EQ(platform.calls, Calls{"ShowAd AT_Banner_Bottom Banner"});
     w.tapOn("BackButton");
     w.waitSeconds(1);
     ASSERT_EQ(w.scene(), "Menu");
-    EXPECT_EQ(platform.calls, (Calls{"show AT_Banner_Bottom Banner", "show AT_Interstitial Interstitial",
-                                     "close AT_Banner_Bottom"}));
+    EXPECT_EQ(platform.calls, (Calls{"ShowAd AT_Banner_Bottom Banner", "ShowAd AT_Interstitial Interstitial",
+                                     "CloseAd AT_Banner_Bottom"}));
 }
 
 TEST(ShopAds, ThePurchaseReloadClosesAndReopensTheBanner) {
@@ -165,8 +165,8 @@ TEST(ShopAds, ThePurchaseReloadClosesAndReopensTheBanner) {
     w.loadScene("Shop");
     w.tapOn("shopItem-1");
     w.waitSeconds(1);
-    EXPECT_EQ(platform.calls, (Calls{"show AT_Banner_Bottom Banner", "close AT_Banner_Bottom",
-                                     "show AT_Banner_Bottom Banner"}));
+    EXPECT_EQ(platform.calls, (Calls{"ShowAd AT_Banner_Bottom Banner", "CloseAd AT_Banner_Bottom",
+                                     "ShowAd AT_Banner_Bottom Banner"}));
 }
 
 TEST(ShopAds, TheVideosTwentyCoinsCountTowardsAPurchaseInTheSameVisit) {

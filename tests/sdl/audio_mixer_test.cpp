@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "host/ogg_vorbis.h"
 #include "sdl/scene_helpers.h"
 
 using namespace host;
@@ -195,6 +196,32 @@ TEST(AudioMixer, TheTunePlaysInALoopAtTheMusicVolumeAndSoundsAtTheSoundVolume) {
     s.mixer.update(*s.world);
     EXPECT_FALSE(s.mixer.musicPlaying());
     EXPECT_FLOAT_EQ(s.listen(), 0.15f);
+}
+
+// A tune kept encoded is decoded as it plays, and sounds exactly as the whole clip would: at the
+// clip's own rate the mixed frames are its samples, through the loop's end and on into the next.
+TEST(AudioMixer, AStreamedTuneSoundsLikeTheWholeClipThroughTheLoop) {
+    Assets assets(STACKSERVE_TEST_FIXTURES "/host");
+    AudioClipRef tune = assets.audioClip("sounds/tune.ogg");
+    ASSERT_TRUE(tune->encoded);
+    ASSERT_TRUE(tune->samples.empty());
+    std::vector<float> whole = decodeOgg(tune->path, *tune->encoded, readOggFormat(tune->path, *tune->encoded));
+
+    auto world = desktop_test::emptyWorld();
+    AudioMixer mixer{tune->sampleRate, 1};
+    world->audio().playMusic(tune);
+    mixer.update(*world);
+    ASSERT_TRUE(mixer.musicPlaying());
+    std::vector<float> heard;
+    for (int i = 0; i < 45; ++i) {  // 45 x 2000 frames: the 9 s loop and a quarter again
+        std::vector<float> out(2000);
+        mixer.mix(out.data(), 2000);
+        heard.insert(heard.end(), out.begin(), out.end());
+    }
+    std::size_t wrong = 0;
+    for (std::size_t k = 0; k < heard.size(); ++k)
+        if (std::fabs(heard[k] - whole[k % whole.size()]) > 1e-6f) ++wrong;
+    EXPECT_EQ(wrong, 0u) << "of " << heard.size() << " frames";
 }
 
 TEST(AudioMixer, TheSameTuneAskedForAgainPlaysOnWhileAnotherStartsFromItsBeginning) {

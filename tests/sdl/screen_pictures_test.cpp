@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "host/sdl/offscreen_picture_writer.h"
+#include "testkit/screen_table.h"
 #include "testkit/test_world.h"
 
 namespace {
@@ -40,10 +41,7 @@ struct Picture {
 
 class ScreenPictures : public testkit::TestWorld {
 public:
-    explicit ScreenPictures(const std::string& scene) : TestWorld(STACKSERVE_CONTENT_DIR) {
-        loadScene(scene);
-        frame();
-    }
+    explicit ScreenPictures(const testkit::Screen& screen) : TestWorld(STACKSERVE_CONTENT_DIR) { testkit::openScreen(*this, screen); }
     Picture at(const Shape& s) {
         world().screen().width = s.width;
         world().screen().height = s.height;
@@ -55,25 +53,13 @@ public:
 }  // namespace
 
 TEST(ScreenPictures, EveryShapeShowsTheWholeScreenWithItsTappableObjects) {
-    struct Case {
-        const char* scene;
-        std::vector<std::string> tappable;
-    };
-    const Case cases[] = {
-        {"Menu", {"Button-01", "Button-02", "Button-03", "Button-04", "PlayerMoney"}},
-        {"LevelSelection", {"ArrowNext", "ArrowPrev", "BackButton"}},
-        {"Shop", {"shopItem-1", "shopItem-2", "shopItem-3", "PlayerMoney", "BackButton"}},
-        {"BuyCoinPack", {"coinPack-1", "coinPack-2", "coinPack-3", "BackButton"}},
-        {"Game", {"PauseBtn", "BunBottomSource", "BunTopSource", "ColaSource", "CoffeeSource", "CoffeeMaker", "HUD/MoneyBG",
-                  "HUD/TimeBG", "TrashBin"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.scene);
-        ScreenPictures w(c.scene);
+    for (const testkit::Screen& screen : testkit::screenTable()) {
+        SCOPED_TRACE(screen.name);
+        ScreenPictures w(screen);
         Picture reference = w.at(kReference);
         std::vector<host::Vec2> referencePoints;
-        for (const std::string& name : c.tappable)
-            referencePoints.push_back(w->worldToScreenPoint(w.object(name).position()));
+        for (const testkit::ScreenObject& o : screen.objects)
+            referencePoints.push_back(w->worldToScreenPoint(w.object(o.name).position()));
         for (const Shape& shape : kShapes) {
             SCOPED_TRACE(shape.name);
             Picture picture = w.at(shape);
@@ -83,9 +69,9 @@ TEST(ScreenPictures, EveryShapeShowsTheWholeScreenWithItsTappableObjects) {
             auto barColour = picture.around(bar, 2);
             EXPECT_LT(barColour[0] + barColour[1] + barColour[2], 3) << "no bar at " << bar.x << "," << bar.y;
             // Each object shows as in the 16:9 picture, scaled: the same colours around it.
-            for (std::size_t i = 0; i < c.tappable.size(); ++i) {
-                SCOPED_TRACE(c.tappable[i]);
-                host::Vec2 at = w->worldToScreenPoint(w.object(c.tappable[i]).position());
+            for (std::size_t i = 0; i < screen.objects.size(); ++i) {
+                SCOPED_TRACE(screen.objects[i].name);
+                host::Vec2 at = w->worldToScreenPoint(w.object(screen.objects[i].name).position());
                 int half = std::max(2, int(vp.height * 0.03f));
                 auto seen = picture.around(at, half);
                 auto expected = reference.around(referencePoints[i], int(720 * 0.03f));

@@ -105,19 +105,25 @@ async function frameTimes(base) {
   }
 }
 
-// The CPU seconds used so far by the browser's GPU process (software WebGL draws there), from
-// /proc; null where there is none to read.
+// The CPU seconds used so far by the browser's GPU process (software WebGL draws there), read
+// from /proc among the processes the launched browser started; null where there is none.
 function gpuProcessSeconds(browser) {
   try {
-    const root = browser.process().pid;
+    const parents = new Map();
     for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+      try { parents.set(Number(pid), Number(fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ')[1])); } catch (e) { /* gone */ }
+    }
+    const ours = new Set([browser.process().pid]);
+    for (let grew = true; grew;) {
+      grew = false;
+      for (const [pid, ppid] of parents) if (ours.has(ppid) && !ours.has(pid)) { ours.add(pid); grew = true; }
+    }
+    for (const pid of ours) {
       let cmd;
       try { cmd = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'); } catch (e) { continue; }
       if (!cmd.includes('--type=gpu-process')) continue;
       const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
-      const ppid = Number(stat[1]);
-      if (ppid !== root) continue;
-      return (Number(stat[11]) + Number(stat[12])) / 100;  // utime + stime, clock ticks of 1/100 s
+      return (Number(stat[11]) + Number(stat[12])) / 100;  // utime + stime, in ticks of 1/100 s
     }
   } catch (e) { /* not Linux */ }
   return null;
@@ -152,7 +158,7 @@ async function phonePixels(base, cap) {
     const cores = cpu0 === null || cpu1 === null ? 'n/a' : ((cpu1 - cpu0) / ((t1 - t0) / 1000)).toFixed(2);
     console.log(`  cap ${cap}: buffer ${buffer[0]}x${buffer[1]}, ${frames.length} frames; between frames median ${median(gaps).toFixed(1)} ms, ` +
                 `p95 ${pct(gaps, 95).toFixed(1)} ms, p99 ${pct(gaps, 99).toFixed(1)} ms; GPU process ${cores} cores`);
-    return page.screenshot({ path: path.join(require('os').tmpdir(), `stackserve-phone-cap-${cap}.png`) });
+    await page.screenshot({ path: path.join(require('os').tmpdir(), `stackserve-phone-cap-${cap}.png`) });
   } finally {
     await browser.close();
   }

@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
-"""Writes the game's two looping tunes: 16-bit mono WAV at 22050 Hz, Python's standard library only.
+"""Writes the game's two looping tunes: 16-bit mono at 22050 Hz with Python's standard library, then
+Ogg Vorbis (encode_sounds.sh, with Debian's vorbis-tools).
 
   python3 tools/art/make_music.py [CONTENT_DIR]
 
-  sounds/music/menu.wav    a relaxed tune for the menus, 90 beats a minute, 12 bars (32 s)
-  sounds/music/level.wav   a brisker tune for the kitchen, 120 beats a minute, 16 bars (32 s)
+  sounds/music/menu.ogg    a relaxed tune for the menus, 90 beats a minute, 12 bars (32 s)
+  sounds/music/level.ogg   a brisker tune for the kitchen, 120 beats a minute, 16 bars (32 s)
 
 Each tune is a bass line, chords, a melody and a light beat, written below as note names. A
 note's tail that runs past the end of the loop is folded back onto its start, so the loop has no
 seam. The result is scaled to peak at -10 dB: the tune plays under the game's sounds (which peak at -1 dB).
 """
-import math, os, random, struct, sys, wave
+import math, os, random, struct, subprocess, sys, wave
 
 RATE = 22050
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -175,4 +176,5 @@ if __name__ == "__main__":
     for name, make in (("menu", menu_tune), ("level", level_tune)):
         path = os.path.join(OUT, "sounds", "music", name + ".wav")
         write(path, make())
-        print(path)
+        # Shipped as Ogg Vorbis where smaller (always, for a tune): encode_sounds.sh prints the file kept.
+        subprocess.run(["bash", os.path.join(HERE, "encode_sounds.sh"), path], check=True)

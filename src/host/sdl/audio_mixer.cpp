@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/log.h"
+
 namespace host {
 
 namespace {
@@ -32,8 +34,11 @@ void AudioMixer::follow(AudioSource& source, Seen& seen, float gain) {
         seen.playCount = source.playCount();
         // Playing a source again restarts it, as one source has one voice.
         std::erase_if(voices_, [&](const Voice& v) { return v.source.getOrNull() == &source; });
-        if (source.clip && !source.clip->samples.empty() && source.isPlaying())
-            voices_.push_back({refTo(source), source.clip, 0, 1, source.loop});
+        if (source.clip && source.clip->hasSound() && source.isPlaying()) {
+            Voice v = voiceFor(source.clip, source.loop);
+            v.source = refTo(source);
+            if (v.clip) voices_.push_back(std::move(v));
+        }
     }
     for (Voice& v : voices_)
         if (v.source.getOrNull() == &source) v.gain = std::clamp(source.volume, 0.0f, 1.0f) * gain;
@@ -44,7 +49,7 @@ void AudioMixer::followMusic(World& world) {
     if (audio.music() != music_.clip || audio.musicStarts() != musicStarts_) {
         musicStarts_ = audio.musicStarts();
         music_ = {};
-        if (audio.music() && !audio.music()->samples.empty()) music_.clip = audio.music();
+        if (audio.music() && audio.music()->hasSound()) music_ = voiceFor(audio.music(), true);
         music_.loop = true;
     }
     music_.gain = audio.musicVolume() * std::clamp(world.listenerVolume(), 0.0f, 1.0f);
@@ -83,7 +88,75 @@ void AudioMixer::update(World& world) {
     std::erase_if(seen_, [](const auto& entry) { return !entry.second.touched; });
 }
 
+// A voice for the clip; none (no clip) when a kept file cannot be opened for decoding.
+AudioMixer::Voice AudioMixer::voiceFor(AudioClipRef clip, bool loop) {
+    Voice v;
+    v.loop = loop;
+    if (clip->samples.empty() && clip->encoded) {
+        try {
+            v.stream.decoder = std::make_shared<OggStream>(clip->path, clip->encoded);
+        } catch (const AssetError& e) {
+            log::error(e.what());
+            return {};
+        }
+    }
+    v.clip = std::move(clip);
+    return v;
+}
+
+void AudioMixer::fill(Voice& v, long until) {
+    Stream& s = v.stream;
+    const int channels = s.decoder->channels();
+    constexpr int kChunkFrames = 2048;
+    bool rewoundEmpty = false;  // a stream that yields nothing after starting over is done
+    while (!s.ended && s.bufferStart + long(s.buffer.size()) / channels < until) {
+        std::size_t had = s.buffer.size();
+        s.buffer.resize(had + std::size_t(kChunkFrames) * std::size_t(channels));
+        int got = s.decoder->read(s.buffer.data() + had, kChunkFrames);
+        s.buffer.resize(had + std::size_t(got) * std::size_t(channels));
+        if (got > 0) {
+            rewoundEmpty = false;
+        } else if (v.loop && !rewoundEmpty) {
+            s.decoder->rewind();
+            rewoundEmpty = true;
+        } else {
+            s.ended = true;
+        }
+    }
+}
+
+// Like mixVoice, from a stream: positions count on through the loops, so the frame after a
+// loop's last is the next loop's first, as with a clip held whole.
+bool AudioMixer::mixStream(Voice& v, float* out, int frames) const {
+    Stream& s = v.stream;
+    const int inChannels = s.decoder->channels();
+    double step = double(std::max(1, v.clip->sampleRate)) / double(rate_);
+    long first = long(v.position);
+    if (first > s.bufferStart) {  // frames already played go
+        long drop = std::min(first - s.bufferStart, long(s.buffer.size()) / inChannels);
+        s.buffer.erase(s.buffer.begin(), s.buffer.begin() + drop * inChannels);
+        s.bufferStart += drop;
+    }
+    fill(v, long(v.position + step * frames) + 2);
+    long end = s.bufferStart + long(s.buffer.size()) / inChannels;
+    for (int f = 0; f < frames; ++f) {
+        long i = long(v.position);
+        if (i >= end) return false;
+        float t = float(v.position - double(i));
+        long next = std::min(i + 1, end - 1);
+        for (int c = 0; c < channels_; ++c) {
+            int from = std::min(c, inChannels - 1);
+            float a = s.buffer[std::size_t((i - s.bufferStart) * inChannels + from)];
+            float b = s.buffer[std::size_t((next - s.bufferStart) * inChannels + from)];
+            out[std::size_t(f) * std::size_t(channels_) + std::size_t(c)] += (a + (b - a) * t) * v.gain;
+        }
+        v.position += step;
+    }
+    return long(v.position) < end || !s.ended;
+}
+
 bool AudioMixer::mixVoice(Voice& v, float* out, int frames) const {
+    if (v.stream.decoder) return mixStream(v, out, frames);
     const AudioClip& clip = *v.clip;
     int inChannels = std::max(1, clip.channels);
     long clipFrames = long(clip.samples.size()) / inChannels;

@@ -3,7 +3,8 @@
 // volume and the listener volume, and ends when its clip runs out, when the source is stopped,
 // or when the source's object is gone or inactive. The music channel plays the world's tune
 // (World::audio) in a loop at the music volume; it belongs to no object, so it plays on through
-// scene loads, and a new tune starts it over. Clips are resampled to the output rate.
+// scene loads, and a new tune starts it over. Clips are resampled to the output rate; a clip
+// kept encoded (a long Ogg Vorbis tune) is decoded a little ahead of where its voice plays.
 // Several loud sounds at once never clip: a limiter turns the whole mix down as one (so every
 // voice keeps its level against the others) and lets it back up over a fraction of a second.
 // No device here: the desktop loop feeds mix() into SDL's queue, tests read it directly.
@@ -13,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/ogg_vorbis.h"
 #include "host/world.h"
 
 namespace host {
@@ -33,6 +35,15 @@ public:
     int outputChannels() const { return channels_; }
 
 private:
+    // A clip kept encoded (a tune) is decoded as the voice plays it: its frames since
+    // `bufferStart` (counted through the loops: a looping stream starts over at its end) wait in
+    // `buffer` until the voice is past them.
+    struct Stream {
+        std::shared_ptr<OggStream> decoder;
+        std::vector<float> buffer;
+        long bufferStart = 0;
+        bool ended = false;
+    };
     struct Voice {
         Ref<AudioSource> source;
         AudioClipRef clip;
@@ -40,6 +51,7 @@ private:
         float gain = 1;
         bool loop = false;
         bool ended = false;  // a non-looping clip ran out during the last mix
+        Stream stream;
     };
     struct Seen {
         std::weak_ptr<ObjectLife> life;
@@ -51,6 +63,10 @@ private:
     static bool stoppedEarly(const AudioSource& source);
     // Adds the voice's next `frames` frames into `out`; false once a non-looping clip has ended.
     bool mixVoice(Voice& v, float* out, int frames) const;
+    bool mixStream(Voice& v, float* out, int frames) const;
+    static Voice voiceFor(AudioClipRef clip, bool loop);
+    // Decodes until the stream holds frames up to `until` (or has ended).
+    static void fill(Voice& v, long until);
     void limit(float* out, int frames);
 
     int rate_, channels_;

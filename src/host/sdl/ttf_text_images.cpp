@@ -45,9 +45,25 @@ void place(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
     SDL_BlitSurface(src, nullptr, dst, &at);
 }
 
+// The build cuts the fonts of its own content folder to the characters that folder's texts use
+// (tools/fonts/subset_fonts.py); text from that folder is drawn with those, which is what the
+// browser build packages. Another content folder's fonts are used whole.
+std::string cutFontsFolder(const std::string& contentDir) {
+#ifdef STACKSERVE_CUT_FONTS_DIR
+    std::error_code e;
+    if (std::filesystem::is_directory(STACKSERVE_CUT_FONTS_DIR, e) &&
+        std::filesystem::equivalent(contentDir, STACKSERVE_CUT_FONTS_OF, e))
+        return STACKSERVE_CUT_FONTS_DIR;
+#else
+    (void)contentDir;
+#endif
+    return {};
+}
+
 }  // namespace
 
-TtfTextImages::TtfTextImages(std::string contentDir) : contentDir_(std::move(contentDir)) {
+TtfTextImages::TtfTextImages(std::string contentDir)
+    : contentDir_(std::move(contentDir)), cutFonts_(cutFontsFolder(contentDir_)) {
     ttfStarted_ = TTF_Init() == 0;
     if (!ttfStarted_) log::warning(std::string("text cannot be drawn: ") + TTF_GetError());
 }
@@ -64,6 +80,10 @@ TtfTextImages::~TtfTextImages() {
 
 std::string TtfTextImages::resolve(const std::string& path) const {
     if (std::filesystem::path(path).is_absolute() || contentDir_.empty()) return path;
+    if (!cutFonts_.empty() && path.starts_with("fonts/")) {
+        std::string cut = cutFonts_ + path.substr(5);
+        if (std::filesystem::exists(cut)) return cut;
+    }
     return contentDir_ + "/" + path;
 }
 

@@ -48,6 +48,7 @@ private:
                              int& lineHeight);
 
     std::string contentDir_;
+    std::string cutFonts_;  // the build's cut fonts for this content folder, or empty
     long frame_ = 0;
     std::size_t bytes_ = 0;
     bool ttfStarted_ = false;

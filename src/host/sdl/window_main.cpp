@@ -149,15 +149,36 @@ struct RunningWindow {
         renderer.reset();
     }
 
+    void recordWindowEvent(Uint8 event) {
+        if (!options.recorder) return;
+        switch (event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST: options.recorder->windowEvent(WindowEvent::FocusLost); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: options.recorder->windowEvent(WindowEvent::FocusGained); break;
+            case SDL_WINDOWEVENT_HIDDEN:
+            case SDL_WINDOWEVENT_MINIMIZED: options.recorder->windowEvent(WindowEvent::Hidden); break;
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED: options.recorder->windowEvent(WindowEvent::Shown); break;
+            default: break;
+        }
+    }
+
     bool frame() {
         Uint64 frameStart = SDL_GetPerformanceCounter();
         WindowGeometry g = geometryOf(sdl.window);
         bool running = true;
         for (SDL_Event e; SDL_PollEvent(&e);) {
-            if (e.type == SDL_WINDOWEVENT) renderer->invalidate();  // shown, uncovered, resized...
+            if (e.type == SDL_WINDOWEVENT) {
+                renderer->invalidate();  // shown, uncovered, resized...
+                recordWindowEvent(e.window.event);
+            }
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F8 && !e.key.repeat && options.saveBugReport)
+                options.saveBugReport();
             running = feedEvent(input, e, g) && running;
         }
-        if (!running) return false;
+        if (!running) {
+            if (options.recorder) options.recorder->finish();
+            return false;
+        }
         world.screen().width = g.drawableWidth;
         world.screen().height = g.drawableHeight;
 
@@ -173,8 +194,10 @@ struct RunningWindow {
         // The frame that tells of a suspension counts none of the time spent away: a level
         // pauses in it with its clock where it stood.
         if (frameInput.suspended) delta = 0;
+        if (options.recorder) options.recorder->frameStarting(delta, frameInput);
         world.setInput(std::move(frameInput));
         world.step(delta);
+        if (options.recorder) options.recorder->frameDone();
         auto swapStart = FramePacer::Clock::now();
         // A still scene is not drawn again; the window (or the canvas) keeps showing the last.
         if (presenter->drew()) SDL_GL_SwapWindow(sdl.window);
@@ -211,7 +234,13 @@ int runWindow(World& world, const WindowOptions& options) {
         world.screen().width = g.drawableWidth;
         world.screen().height = g.drawableHeight;
         world.strings().setLanguage(preferredLanguage());  // a stored choice, read by the game, wins
+        if (options.recorder) {
+            RecordingHeader h = options.recording;
+            h.firstScene = options.firstScene;
+            options.recorder->begin(world, h);
+        }
         world.loadSceneNow(options.firstScene);
+        if (options.recorder) options.recorder->loaded();
     } catch (const std::exception& e) {
         log::error(std::string("cannot start the game: ") + e.what());
         return 1;

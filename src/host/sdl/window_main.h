@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "host/play_recorder.h"
 #include "host/world.h"
 
 namespace host {
@@ -21,6 +22,12 @@ struct WindowOptions {
     // refused unless this is set: tests run the window that way on purpose.
     bool allowInvisible = false;
     std::function<void()> firstFrameShown;  // called once the first frame is presented (start-up figures)
+    // Records the game as it is played (the recorder watches the world's store); the header's
+    // seed, content digest and who records come from here, the rest from the world.
+    Recorder* recorder = nullptr;
+    RecordingHeader recording;
+    // The player asked for a bug report (the F8 key): the program saves one from the recorder.
+    std::function<void()> saveBugReport;
 };
 
 // Opens the window, loads the first scene into the world and runs the frame loop until the
