@@ -77,6 +77,11 @@ for tasks in (0, 50):
 lv = gbench("level_bench", "busyLevel", content)
 row("busy level frame logic (us)", "%.2f" % lv["busyLevelStep"]["real_time"], "", "", "")
 row("busy level frame with the autoplayer (us)", "%.2f" % lv["busyLevelAutoplayFrame"]["real_time"], "", "", "")
+cu = gbench("level_bench", "customersFrame", content)
+few = cu["customersFrame/customers:64/iterations:200"]["cpu_time"] * 1000 / 64
+many = cu["customersFrame/customers:1024/iterations:200"]["cpu_time"] * 1000 / 1024
+row("frame cost per customer, 1024 customers (ns, CPU)", "%.0f" % many, "%.0f at 64" % few, "%.2fx" % (many / few),
+    "<= 1.5x")
 
 # --- headless speed ------------------------------------------------------------------------------
 autoplay = [os.path.join(apps, "stackserve-autoplay"), "--content", content, "--time", "300", "--goal", "100000000"]
@@ -109,6 +114,18 @@ calls = o.get("draw_calls")
 row("draw CPU of a busy level frame at 320x180 (us; %d quads%s)" % (o["quads"], ", %d draw calls" % calls if calls else ""),
     "%.0f" % o["cpu_time"], "%.0f one batch" % p["cpu_time"], "%.2fx" % (o["cpu_time"] / p["cpu_time"]), "<= 1.3x")
 
+if os.environ.get("DISPLAY"):
+    def per_frame(mode):
+        out = []
+        for _ in range(runs):
+            text = subprocess.run([os.path.join(bench, "window_frames"), content, mode, "200"], capture_output=True,
+                                  text=True, check=True).stdout
+            out.append(float(next(l.split()[-1] for l in text.splitlines() if l.startswith("cpu per frame us"))))
+        return statistics.median(out)
+    ours, peer = per_frame("game"), per_frame("peer")
+    row("window: CPU per shown frame of a busy level at 1280x720 (us)", "%.0f" % ours, "%.0f SDL2+GL one batch" % peer,
+        "%.2fx" % (ours / peer), "<= 2x")
+
 # --- settings ------------------------------------------------------------------------------------
 s = gbench("settings_bench", "BM_SetIntSameKey|BM_BareSqliteSetIntSameKey")
 o, p = s["BM_SetIntSameKey"]["real_time"], s["BM_BareSqliteSetIntSameKey"]["real_time"]
@@ -121,7 +138,7 @@ if os.environ.get("DISPLAY"):
     row("idle Menu window, 300 frames (%% of one core; %.0f fps)" % (300 / wall), "%.0f" % (100 * cpu / wall), "", "",
         "small")
     row("peak memory, window, 300 Menu frames (MiB)", "%.0f" % (window_peak / 1024), "%.0f SDL2+GL quad" % (peer_peak / 1024),
-        "%.1fx" % (window_peak / peer_peak), "")
+        "%.2fx" % (window_peak / peer_peak), "<= 1.2x")
 row("peak memory, headless autoplayed level (MiB)", "%.0f" % (headless_peak / 1024), "", "", "")
 
 widths = [max(len(str(r[i])) for r in rows + [("figure", "ours", "peer", "ratio", "bound")]) for i in range(5)]

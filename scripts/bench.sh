@@ -11,7 +11,7 @@ ensure_packages
 build="$STACKSERVE_ROOT/build/release"
 cmake -S "$STACKSERVE_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTACKSERVE_JNI=OFF >/dev/null
 cmake --build "$build" --parallel "${BENCH_JOBS:-6}" --target frame_bench settings_bench level_bench draw_bench \
-  window_start quad_peer stackserve stackserve-autoplay >/dev/null
+  window_start window_frames quad_peer stackserve stackserve-autoplay >/dev/null
 
 xvfb_pid=""
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }

@@ -10,7 +10,6 @@
 #include "app/picture_schedule.h"
 #include "app/replay_runner.h"
 #include "app/script.h"
-#include "host/data_folder.h"
 #include "host/fields.h"
 #include "host/log.h"
 #include "host/pointing.h"
@@ -122,7 +121,7 @@ private:
         GameWorldSetup setup;
         if (!startRecording(setup)) return false;
         setup.contentDir = options_.contentDir;
-        setup.dataDir = options_.dataDir.empty() ? host::defaultDataDir() : options_.dataDir;
+        setup.dataDir = options_.dataDir;  // the program's main names the default folder
         setup.seed = options_.seed;
         setup.appVersion = options_.appVersion;
         setup.fixedDelta = options_.delta;

@@ -17,7 +17,8 @@ constexpr int kExitBadInput = 2;  // a bad option or script line, or a scene tha
 
 // Runs the game as the options say and returns the exit status. Problems with the run itself
 // (a bad script line, a scene that does not load, a picture that cannot be written) go to
-// `err`; what the game logs goes to `out`. Registers the game's components first.
+// `err`; what the game logs goes to `out`. Registers the game's components first. An empty
+// options.dataDir keeps the settings in memory.
 int runHeadless(const AppOptions& options, std::ostream& out, std::ostream& err, host::PictureWriter& pictures);
 
 // The same, in a build that cannot draw pictures: a --picture request fails with a clear reason.

@@ -25,7 +25,7 @@ struct AppOptions {
     std::string sceneFile;        // --scene-file: load this file instead of scenes/<name>.json
     std::string contentDir;       // the content folder (always set by parseOptions)
     std::uint64_t seed = 1;
-    std::string dataDir;          // empty: the default data folder
+    std::string dataDir;          // empty: the platform's default data folder (its main fills it in)
     std::string appVersion;       // empty: the build's version
     std::optional<long> frames;   // --frames
     std::string scriptFile;       // --script

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <map>
 
+#include "common/player_preferences.h"
+
 namespace cues {
 
 namespace {
@@ -42,7 +44,8 @@ private:
 }  // namespace
 
 host::Task shake(host::World& world, host::ObjectRef target, float amplitude) {
-    if (!target) co_return;
+    // Calmer motion: the target stays still; the sound that goes with the shake still says "no".
+    if (!target || player_preferences::calmMotion) co_return;
     RestHold hold(&*target, target->localPosition());
     const host::Vec3 rest = hold.place();
     host::Vec3 placed = target->localPosition();
@@ -87,7 +90,8 @@ host::Task PuffEffect::grow() {
     auto* renderer = object().get<host::Renderer>();
     for (float t = 0; t < lifetime; t += world().time().deltaTime()) {
         float k = t / lifetime;
-        object().setLocalScale({start.x * (1 + 0.6f * k), start.y * (1 + 0.6f * k), start.z});
+        const float growth = player_preferences::calmMotion ? 0 : 0.6f * k;  // calmer motion: it only fades
+        object().setLocalScale({start.x * (1 + growth), start.y * (1 + growth), start.z});
         if (renderer) renderer->material().color.a = 1 - k;
         co_await host::nextFrame();
     }

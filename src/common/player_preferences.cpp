@@ -1,7 +1,11 @@
 #include "common/player_preferences.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
 
+#include "common/scene_names.h"
 #include "common/settings_keys.h"
 #include "common/text_keys.h"
 
@@ -28,7 +32,104 @@ std::string language(host::World& world) {
     return world.strings().language();
 }
 
+namespace {
+constexpr std::array<std::pair<std::string_view, InputMode>, 3> kInputModes = {
+    {{"both", InputMode::Both}, {"drag", InputMode::Drag}, {"taps", InputMode::Taps}}};
+constexpr std::array<int, 3> kSpeeds = {100, 75, 50};
+
+void warnJunk(std::string_view key, const std::string& value, std::string_view fallback) {
+    host::log::warning("settings: " + std::string(key) + " holds " + value + ", which is none of the choices; " +
+                       std::string(fallback) + " is used");
+}
+}  // namespace
+
+InputMode inputMode(host::World& world) {
+    if (!world.settings().hasKey(settings_keys::InputMode)) return InputMode::Both;
+    const std::string stored = world.settings().getString(settings_keys::InputMode);
+    for (const auto& [name, mode] : kInputModes)
+        if (stored == name) return mode;
+    warnJunk(settings_keys::InputMode, "\"" + stored + "\"", "both");
+    return InputMode::Both;
+}
+
+int gameSpeedPercent(host::World& world) {
+    if (!world.settings().hasKey(settings_keys::GameSpeed)) return kSpeeds[0];
+    const int stored = world.settings().getInt(settings_keys::GameSpeed, kSpeeds[0]);
+    if (std::find(kSpeeds.begin(), kSpeeds.end(), stored) != kSpeeds.end()) return stored;
+    warnJunk(settings_keys::GameSpeed, std::to_string(stored), "100");
+    return kSpeeds[0];
+}
+
+bool reduceMotion(host::World& world) {
+    const int stored = world.settings().getInt(settings_keys::ReduceMotion, 0);
+    if (stored == 0 || stored == 1) return stored == 1;
+    warnJunk(settings_keys::ReduceMotion, std::to_string(stored), "0");
+    return false;
+}
+
+void nextInputMode(host::World& world) {
+    const InputMode now = inputMode(world);
+    std::size_t i = 0;
+    while (kInputModes[i].second != now) ++i;
+    world.settings().setString(settings_keys::InputMode, std::string(kInputModes[(i + 1) % kInputModes.size()].first));
+    apply(world);
+}
+
+void nextGameSpeed(host::World& world) {
+    const int now = gameSpeedPercent(world);
+    std::size_t i = std::size_t(std::find(kSpeeds.begin(), kSpeeds.end(), now) - kSpeeds.begin());
+    world.settings().setInt(settings_keys::GameSpeed, kSpeeds[(i + 1) % kSpeeds.size()]);
+    apply(world);
+}
+
+void toggleReduceMotion(host::World& world) {
+    world.settings().setInt(settings_keys::ReduceMotion, reduceMotion(world) ? 0 : 1);
+    apply(world);
+}
+
+std::string inputLabel(host::World& world) {
+    const InputMode now = inputMode(world);
+    for (const auto& [name, mode] : kInputModes)
+        if (mode == now) return world.strings().text(text_keys::inputMode, {world.strings().text("input." + std::string(name))});
+    return {};
+}
+
+std::string speedLabel(host::World& world) {
+    return world.strings().text(text_keys::gameSpeed, {std::to_string(gameSpeedPercent(world))});
+}
+
+std::string motionLabel(host::World& world) {
+    return world.strings().text(reduceMotion(world) ? text_keys::motionCalm : text_keys::motionFull);
+}
+
+bool stepPlayChoice(host::World& world, const std::string& button) {
+    if (button == names::inputBtn)
+        nextInputMode(world);
+    else if (button == names::speedBtn)
+        nextGameSpeed(world);
+    else if (button == names::motionBtn)
+        toggleReduceMotion(world);
+    else
+        return false;
+    levelState.inputMode = inputMode(world);  // a level under the pause panel takes it at once
+    showPlayChoices(world);
+    return true;
+}
+
+void showPlayChoices(host::World& world) {
+    const std::pair<const std::string&, std::string> labels[] = {
+        {names::inputBtn, inputLabel(world)}, {names::speedBtn, speedLabel(world)}, {names::motionBtn, motionLabel(world)}};
+    // The pause panel's buttons are written while the panel is hidden, so inactive ones count.
+    for (host::Object* b : world.allObjects())
+        for (const auto& [button, text] : labels) {
+            if (b->name() != button) continue;
+            host::Object* label = b->findChild("Label");
+            if (auto* mesh = label ? label->get<host::TextMesh>() : nullptr) mesh->text = text;
+        }
+}
+
 void apply(host::World& world) {
+    calmMotion = reduceMotion(world);
     world.audio().setMusicVolume(float(musicPercent(world)) / kFullVolume);
     world.audio().setSoundVolume(float(soundPercent(world)) / kFullVolume);
     if (world.settings().hasKey(settings_keys::Language)) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/level_state.h"
 #include "host/host.h"
 
 namespace player_preferences {
@@ -29,5 +30,31 @@ void nextLanguage(host::World& world);  // the table's languages in turn
 // "Music 50%", "音效 100%": the buttons' labels in the current language.
 std::string musicLabel(host::World& world);
 std::string soundLabel(host::World& world);
+
+// --- how the level plays: input, game speed, calmer motion ------------------------------------
+// Each is one of a few choices; a stored value that is none of them (an older build, a
+// hand-edited store) reads as the default, with a warning in the log naming the key and value.
+InputMode inputMode(host::World& world);  // "drag", "taps" or "both"; both when absent
+int gameSpeedPercent(host::World& world);  // 100, 75 or 50; 100 when absent
+bool reduceMotion(host::World& world);     // 1: no shakes, pulses, flashes or bouncing texts
+
+void nextInputMode(host::World& world);   // both -> drag -> taps -> both
+void nextGameSpeed(host::World& world);   // 100 -> 75 -> 50 -> 100
+void toggleReduceMotion(host::World& world);
+
+// "Input: both", "Speed 75%", "Motion: calm": the buttons' labels in the current language.
+std::string inputLabel(host::World& world);
+std::string speedLabel(host::World& world);
+std::string motionLabel(host::World& world);
+
+// The three buttons "Btn-Input", "Btn-Speed" and "Btn-Motion", wherever a screen has them
+// (the menu, the pause panel): a tap on one steps its choice (true when `button` is one of
+// them); showPlayChoices writes each one's label.
+bool stepPlayChoice(host::World& world, const std::string& button);
+void showPlayChoices(host::World& world);
+
+// The choice as the level and the cues apply it, refreshed by apply(): true while the player
+// asked for calmer motion.
+inline bool calmMotion = false;
 
 }  // namespace player_preferences

@@ -45,6 +45,9 @@ inline const std::string endMenuBtn = "End-Menu";
 inline const std::string musicBtn = "Btn-Music";
 inline const std::string soundBtn = "Btn-Sound";
 inline const std::string languageBtn = "Btn-Language";
+inline const std::string inputBtn = "Btn-Input";    // drag / taps / both
+inline const std::string speedBtn = "Btn-Speed";    // game speed 100 / 75 / 50 %
+inline const std::string motionBtn = "Btn-Motion";  // reduce motion
 // The front-end screens.
 inline const std::string backButton = "BackButton";
 inline const std::string playerMoney = "PlayerMoney";  // the coin balance: a rewarded video

@@ -19,6 +19,9 @@ inline std::string levelTime(int levelId) { return "Level-" + std::to_string(lev
 inline constexpr std::string_view MusicVolume = "musicVolume";  // int: percent, 100 when absent
 inline constexpr std::string_view SoundVolume = "soundVolume";  // int: percent, 100 when absent
 inline constexpr std::string_view Language = "language";        // string: "en" or "zh"; absent: the system's
+inline constexpr std::string_view InputMode = "inputMode";      // string: "drag", "taps" or "both" (absent: both)
+inline constexpr std::string_view GameSpeed = "gameSpeed";      // int: percent, 100, 75 or 50 (absent: 100)
+inline constexpr std::string_view ReduceMotion = "reduceMotion";  // int: 1 = calmer motion (absent: 0)
 
 // Hand-over from the front-end screens to the level scene.
 inline constexpr std::string_view GameMode = "gameMode";  // string: "FREEPLAY" or "CAREER"

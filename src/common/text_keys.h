@@ -13,6 +13,10 @@ inline constexpr std::string_view coinPackPrice = "coinPacks.price";  // "Buy fo
 inline constexpr std::string_view levelLocked = "map.locked";  // "Locked", "未解锁"
 inline constexpr std::string_view musicVolume = "audio.music";  // "Music {0}%"
 inline constexpr std::string_view soundVolume = "audio.sound";  // "Sound {0}%"
+inline constexpr std::string_view inputMode = "settings.input";  // "Input: {0}" ("input.drag", "input.taps", "input.both")
+inline constexpr std::string_view gameSpeed = "settings.speed";  // "Speed {0}%"
+inline constexpr std::string_view motionFull = "settings.motionFull";  // "Motion: full"
+inline constexpr std::string_view motionCalm = "settings.motionCalm";  // "Motion: calm"
 inline constexpr std::string_view goalReached = "level.goalReached";  // "Goal reached!" in free play
 inline constexpr std::string_view shopOwned = "shop.owned";  // "Owned": a shop item bought already
 inline constexpr std::string_view shopBonus = "shop.bonus";  // "+{0} coins per order": an upgrade's bonus
@@ -44,6 +48,7 @@ inline constexpr std::array ingredientNames = {std::string_view("item.bunBottom"
 inline constexpr std::array drinkNames = {std::string_view("drink.cola"), std::string_view("drink.coffee")};
 
 inline constexpr std::array all = {coinsBalance, coinPackName, coinPackPrice, levelLocked, musicVolume, soundVolume,
+                                   inputMode, gameSpeed, motionFull, motionCalm,
                                    goalReached, shopOwned, shopBonus,
                                    goalCareer, goalFreePlay, goalTime, goalNoTime, resultMoney, resultPrize, resultShort,
                                    guideFirst, guidePut, guideGrill, guideCooking, guideOffGrill, guideBurnt, guideWrong,

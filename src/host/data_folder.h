@@ -5,9 +5,9 @@
 
 namespace host {
 
-// The default data folder, made if missing: $STACKSERVE_DATA_DIR, else
-// $XDG_DATA_HOME/stackserve, else ~/.local/share/stackserve. In the browser the folder only
-// names the storage key.
+// The desktop's default data folder, made if missing: $STACKSERVE_DATA_DIR, else
+// $XDG_DATA_HOME/stackserve, else ~/.local/share/stackserve. (The browser build names its
+// storage in its own main, app/main_web.cpp.)
 std::string defaultDataDir();
 
 }  // namespace host

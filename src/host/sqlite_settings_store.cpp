@@ -32,6 +32,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -41,6 +42,7 @@
 
 #include "host/log.h"
 #include "host/settings_acknowledger.h"
+#include "host/settings_move_aside.h"
 #include "host/settings_store.h"
 #include "host/settings_values.h"
 
@@ -503,63 +505,72 @@ void checkFormatVersions(const std::string& path) {
                            " in the header (expected 1 or 2)");
 }
 
-// What an intact file that cannot be written holds, read without writing a byte: first as a
-// reader among others, else (no -shm can be made beside it) as an unchanging file. Validated like
-// any open; empty when it cannot be read or does not pass.
-sv::Map readSnapshot(const std::string& path) {
+// Every value of an open, validated store file; nothing when it does not pass.
+std::optional<sv::Map> readAllValues(sqlite3* db) {
     sv::Map values;
-    for (const char* how : {"?mode=ro", "?immutable=1"}) {
-        sqlite3* raw = nullptr;
-        std::string uri = "file:" + uriEscaped(path) + how;
-        int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-        SqliteHandle db(raw, &sqlite3_close);
-        if (rc != SQLITE_OK) continue;
-        try {
-            if (queryText(raw, "PRAGMA integrity_check(1)") != "ok" || checkSchema(raw)) return values;
-            Statement all(raw, "SELECT key, type, value FROM settings");
-            while (sqlite3_step(all.get()) == SQLITE_ROW) {
-                sqlite3_stmt* s = all.get();
-                std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
-                                std::size_t(sqlite3_column_bytes(s, 0)));
-                std::string_view type(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
-                                      std::size_t(sqlite3_column_bytes(s, 1)));
-                if (type == "int") values.insert_or_assign(key, clampedToInt(key, sqlite3_column_int64(s, 2)));
-                else if (type == "float") values.insert_or_assign(key, float(sqlite3_column_double(s, 2)));
-                else {
-                    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
-                    values.insert_or_assign(key, std::string(text ? text : "", std::size_t(sqlite3_column_bytes(s, 2))));
-                }
+    try {
+        if (queryText(db, "PRAGMA integrity_check(1)") != "ok" || checkSchema(db)) return std::nullopt;
+        Statement all(db, "SELECT key, type, value FROM settings");
+        while (sqlite3_step(all.get()) == SQLITE_ROW) {
+            sqlite3_stmt* s = all.get();
+            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), std::size_t(sqlite3_column_bytes(s, 0)));
+            std::string_view type(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
+                                  std::size_t(sqlite3_column_bytes(s, 1)));
+            if (type == "int") values.insert_or_assign(key, clampedToInt(key, sqlite3_column_int64(s, 2)));
+            else if (type == "float") values.insert_or_assign(key, float(sqlite3_column_double(s, 2)));
+            else {
+                auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+                values.insert_or_assign(key, std::string(text ? text : "", std::size_t(sqlite3_column_bytes(s, 2))));
             }
-            return values;
-        } catch (const std::exception&) {
-            values.clear();
         }
+        return values;
+    } catch (const std::exception&) {
+        return std::nullopt;
     }
-    return values;
 }
 
-std::string timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
-    return buf;
+std::optional<sv::Map> readOpened(const std::string& name, int flags) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+    SqliteHandle db(raw, &sqlite3_close);
+    if (rc != SQLITE_OK) return std::nullopt;
+    sqlite3_extended_result_codes(raw, 1);
+    return readAllValues(raw);
 }
 
-// Renames the store and its -wal and -shm companions to <path>.damaged-<time>[-n]; returns the
-// new name of the main file. The companions must go too, or the fresh store would replay them.
-std::string moveAside(const std::string& path) {
-    std::string aside = path + ".damaged-" + timestamp();
-    for (int n = 2; fs::exists(aside) || fs::exists(aside + "-wal"); ++n)
-        aside = path + ".damaged-" + timestamp() + "-" + std::to_string(n);
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        std::error_code ec;
+// A private copy of the file with its WAL or journal, opened as an ordinary store file: SQLite
+// replays the committed frames of the WAL into the copy, or rolls back there the transaction the
+// other program has under way, so the copy shows what was last committed. The original is only
+// read. This is how a file that another program holds locked outright is read.
+std::optional<sv::Map> readCopy(const std::string& path) {
+    std::error_code ec;
+    std::string folder = (fs::temp_directory_path(ec) / "stackserve-settings-XXXXXX").string();
+    if (ec || !mkdtemp(folder.data())) return std::nullopt;
+    struct Removed {
+        std::string folder;
+        ~Removed() {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    } removed{folder};
+    std::string copy = folder + "/settings.db";
+    for (const char* suffix : {"", "-wal", "-journal"}) {
         if (!fs::exists(path + suffix, ec)) continue;
-        fs::rename(path + suffix, aside + suffix, ec);
-        if (ec) throw StoreUnwritable("cannot rename " + path + suffix + ": " + ec.message());
+        fs::copy_file(path + suffix, copy + suffix, ec);
+        if (ec) return std::nullopt;
     }
-    return aside;
+    return readOpened(copy, SQLITE_OPEN_READWRITE);
+}
+
+// What an intact file that cannot be written holds, without writing a byte of it: as a reader
+// among others; else from a private copy (locked outright by another program, or no -shm can be
+// made beside it); else as an unchanging file. Validated like any open; empty when it cannot be
+// read or does not pass.
+sv::Map readSnapshot(const std::string& path) {
+    if (auto v = readOpened("file:" + uriEscaped(path) + "?mode=ro", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)) return *v;
+    if (auto v = readCopy(path)) return *v;
+    if (auto v = readOpened("file:" + uriEscaped(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)) return *v;
+    return {};
 }
 
 // The sentence shown to the player while values stay in memory.
@@ -639,8 +650,23 @@ private:
             throw StoreDamaged("it is not a regular file");
         if (fs::exists(status) && fs::file_size(path_, ec) == 0 && !ec) throw StoreDamaged("the file is empty (0 bytes)");
         if (fs::exists(status)) checkFormatVersions(path_);
-        if (!fs::exists(status)) createFresh(path_);
+        if (!fs::exists(status)) {
+            moveOrphansAside();
+            createFresh(path_);
+        }
         return std::make_unique<SqliteFile>(path_);
+    }
+
+    // A WAL or journal with no file beside it belongs to a file moved aside (a move cut short):
+    // a fresh file made at this name would replay it.
+    void moveOrphansAside() {
+        try {
+            for (const std::string& moved : settings_move_aside::moveOrphansAside(path_))
+                log::warning("settings store " + path_ + ": a companion file left without its store (a move aside cut short) "
+                             "was moved aside as " + moved);
+        } catch (const std::runtime_error& e) {
+            throw StoreUnwritable(e.what());
+        }
     }
 
     void openFirstTime() {
@@ -657,7 +683,7 @@ private:
             return;
         } catch (const StoreDamaged& e) {
             try {
-                std::string aside = moveAside(path_);
+                std::string aside = settings_move_aside::moveAside(path_);
                 log::error("settings store " + path_ + " is damaged (" + e.what() + "); moved aside as " + aside +
                            " and starting with a fresh store");
             } catch (const std::exception& moveError) {

@@ -7,6 +7,7 @@
 
 #include "common/coin_math.h"
 #include "common/pointer_rules.h"
+#include "common/player_preferences.h"
 #include "common/settings_keys.h"
 #include "common/stored_values.h"
 #include "common/text_keys.h"
@@ -81,6 +82,7 @@ void MainGameController::onCreate() {
                                                          : std::string(settings_keys::FreePlay);
     applyModeParameters();
     applyHudLayoutOfBuild();
+    levelState.inputMode = player_preferences::inputMode(world());
 }
 
 // Bought kitchen equipment shows; "bought" is exactly 1.
@@ -117,7 +119,13 @@ void MainGameController::applyHudLayoutOfBuild() {
 
 // --- the level loop ------------------------------------------------------------------------------
 
-void MainGameController::onStart() { startTask(openingWait(), "openingWait"); }
+// The player's game speed slows the level's whole world (patience, the clock, the grill, the
+// coffee maker, arrivals) through its time scale; the pause menu keeps it across a pause. Set
+// here, after every creation step, so the pause manager's reset to 1 comes first.
+void MainGameController::onStart() {
+    world().time().setTimeScale(float(player_preferences::gameSpeedPercent(world())) / 100.0f);
+    startTask(openingWait(), "openingWait");
+}
 
 host::Task MainGameController::openingWait() {
     co_await host::seconds(2);

@@ -26,6 +26,7 @@ void PauseManager::onCreate() {
     if (pausePlane) pausePlane->setActive(false);
     player_preferences::apply(world());  // also when the level is the first scene of a run
     showVolumes();
+    player_preferences::showPlayChoices(world());
     // The ads facade is made now, not first while the scene is being taken down.
     PlatformComponent::Instance(world());
 }
@@ -107,6 +108,10 @@ void PauseManager::touchManager() {
     } else if (name == names::soundBtn) {
         player_preferences::nextSoundVolume(world());
         showVolumes();
+    } else if (player_preferences::stepPlayChoice(world(), name)) {
+        // A new game speed holds from the resume on.
+        if (name == names::speedBtn && currentPage == Page::PAUSE)
+            savedTimeScale = float(player_preferences::gameSpeedPercent(world())) / 100.0f;
     } else if (name == names::restartBtn) {
         UnPauseGame();
         restartLevel();

@@ -2,11 +2,14 @@
 
 #include "common/pointer_rules.h"
 #include "common/scene_names.h"
+#include "platform_bridge/platform_component.h"
 #include "screens/screen_taps.h"
 
 void BackButton::describe(host::Fields<BackButton>& f) {
     f.field("backTo", &BackButton::backTo);
     f.field("menuClickSfx", &BackButton::menuClickSfx);
+    f.field("leaveDelay", &BackButton::leaveDelay);
+    f.field("interstitialOnLeave", &BackButton::interstitialOnLeave);
     f.field("hitInfo", &BackButton::hitInfo);
     f.field("ray", &BackButton::ray);
 }
@@ -15,7 +18,12 @@ void BackButton::describe(host::Fields<BackButton>& f) {
 void BackButton::onUpdate() {
     startTask(tapManager(), "tapManager");
     // The phone's back key leaves at once, without sound or wait.
-    if (world().input().getKeyDown(host::Key::Escape)) world().loadScene(backTo);
+    if (world().input().getKeyDown(host::Key::Escape)) goBack();
+}
+
+void BackButton::goBack() {
+    world().loadScene(backTo);
+    if (interstitialOnLeave) PlatformComponent::Instance(world()).ShowInterstitial();
 }
 
 // Reacts to the press itself, not to the release as the screens' own taps do.
@@ -25,8 +33,8 @@ host::Task BackButton::tapManager() {
 
     playSFX(menuClickSfx);
     makeButtonBigger(*hit);
-    co_await host::seconds(0.15);
-    world().loadScene(backTo);
+    co_await host::seconds(leaveDelay);
+    goBack();
 }
 
 void BackButton::playSFX(const host::AudioClipRef& _sfx) {

@@ -1,5 +1,6 @@
-// A self-contained way back: a press on the object named "BackButton", or the device's back key
-// (Escape), loads the scene named in `backTo`.
+// The one way back of the side screens (career map, shop, coin packs): a press on the object
+// named "BackButton", or the device's back key (Escape), leaves for the scene named in `backTo`.
+// The screen controllers leave the back button to it.
 #pragma once
 
 #include <string>
@@ -12,6 +13,8 @@ public:
 
     std::string backTo;  // scene to load
     host::AudioClipRef menuClickSfx;
+    float leaveDelay = 0.15f;          // seconds from the press to leaving (the back key leaves at once)
+    bool interstitialOnLeave = false;  // ask the ads facade for an interstitial as the screen is left
     host::RaycastHit hitInfo;
     host::Ray ray;
 
@@ -20,4 +23,7 @@ public:
     host::Task tapManager();
     void playSFX(const host::AudioClipRef& _sfx);
     void makeButtonBigger(host::Object& _objectHit);
+    // Loads `backTo` (the scene is left at the end of this frame), then asks for the
+    // interstitial where the screen shows one: the same for the button and the back key.
+    void goBack();
 };

@@ -69,12 +69,6 @@ host::Task CareerMapManager::tapManager() {
         turnPage(*tapped, 1);
     } else if (name == names::arrowPrev) {
         turnPage(*tapped, -1);
-    } else if (name == names::backButton) {
-        // Unlike a level, the back button leaves taps enabled during its wait.
-        pressButton(*tapped, menuTap);
-        co_await host::seconds(1);
-        world().loadScene(scenes::menu);  // leaves at the end of this frame, after the ad request below
-        PlatformComponent::Instance(world()).ShowInterstitial();
     }
 }
 

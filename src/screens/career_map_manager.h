@@ -1,6 +1,6 @@
 // The career map (scene "LevelSelection"): the level buttons on three pages side by side on one
-// carrier, two arrows that slide it by a page, and the back button. A tapped level writes its
-// parameters into the settings and starts the level scene.
+// carrier and two arrows that slide it by a page; its BackButton (back_button.h) leads back. A
+// tapped level writes its parameters into the settings and starts the level scene.
 #pragma once
 
 #include "host/host.h"

@@ -1,5 +1,7 @@
 #include "screens/heart_beat_animation_effect.h"
 
+#include "common/player_preferences.h"
+
 void HeartBeatAnimationEffect::describe(host::Fields<HeartBeatAnimationEffect>& f) {
     f.field("intensity", &HeartBeatAnimationEffect::intensity);
     f.field("animSpeed", &HeartBeatAnimationEffect::animSpeed);
@@ -24,7 +26,7 @@ void HeartBeatAnimationEffect::onStart() {
 }
 
 void HeartBeatAnimationEffect::onUpdate() {
-    if (!animationFlag) return;
+    if (!animationFlag || player_preferences::calmMotion) return;  // calmer motion: no pulse
     animationFlag = false;
     startTask(animatePulse(object().ref()), "animatePulse");
 }

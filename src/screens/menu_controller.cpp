@@ -36,7 +36,8 @@ host::Task MenuController::tapManager() {
     host::Object* hit = tappedObject();
     if (!hit) co_return;
     const std::string name = hit->name();
-    if (name == names::musicBtn || name == names::soundBtn || name == names::languageBtn) {
+    if (name == names::musicBtn || name == names::soundBtn || name == names::languageBtn || name == names::inputBtn ||
+        name == names::speedBtn || name == names::motionBtn) {
         changePreference(name);
         pressButton(*hit, tapSfx);  // after the change, so it sounds at the new volume
         co_return;
@@ -64,12 +65,14 @@ void MenuController::changePreference(const std::string& button) {
     if (button == names::musicBtn) player_preferences::nextMusicVolume(world());
     if (button == names::soundBtn) player_preferences::nextSoundVolume(world());
     if (button == names::languageBtn) player_preferences::nextLanguage(world());  // keyed texts follow by themselves
+    player_preferences::stepPlayChoice(world(), button);
     showPreferences();
 }
 
 void MenuController::showPreferences() {
     if (musicLabel) musicLabel->text = player_preferences::musicLabel(world());
     if (soundLabel) soundLabel->text = player_preferences::soundLabel(world());
+    player_preferences::showPlayChoices(world());
 }
 
 void MenuController::showBalance() {

@@ -12,7 +12,6 @@ void MoneyController::describe(host::Fields<MoneyController>& f) {
     f.field("buttonAnimationSpeed", &MoneyController::buttonAnimationSpeed);
     f.field("canTap", &MoneyController::canTap);
     f.field("coinsCheckout", &MoneyController::coinsCheckout);
-    f.field("tapSfx", &MoneyController::tapSfx);
     f.field("playerMoney", &MoneyController::playerMoney);
     f.field("availableMoney", &MoneyController::availableMoney);
     f.field("hitInfo", &MoneyController::hitInfo);
@@ -44,9 +43,5 @@ host::Task MoneyController::tapManager() {
         co_await host::seconds(1.5);
         // The screen afresh shows the new balance.
         world().loadScene(world().activeSceneName());
-    } else if (name == names::backButton) {
-        pressButton(*hit, tapSfx);
-        co_await host::seconds(1);
-        world().loadScene(scenes::menu);
     }
 }

@@ -1,5 +1,5 @@
 // The coin-pack screen (scene "BuyCoinPack"): a tap on a pack credits its coins at once and
-// reloads the screen; the back button returns to the menu. No ads are shown here.
+// reloads the screen; its BackButton returns to the menu. No ads are shown here.
 #pragma once
 
 #include "host/host.h"
@@ -10,7 +10,6 @@ public:
     static void describe(host::Fields<MoneyController>& f);
 
     host::AudioClipRef coinsCheckout;  // sound of a pack tap
-    host::AudioClipRef tapSfx;         // sound of the back button
     host::Ref<host::TextMesh> playerMoney;
     int availableMoney = 0;
 

@@ -44,11 +44,6 @@ host::Task ShopController::tapManager() {
         co_await host::seconds(1);
         // The shop afresh shows the new balance and the item as bought.
         world().loadScene(world().activeSceneName());
-    } else if (name == names::backButton) {
-        pressButton(*hit, tapSfx);
-        co_await host::seconds(1);
-        world().loadScene(scenes::menu);
-        PlatformComponent::Instance(world()).ShowInterstitial();
     } else if (name == names::playerMoney) {
         pressButton(*hit, tapSfx);
         co_await host::seconds(1);

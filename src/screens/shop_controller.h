@@ -1,5 +1,5 @@
 // The upgrade shop (scene "Shop"): three one-time kitchen upgrades bought with coins, a rewarded
-// video for 20 coins on a tap of "PlayerMoney", and the back button.
+// video for 20 coins on a tap of "PlayerMoney"; its BackButton (back_button.h) leads back.
 #pragma once
 
 #include <string>
@@ -13,7 +13,7 @@ public:
     static void describe(host::Fields<ShopController>& f);
 
     host::AudioClipRef coinsCheckout;  // sound of a purchase
-    host::AudioClipRef tapSfx;         // sound of the back and video buttons
+    host::AudioClipRef tapSfx;         // sound of the video button
     host::AudioClipRef deniedSfx;      // sound of a tap on an item too dear
     host::Ref<host::TextMesh> playerMoney;
     int availableMoney = 0;  // the screen's copy of the stored balance

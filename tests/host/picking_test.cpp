@@ -204,6 +204,22 @@ TEST(Picking, TheNearestColliderAlongTheRayIsHitWhateverTheCreationOrder) {
     EXPECT_NEAR(hit.point.z, -1.5f, 1e-5f);
 }
 
+// A tie along the ray (two colliders equally near, overlapping where the finger is) goes to the
+// object made first, whichever it is: a clone or a panel made later does not take taps from what
+// was there before it.
+TEST(Picking, OfEquallyNearCollidersTheOneMadeFirstIsHit) {
+    for (const char* first : {"Left", "Right"}) {
+        SCOPED_TRACE(first);
+        PickingWorld p;
+        std::string second = std::string(first) == "Left" ? "Right" : "Left";
+        p.box(first, {std::string(first) == "Left" ? -0.25f : 0.25f, 0, 0});
+        p.box(second, {second == "Left" ? -0.25f : 0.25f, 0, 0});
+        EXPECT_EQ(p.hitNameAt({640, 360}), first);  // where both are, at the same depth
+        EXPECT_EQ(p.hitNameAt(p.world.worldToScreenPoint({-0.6f, 0, 0})), "Left");  // where only one is
+        EXPECT_EQ(p.hitNameAt(p.world.worldToScreenPoint({0.6f, 0, 0})), "Right");
+    }
+}
+
 TEST(Picking, MissesWhatIsBesideOrBehindTheCameraOrBeyondTheLimit) {
     PickingWorld p;
     p.box("Beside", {3, 0, 0});

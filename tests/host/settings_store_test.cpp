@@ -21,6 +21,7 @@
 
 #include "host/data_folder.h"
 #include "host/log.h"
+#include "host/settings_move_aside.h"
 #include "host/settings_store.h"
 #include "host/world.h"
 #include "testkit/temp_folder.h"
@@ -423,6 +424,77 @@ TEST(SettingsStore, AStoreLockedByAnotherProgramIsLeftAloneAndWrittenOnceTheLock
     EXPECT_EQ(reopened->getInt("shopItem-4"), 1);
 }
 
+// Another program may switch the file to a rollback journal and hold it locked outright: no
+// reader gets in. The values are still on disk, and the player sees them; what the game sets
+// meanwhile is kept and written once the lock goes, also when that is only at the end.
+TEST(SettingsStore, AStoreHeldInRollbackModeWithAnExclusiveLockIsStillReadAndWrittenWhenTheLockGoes) {
+    testkit::TempFolder dir;
+    host::openSettingsStore(dir.path())->setMany(host::SettingsBatch().setInt("PlayerMoney", 120).setInt("shopItem-1", 1));
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.path("settings.db").c_str(), &holder), SQLITE_OK);
+    // Its transaction is larger than its cache: changed pages reach the file before it commits.
+    ASSERT_EQ(sqlite3_exec(holder,
+                           "PRAGMA journal_mode = DELETE; PRAGMA locking_mode = EXCLUSIVE; PRAGMA cache_size = 2;"
+                           " BEGIN EXCLUSIVE; UPDATE settings SET value = 999 WHERE key = 'PlayerMoney';"
+                           " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+                           " INSERT INTO settings SELECT 'filler-' || i, 'string', printf('%.200c', 'x') FROM n;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_TRUE(fs::exists(dir.path("settings.db-journal")));
+
+    host::LogCapture logs;
+    auto store = host::openSettingsStore(dir.path(), std::chrono::milliseconds(0));
+    EXPECT_EQ(store->savingProblem(), "Progress is not being saved: another program is using the save file");
+    EXPECT_EQ(store->getInt("PlayerMoney"), 120) << "what was committed, not the other program's transaction";
+    EXPECT_EQ(store->getInt("shopItem-1"), 1);
+    EXPECT_FALSE(store->hasKey("filler-1"));
+    store->setInt("PlayerMoney", 60);
+    EXPECT_EQ(store->getInt("PlayerMoney"), 60);
+
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    store.reset();  // the lock went just before the end: written then
+    EXPECT_TRUE(damagedFiles(dir).empty());
+    auto reopened = host::openSettingsStore(dir.path());
+    EXPECT_EQ(reopened->getInt("PlayerMoney"), 60);
+    EXPECT_EQ(reopened->getInt("shopItem-1"), 1);
+}
+
+// A run killed before its values were folded into the file leaves them in the WAL; another
+// program then holds the file locked outright. Read as an unchanging file it would show none
+// of them: the player would start with nothing.
+TEST(SettingsStore, AStoreLockedOutrightWithValuesStillInItsWalShowsThoseValues) {
+    testkit::TempFolder dir;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = host::openSettingsStore(dir.path());
+        store->setMany(host::SettingsBatch().setInt("PlayerMoney", 120).setInt("shopItem-2", 1));
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(fs::exists(dir.path("settings.db") + "-wal"));
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.path("settings.db").c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM settings;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+
+    auto store = host::openSettingsStore(dir.path(), std::chrono::milliseconds(0));
+    EXPECT_EQ(store->savingProblem(), "Progress is not being saved: another program is using the save file");
+    EXPECT_EQ(store->getInt("PlayerMoney"), 120);
+    EXPECT_EQ(store->getInt("shopItem-2"), 1);
+    store->setInt("PlayerMoney", 60);
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    store.reset();
+    auto reopened = host::openSettingsStore(dir.path());
+    EXPECT_EQ(reopened->getInt("PlayerMoney"), 60);
+    EXPECT_EQ(reopened->getInt("shopItem-2"), 1);
+}
+
 namespace {
 
 // A small file system of its own that can be filled up; unmounted afterwards.
@@ -510,6 +582,31 @@ TEST(SettingsStore, AFullDiskLeavesTheFileAloneWritesNothingOfABatchAndSavesOnce
     EXPECT_EQ(reopened->getInt("shopItem-1"), 1);
     EXPECT_EQ(reopened->getString("receipt"), "small");
     EXPECT_TRUE(damagedFiles(dir).empty());
+}
+
+// A statement refused in the middle of a batch (here by a trigger another program added to the
+// open file) takes the whole batch back: nothing of it reaches the file, the values stay in
+// memory, and once the file takes writes again the next save goes through. A batch left open
+// after the refusal would keep the file's write lock and block every later save.
+TEST(SettingsStore, AStatementRefusedInsideABatchTakesTheBatchBackAndLaterSavesGoThrough) {
+    testkit::TempFolder dir;
+    const std::string db = dir.path("settings.db");
+    host::LogCapture logs;
+    auto store = host::openSettingsStore(dir.path(), std::chrono::milliseconds(0));
+    store->setInt("PlayerMoney", 100);
+    runSql(db, "CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = 'shopItem-1' "
+               "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    store->setMany(host::SettingsBatch().setInt("PlayerMoney", 40).setInt("shopItem-1", 1));
+    EXPECT_NE(store->savingProblem(), "");
+    EXPECT_EQ(store->getInt("PlayerMoney"), 40);  // the game goes on with the new values
+    EXPECT_EQ(storedInt(db, "PlayerMoney"), 100);
+    EXPECT_EQ(storedInt(db, "shopItem-1"), std::nullopt);
+
+    runSql(db, "DROP TRIGGER refuse");
+    store->setInt("PlayerMoney", 30);
+    EXPECT_EQ(store->savingProblem(), "") << testing::PrintToString(logs.messages());
+    EXPECT_EQ(storedInt(db, "PlayerMoney"), 30);
+    EXPECT_EQ(storedInt(db, "shopItem-1"), 1);
 }
 
 // --- damaged files -----------------------------------------------------------------------------
@@ -650,6 +747,62 @@ TEST(SettingsStore, ALeftoverWalOfADamagedFileGoesAsideWithIt) {
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_TRUE(fs::exists(aside[0].string() + "-wal"));
     EXPECT_FALSE(store->hasKey("PlayerMoney"));  // the fresh store did not replay the old WAL
+}
+
+namespace {
+// A damaged store with a live WAL beside it (a run killed after setting PlayerMoney to 77).
+void makeDamagedStoreWithLiveWal(const testkit::TempFolder& dir) {
+    makeBigStore(dir);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = host::openSettingsStore(dir.path());
+        store->setInt("PlayerMoney", 77);
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(fs::exists(dir.path("settings.db") + "-wal"));
+    std::fstream f(dir.path("settings.db"), std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(4096 * 4);
+    f << std::string(4096 * 4, '\x7f');
+}
+struct Stopped {};
+}  // namespace
+
+// A move aside is several renames; a run stopped between any two of them (here: by hand, as an
+// older build could leave it, and after each rename of the move itself) leaves nothing that a
+// fresh store would replay, and the next open puts the rest beside the file moved aside.
+TEST(SettingsStore, AMoveAsideStoppedBetweenItsRenamesLeavesNothingAFreshStoreReplays) {
+    for (int stopAfter = 0; stopAfter <= 3; ++stopAfter) {
+        SCOPED_TRACE(stopAfter == 0 ? std::string("the file renamed by hand") : "stopped after rename " + std::to_string(stopAfter));
+        testkit::TempFolder dir;
+        makeDamagedStoreWithLiveWal(dir);
+        std::string path = dir.path("settings.db");
+        if (stopAfter == 0) {
+            fs::rename(path, path + ".damaged-20260101-000000");
+        } else {
+            int renames = 0;
+            try {
+                host::settings_move_aside::moveAside(path, [&] {
+                    if (++renames == stopAfter) throw Stopped{};
+                });
+            } catch (const Stopped&) {
+            }
+        }
+
+        auto store = host::openSettingsStore(dir.path());
+        EXPECT_FALSE(store->hasKey("PlayerMoney")) << "the old WAL was replayed";
+        EXPECT_FALSE(store->hasKey("key-1"));
+        store->setInt("PlayerMoney", 5);
+        EXPECT_EQ(store->savingProblem(), "");
+        store.reset();
+        EXPECT_EQ(host::openSettingsStore(dir.path())->getInt("PlayerMoney"), 5);
+        auto aside = damagedFiles(dir);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(fs::exists(aside[0].string() + "-wal")) << "the WAL went beside the file it belongs to";
+    }
 }
 
 TEST(SettingsStore, TwoDamagedFilesInOneSecondAreBothKept) {

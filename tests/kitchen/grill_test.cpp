@@ -1,6 +1,7 @@
 // The grill: cooking, keep-warm and burning, the second drag of a cooked item, and the light.
 #include <gtest/gtest.h>
 
+#include "common/player_preferences.h"
 #include "kitchen_world.h"
 
 using kitchen_test::heldAtCentre;
@@ -342,4 +343,21 @@ TEST(Grill, APressOnAPattyNotReadyShakesItWithANotYetSound) {
     EXPECT_EQ(pattyTag(k), "rawIngredient");
     k.waitSeconds(2.0);
     EXPECT_EQ(pattyTag(k), "ingredient");  // cooked on time all the same
+}
+
+// Calmer motion: the patty pressed too early stays still; the "not yet" sound still answers.
+TEST(Grill, WithCalmerMotionAPattyPressedTooEarlyDoesNotShake) {
+    KitchenWorld k;
+    player_preferences::calmMotion = true;
+    k.pattyOnGrill();
+    k.waitSeconds(1.0);
+    const host::Vec3 spot = k.positionOf("Grill") + host::Vec3{0, 0.75f, -0.1f};
+    k.press(k.screenPointOfWorld(k.positionOf("Grill")));
+    EXPECT_EQ(k.object("Grill").require<host::AudioSource>().clip, k.grill().notYetSfx);
+    for (int i = 0; i < 5; ++i) {
+        k.frame();
+        EXPECT_TRUE(near(k.positionOf("Patty-RAW"), spot));
+    }
+    k.release();
+    player_preferences::calmMotion = false;
 }

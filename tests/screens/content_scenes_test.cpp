@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <map>
 
 #include "common/settings_keys.h"
 #include "common/shop_upgrades.h"
@@ -80,6 +81,29 @@ TEST(ScreenContent, EveryScreenFitsWholeAndAnswersTapsAtEveryScreenShape) {
                 EXPECT_EQ(w->raycast(w->screenPointToRay(at)).object, &w.object(name));
             }
         }
+    }
+}
+
+// The device's back key (Escape) on every screen, pressed as a player presses it: the side
+// screens go back to the menu at once, the level pauses and its pause panel resumes, and the menu,
+// the hub with nothing behind it, stays. A screen added to the table needs its line here.
+TEST(ScreenContent, TheBackKeyGoesBackOnEveryScreen) {
+    struct After {
+        std::string scene;
+        bool paused;
+    };
+    const std::map<std::string, After> expected = {
+        {"Menu", {"Menu", false}},         {"LevelSelection", {"Menu", false}}, {"Shop", {"Menu", false}},
+        {"BuyCoinPack", {"Menu", false}}, {"Game", {"Game", true}},            {"Pause panel", {"Game", false}},
+    };
+    for (const testkit::Screen& screen : testkit::screenTable()) {
+        SCOPED_TRACE(screen.name);
+        auto it = expected.find(screen.name);
+        ASSERT_NE(it, expected.end()) << "what the back key does on this screen is not said here";
+        Content w(screen);
+        w.key(host::Key::Escape);
+        EXPECT_EQ(w->activeSceneName(), it->second.scene);
+        EXPECT_EQ(w->time().timeScale() == 0, it->second.paused);  // the level's clock stands while paused
     }
 }
 

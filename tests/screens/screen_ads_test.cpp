@@ -158,6 +158,21 @@ TEST(ShopAds, ShowsTheBannerAndTheBackButtonAsksForAnInterstitial) {
                                      "CloseAd AT_Banner_Bottom"}));
 }
 
+// The back key leaves the shop and the career map by the same way as their back buttons, at once
+// and with the same interstitial.
+TEST(ShopAds, TheBackKeyLeavesTheSideScreensWithTheBackButtonsInterstitial) {
+    for (const char* scene : {"Shop", "LevelSelection"}) {
+        SCOPED_TRACE(scene);
+        ScreensWorld w;
+        RecordingPlatform& platform = RecordingPlatform::install(w.world());
+        w.loadScene(scene);
+        w.key(host::Key::Escape);
+        ASSERT_EQ(w.scene(), "Menu");
+        EXPECT_EQ(platform.calls, (Calls{"ShowAd AT_Banner_Bottom Banner", "ShowAd AT_Interstitial Interstitial",
+                                         "CloseAd AT_Banner_Bottom"}));
+    }
+}
+
 TEST(ShopAds, ThePurchaseReloadClosesAndReopensTheBanner) {
     ScreensWorld w;
     RecordingPlatform& platform = RecordingPlatform::install(w.world());

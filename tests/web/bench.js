@@ -32,7 +32,22 @@ function sizes() {
   }
   console.log(`  ${'total'.padEnd(22)} ${mb(raw).padStart(10)} ${mb(gz).padStart(10)}`);
   const wasm = fs.statSync(path.join(buildDir, 'stackserve.wasm')).size;
-  console.log(`  wasm ${mb(wasm)} (limit 3 MB): ${wasm <= 3e6 ? 'ok' : 'OVER'}; transferred ${mb(gz)} (limit 10 MB): ${gz <= 10e6 ? 'ok' : 'OVER'}`);
+  console.log(`  wasm ${mb(wasm)} (limit 3 MB): ${wasm <= 3e6 ? 'ok' : 'OVER'}; transferred ${mb(gz)} (limit 2 MB): ${gz <= 2e6 ? 'ok' : 'OVER'}`);
+  // What the content package holds, by kind, gzipped as served inside it (fonts as packaged: cut).
+  const kinds = {};
+  const walk = (dir, rel) => {
+    for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+      const full = path.join(dir, e.name);
+      if (e.isDirectory()) { walk(full, path.join(rel, e.name)); continue; }
+      const kind = rel.split(path.sep)[0] || 'other';
+      kinds[kind] = (kinds[kind] || 0) + zlib.gzipSync(fs.readFileSync(full), { level: 9 }).length;
+    }
+  };
+  const content = path.join(__dirname, '..', '..', 'content');
+  walk(content, '');
+  const cut = path.join(buildDir, 'fonts');
+  if (fs.existsSync(cut)) { kinds.fonts = 0; for (const f of fs.readdirSync(cut)) kinds.fonts += zlib.gzipSync(fs.readFileSync(path.join(cut, f)), { level: 9 }).length; }
+  console.log('  content by kind (gzip): ' + Object.keys(kinds).sort().map((k) => `${k} ${mb(kinds[k])}`).join(', '));
 }
 
 // ms from navigation start to the page's first presented frame.
@@ -185,7 +200,7 @@ async function phonePixels(base, cap) {
   console.log(`start-up, navigation to the first presented frame (${RUNS} runs each, in turns):`);
   console.log(`  game menu   median ${median(game).toFixed(0)} ms  [${game.map((x) => x.toFixed(0)).join(', ')}]`);
   console.log(`  bare page   median ${median(peer).toFixed(0)} ms  [${peer.map((x) => x.toFixed(0)).join(', ')}]`);
-  console.log(`  ratio ${ratio.toFixed(2)} (target at most 1.5)`);
+  console.log(`  ratio ${ratio.toFixed(2)}x the bare page (bound: at most 1.5x): ${ratio <= 1.5 ? 'ok' : 'OVER'}`);
   await peerCadence(base);
   await frameTimes(base);
   console.log('level 1 by touch on an 844x390 phone at device pixel ratio 3 (screenshots in the temp folder):');

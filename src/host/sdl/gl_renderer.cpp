@@ -1,6 +1,7 @@
 #include "host/sdl/gl_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -65,6 +66,12 @@ std::vector<std::uint8_t> premultiplied(const std::vector<std::uint8_t>& rgba) {
         out[i + 3] = std::uint8_t(a);
     }
     return out;
+}
+
+bool isOpaque(const std::vector<std::uint8_t>& rgba) {
+    for (std::size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return false;
+    return true;
 }
 
 bool isPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
@@ -204,26 +211,33 @@ GlRenderer::~GlRenderer() {
         GLuint id = t.id;
         glDeleteTextures(1, &id);
     }
+    for (Atlas* atlas : {&plain_, &mipmapped_})
+        for (unsigned page : atlas->pages) {
+            GLuint id = page;
+            glDeleteTextures(1, &id);
+        }
     GLuint white = white_, buffer = buffer_;
     glDeleteTextures(1, &white);
     glDeleteBuffers(1, &buffer);
     glDeleteProgram(program_);
 }
 
-unsigned GlRenderer::textureFor(const TextureRef& texture) {
-    if (!texture || texture->width <= 0 || texture->height <= 0) return white_;
-    auto it = textures_.find(texture.get());
-    if (it != textures_.end() && it->second.asset.lock() == texture) return it->second.id;
+GlRenderer::Source GlRenderer::ownTexture(const TextureRef& texture, bool mipmapped) {
+    if (!texture || texture->width <= 0 || texture->height <= 0) return {white_, 0, 0, 1, 1, true};
+    auto key = std::make_pair(static_cast<const Texture*>(texture.get()), mipmapped);
+    auto it = textures_.find(key);
+    if (it != textures_.end() && it->second.asset.lock() == texture) return {it->second.id, 0, 0, 1, 1, it->second.opaque};
     const std::vector<std::uint8_t>& rgba = texture->pixels();
-    if (rgba.size() < std::size_t(texture->width) * std::size_t(texture->height) * 4) return white_;
+    if (rgba.size() < std::size_t(texture->width) * std::size_t(texture->height) * 4) return {white_, 0, 0, 1, 1, true};
     if (it != textures_.end()) {
         GLuint stale = it->second.id;
         glDeleteTextures(1, &stale);
         textures_.erase(it);
     }
     std::vector<std::uint8_t> pixels = premultiplied(rgba);
+    bool opaque = isOpaque(rgba);
     int width = texture->width, height = texture->height;
-    if (!anySizeTextures_ && !(isPowerOfTwo(width) && isPowerOfTwo(height))) {
+    if (mipmapped && !anySizeTextures_ && !(isPowerOfTwo(width) && isPowerOfTwo(height))) {
         // WebGL 1 mipmaps and repeats only power-of-two textures.
         pixels = resampled(pixels, width, height, nextPowerOfTwo(width), nextPowerOfTwo(height));
         width = nextPowerOfTwo(width);
@@ -233,14 +247,102 @@ unsigned GlRenderer::textureFor(const TextureRef& texture) {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    uploadWithMipmaps(std::move(pixels), width, height);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    if (mipmapped) {
+        uploadWithMipmaps(std::move(pixels), width, height);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    textures_[texture.get()] = {texture, id};
+    textures_[key] = {texture, id, opaque};
+    return {id, 0, 0, 1, 1, opaque};
+}
+
+unsigned GlRenderer::newPage(bool mipmapped) {
+    constexpr int kPage = AtlasPacker::kPageSize;
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    std::vector<std::uint8_t> clear(std::size_t(kPage) * kPage * 4, 0);
+    for (int level = 0, size = kPage; size >= 1; ++level, size /= 2) {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+        if (!mipmapped) break;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     return id;
 }
 
+std::optional<GlRenderer::Source> GlRenderer::placeInAtlas(Atlas& atlas, const TextureRef& texture) {
+    auto it = atlas.placed.find(texture.get());
+    if (it != atlas.placed.end() && it->second.asset.lock() == texture) return it->second.source;
+    if (it != atlas.placed.end()) atlas.placed.erase(it);  // a new picture at a gone one's address
+    std::optional<AtlasPacker::Spot> spot = atlas.packer.place(texture->width, texture->height);
+    if (!spot) return std::nullopt;
+    const std::vector<std::uint8_t>& rgba = texture->pixels();
+    if (rgba.size() < std::size_t(texture->width) * std::size_t(texture->height) * 4) return Source{white_, 0, 0, 1, 1, true};
+    constexpr int kPage = AtlasPacker::kPageSize;
+    while (int(atlas.pages.size()) <= spot->page) atlas.pages.push_back(newPage(atlas.mipmapped));
+    const int w = texture->width, h = texture->height, border = atlas.packer.border();
+    int bw = spot->blockWidth, bh = spot->blockHeight, bx = spot->x - border, by = spot->y - border;
+    std::vector<std::uint8_t> block = withBorder(premultiplied(rgba).data(), w, h, border, bw, bh);
+    glBindTexture(GL_TEXTURE_2D, atlas.pages[std::size_t(spot->page)]);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Each level of the block in its place in that level of the page (the block halves on its
+    // own down to the alignment's level; below that it may share texels with its neighbours).
+    for (int level = 0, size = kPage;; ++level, size /= 2) {
+        int uw = std::min(bw, size - bx), uh = std::min(bh, size - by);
+        if (uw > 0 && uh > 0) {
+            std::vector<std::uint8_t> rows;
+            const std::uint8_t* data = block.data();
+            if (uw != bw) {  // clipped at the page's edge: the rows that fit
+                rows.resize(std::size_t(uw) * std::size_t(uh) * 4);
+                for (int y = 0; y < uh; ++y)
+                    std::memcpy(&rows[std::size_t(y) * std::size_t(uw) * 4], &block[std::size_t(y) * std::size_t(bw) * 4], std::size_t(uw) * 4);
+                data = rows.data();
+            }
+            glTexSubImage2D(GL_TEXTURE_2D, level, bx, by, uw, uh, GL_RGBA, GL_UNSIGNED_BYTE, data);
+        }
+        if (!atlas.mipmapped || size == 1 || (bw == 1 && bh == 1)) break;
+        int nw = 0, nh = 0;
+        block = halved(block, bw, bh, nw, nh);
+        bw = nw;
+        bh = nh;
+        bx /= 2;
+        by /= 2;
+    }
+    Source source{atlas.pages[std::size_t(spot->page)], float(spot->x) / kPage, float(spot->y) / kPage,
+                  float(spot->x + w) / kPage, float(spot->y + h) / kPage, isOpaque(rgba)};
+    atlas.placed[texture.get()] = {texture, source};
+    return source;
+}
+
+// Whether the item shows its picture at less than half its size along either edge, where only
+// a mipmap chain keeps the picture from shimmering.
+static bool drawnBelowHalfSize(const DrawItem& item, const Texture& texture, int width, int height) {
+    auto shrinks = [&](const DrawVertex& a, const DrawVertex& b) {
+        float pixels = std::hypot((b.x - a.x) * float(width) / 2, (b.y - a.y) * float(height) / 2);
+        float texels = std::hypot((b.u - a.u) * float(texture.width), (b.v - a.v) * float(texture.height));
+        return pixels * 2 < texels;
+    };
+    return shrinks(item.corners[0], item.corners[1]) || shrinks(item.corners[0], item.corners[3]);
+}
+
+GlRenderer::Source GlRenderer::sourceFor(const DrawItem& item, int width, int height) {
+    if (item.textImage) return {GLuint(item.textImage->handle), 0, 0, 1, 1, false};
+    const TextureRef& texture = item.texture;
+    if (!texture || texture->width <= 0 || texture->height <= 0) return {white_, 0, 0, 1, 1, true};
+    if (item.repeat) return ownTexture(texture, true);  // repeating needs a texture of its own
+    bool small = drawnBelowHalfSize(item, *texture, width, height);
+    if (auto placed = placeInAtlas(small ? mipmapped_ : plain_, texture)) return *placed;
+    return ownTexture(texture, small);
+}
+
 void GlRenderer::dropTexturesOfGoneAssets() {
+    // A gone picture's place in its page is not used again: pages are never repacked.
+    for (Atlas* atlas : {&plain_, &mipmapped_})
+        std::erase_if(atlas->placed, [](const auto& entry) { return entry.second.asset.expired(); });
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.asset.expired()) {
             GLuint id = it->second.id;
@@ -313,12 +415,14 @@ void GlRenderer::execute(const DrawList& list, int width, int height) {
     vertices_.clear();
     runs_.clear();
     for (const DrawItem& item : list.items) {
-        GLuint id = item.textImage ? GLuint(item.textImage->handle) : textureFor(item.texture);
-        if (runs_.empty() || runs_.back().texture != id || runs_.back().repeat != item.repeat)
-            runs_.push_back({id, item.repeat, int(vertices_.size()), 0});
+        Source s = sourceFor(item, width, height);
+        bool blend = !(s.opaque && item.tint.a >= 1);
+        if (runs_.empty() || runs_.back().texture != s.id || runs_.back().repeat != item.repeat || runs_.back().blend != blend)
+            runs_.push_back({s.id, item.repeat, blend, int(vertices_.size()), 0});
         for (int corner : {0, 1, 3, 1, 3, 2}) {
             const DrawVertex& v = item.corners[std::size_t(corner)];
-            vertices_.push_back({v.x, v.y, v.u, v.v, item.tint.r, item.tint.g, item.tint.b, item.tint.a});
+            float u = s.u0 + v.u * (s.u1 - s.u0), tv = s.v0 + v.v * (s.v1 - s.v0);
+            vertices_.push_back({v.x, v.y, u, tv, item.tint.r, item.tint.g, item.tint.b, item.tint.a});
         }
         runs_.back().count += 6;
     }
@@ -329,12 +433,17 @@ void GlRenderer::execute(const DrawList& list, int width, int height) {
     glVertexAttribPointer(GLuint(uvAt_), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(8));
     glVertexAttribPointer(GLuint(tintAt_), 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(16));
     for (const Run& run : runs_) {
+        if (run.blend)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
         glBindTexture(GL_TEXTURE_2D, run.texture);
         GLint wrap = run.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         glDrawArrays(GL_TRIANGLES, run.first, run.count);
     }
+    glEnable(GL_BLEND);
     lastDrawCalls_ = int(runs_.size());
     for (GLint at : {positionAt_, uvAt_, tintAt_}) glDisableVertexAttribArray(GLuint(at));
     glBindBuffer(GL_ARRAY_BUFFER, 0);

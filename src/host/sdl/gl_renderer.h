@@ -1,15 +1,21 @@
 // Draws a World into the current OpenGL framebuffer: the draw list executed with one small
-// shader, textures uploaded once per Texture and kept while the asset lives. Works on a GL 2.1
+// shader, textures uploaded once per Texture and kept while the asset lives. Pictures share atlas
+// pages (texture_atlas.h) and are filtered bilinearly, so that runs of quads on different
+// pictures are one draw call; a picture gets a texture of its own, with mipmaps, only where it
+// is drawn at less than half its size (or repeated), and opaque pictures are drawn without
+// blending. Works on a GL 2.1
 // (or later compatibility) context and on GLES 2. Create, use and destroy it with the same
 // context current.
 #pragma once
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/sdl/draw_list.h"
+#include "host/sdl/texture_atlas.h"
 #include "host/sdl/ttf_text_images.h"
 
 namespace host {
@@ -36,8 +42,32 @@ private:
     struct Uploaded {
         std::weak_ptr<Texture> asset;  // the pointer key may be reused once the asset is gone
         unsigned id = 0;
+        bool opaque = false;  // every pixel fully covers what is behind it
     };
-    unsigned textureFor(const TextureRef& texture);
+    // Where an item's picture comes from: a texture and the part of it that holds the picture.
+    struct Source {
+        unsigned id = 0;
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+        bool opaque = false;
+    };
+    struct Placed {
+        std::weak_ptr<Texture> asset;
+        Source source;
+    };
+    Source sourceFor(const DrawItem& item, int width, int height);
+    // A texture of the picture's own, with its mipmap chain or without.
+    Source ownTexture(const TextureRef& texture, bool mipmapped);
+    // Pages of pictures drawn at half their size or more (bilinear, no mipmaps), and of those
+    // drawn smaller (with mipmaps; borders wide enough for the levels down to an eighth).
+    struct Atlas {
+        AtlasPacker packer;
+        bool mipmapped;
+        std::vector<unsigned> pages;  // textures
+        std::map<const Texture*, Placed> placed;
+    };
+    // The picture's place in an atlas page; none for a picture too large to share a page.
+    std::optional<Source> placeInAtlas(Atlas& atlas, const TextureRef& texture);
+    unsigned newPage(bool mipmapped);
     void addStatusNotice(const World& world, int width, int height, DrawList& list);
     static constexpr int kNoticePixels = 20, kNoticeMargin = 6;
     void execute(const DrawList& list, int width, int height);
@@ -46,7 +76,9 @@ private:
     TtfTextImages text_;
     unsigned program_ = 0, buffer_ = 0, white_ = 0;
     int positionAt_ = -1, uvAt_ = -1, tintAt_ = -1, samplerAt_ = -1;
-    std::map<const Texture*, Uploaded> textures_;
+    std::map<std::pair<const Texture*, bool>, Uploaded> textures_;  // by picture and mipmapped
+    Atlas plain_{AtlasPacker(2, 1), false, {}, {}};
+    Atlas mipmapped_{AtlasPacker(8, 8), true, {}, {}};
     long frames_ = 0;
     bool anySizeTextures_ = true;  // false on WebGL 1: other sizes are resampled to powers of two
     struct Vertex {
@@ -55,6 +87,7 @@ private:
     struct Run {
         unsigned texture;
         bool repeat;
+        bool blend;  // off for opaque pictures: nothing behind them shows
         int first, count;  // vertices
     };
     std::vector<Vertex> vertices_;  // this frame's quads, kept to reuse the storage

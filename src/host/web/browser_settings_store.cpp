@@ -26,7 +26,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/data_folder.h"
 #include "host/log.h"
 #include "host/settings_store.h"
 
@@ -233,8 +232,5 @@ std::unique_ptr<SettingsStore> openSettingsStore(const std::string& dataDir, std
         return std::make_unique<BrowserSettingsStore>(key, std::map<std::string, Value>{}, true);
     }
 }
-
-// The browser keeps each site's storage apart; the folder only names the key.
-std::string defaultDataDir() { return "/stackserve"; }
 
 }  // namespace host

@@ -1,0 +1,72 @@
+#include "app/play_in_window.h"
+
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/game_world.h"
+#include "app/headless_runner.h"
+#include "host/sdl/window_main.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kRecordingsKept = 10;
+constexpr double kBugReportSeconds = 60;
+
+// Each game in the window is recorded into the data folder's recordings/, the newest kept.
+std::unique_ptr<host::Recorder> startRecording(const std::string& dataDir) {
+    try {
+        std::string path = host::newRecordingPath(dataDir + "/recordings", kRecordingsKept);
+        return std::make_unique<host::Recorder>(host::recordingFile(path));
+    } catch (const std::exception& e) {
+        std::cerr << "stackserve: warning: this game is not recorded: " << e.what() << '\n';
+        return nullptr;
+    }
+}
+
+// The last minute of play, as a recording the player can attach to a bug report.
+void saveBugReport(const host::Recorder& recorder, const std::string& dataDir) {
+    try {
+        std::string path = host::newRecordingPath(dataDir + "/bug-reports", 1000);
+        std::string bytes = recorder.reportSoFar(kBugReportSeconds);
+        auto out = host::recordingFile(path);
+        out->write(bytes);
+        std::cerr << "stackserve: the last minute of play is saved in " << path << " (attach it to the bug report)\n";
+    } catch (const std::exception& e) {
+        std::cerr << "stackserve: the bug report could not be saved: " << e.what() << '\n';
+    }
+}
+
+}  // namespace
+
+int playInWindow(const AppOptions& o, const char* recordedBy) {
+    GameWorldSetup setup;
+    setup.contentDir = o.contentDir;
+    setup.dataDir = o.dataDir;
+    setup.seed = o.seed;
+    setup.appVersion = o.appVersion;
+    // Before the world: the world's store reports to it.
+    std::unique_ptr<host::Recorder> recorder = o.noRecord ? nullptr : startRecording(setup.dataDir);
+    setup.recorder = recorder.get();
+    std::unique_ptr<host::World> world;
+    try {
+        world = makeGameWorld(setup);
+    } catch (const std::exception& e) {
+        std::cerr << "stackserve: cannot start the game: " << e.what() << '\n';
+        return kExitFailed;
+    }
+    host::WindowOptions w;
+    w.contentDir = o.contentDir;
+    w.firstScene = o.sceneName;
+    if (recorder) {
+        w.recorder = recorder.get();
+        w.recording = {.contentDigest = host::contentDigest(o.contentDir), .seed = o.seed, .recordedBy = recordedBy};
+        w.saveBugReport = [&recorder, dir = setup.dataDir] { saveBugReport(*recorder, dir); };
+    }
+    return host::runWindow(*world, w);
+}
+
+}  // namespace app

@@ -1,0 +1,96 @@
+// The player's choices of input, game speed and calmer motion, made by taps on the buttons of the
+// main menu and of the level's pause panel (the shipped scenes), in both languages; the level
+// takes them as it opens and, from the pause panel, at once.
+#include <gtest/gtest.h>
+
+#include "common/player_preferences.h"
+#include "common/settings_keys.h"
+#include "kitchen/ingredients_controller.h"
+#include "level/main_game_controller.h"
+#include "testkit/test_world.h"
+
+namespace {
+
+class Shipped : public testkit::TestWorld {
+public:
+    Shipped() : testkit::TestWorld(STACKSERVE_CONTENT_DIR) {
+        settings().setString(settings_keys::GameMode, settings_keys::FreePlay);
+        settings().setInt(settings_keys::GuideSeen, 1);
+    }
+    ~Shipped() { player_preferences::calmMotion = false; }
+    std::string label(const std::string& button) {
+        for (host::Object* o : world().allObjects())
+            if (o->name() == button) return o->findChild("Label")->require<host::TextMesh>().text;
+        return "(no " + button + ")";
+    }
+    void openLevel() {
+        loadScene("Game");
+        frame();
+        tapOn("GoalCard/CardBG");
+    }
+};
+
+}  // namespace
+
+TEST(PlayChoices, ThePausePanelStepsEachChoiceByTapsAndTheLevelTakesItAtOnce) {
+    Shipped w;
+    w.openLevel();
+    w.tapOn("PauseBtn");
+    EXPECT_EQ(w.label("Btn-Input"), "Input: both");
+    EXPECT_EQ(w.label("Btn-Speed"), "Speed 100%");
+    EXPECT_EQ(w.label("Btn-Motion"), "Motion: full");
+
+    w.tapOn("PausePanel/PlayBar/Btn-Input");
+    EXPECT_EQ(w.label("Btn-Input"), "Input: drag");
+    EXPECT_EQ(levelState.inputMode, InputMode::Drag);
+    w.tapOn("PausePanel/PlayBar/Btn-Motion");
+    EXPECT_EQ(w.label("Btn-Motion"), "Motion: calm");
+    EXPECT_TRUE(player_preferences::calmMotion);
+    w.tapOn("PausePanel/PlayBar/Btn-Speed");
+    w.tapOn("PausePanel/PlayBar/Btn-Speed");
+    EXPECT_EQ(w.label("Btn-Speed"), "Speed 50%");
+    EXPECT_EQ(w->time().timeScale(), 0) << "still paused";
+    w.tapOn("PausePanel/Btn-Resume");
+    EXPECT_FLOAT_EQ(w->time().timeScale(), 0.5f) << "the new speed holds from the resume";
+
+    w.openLevel();  // the next level reads the stored choices
+    EXPECT_FLOAT_EQ(w->time().timeScale(), 0.5f);
+    EXPECT_EQ(levelState.inputMode, InputMode::Drag);
+}
+
+TEST(PlayChoices, TheMenuButtonsStepTheChoicesInChinese) {
+    Shipped w;
+    w.settings().setString(settings_keys::Language, "zh");
+    w.loadScene("Menu");
+    w.frame();
+    EXPECT_EQ(w.label("Btn-Speed"), "速度 100%");
+    EXPECT_EQ(w.label("Btn-Input"), "操作：两者");
+    for (const char* button : {"Btn-Speed", "Btn-Input", "Btn-Input", "Btn-Motion"}) {
+        w.tapOn(button);
+        w.waitSeconds(0.5);  // the button's press animation
+    }
+    EXPECT_EQ(w.label("Btn-Speed"), "速度 75%");
+    EXPECT_EQ(w.label("Btn-Input"), "操作：点击");
+    EXPECT_EQ(w.label("Btn-Motion"), "动效：减少");
+    EXPECT_EQ(w.settings().getInt(settings_keys::GameSpeed), 75);
+    EXPECT_EQ(w.settings().getString(settings_keys::InputMode), "taps");
+    EXPECT_EQ(w.settings().getInt(settings_keys::ReduceMotion), 1);
+}
+
+// At half speed the level's world runs at half the rate (its clock and every wait in game time),
+// while a dragged item still follows the finger in the very frame it moves.
+TEST(PlayChoices, HalfSpeedSlowsTheWorldButNotTheFinger) {
+    Shipped w;
+    w.settings().setInt(settings_keys::GameSpeed, 50);
+    w.openLevel();
+    const double start = w->time().timeSinceLevelLoad();
+    w.frames(100);  // two seconds of frames
+    EXPECT_NEAR(w->time().timeSinceLevelLoad() - start, 1.0, 0.03);
+    w.pressOn("BunBottomSource");
+    const host::Vec3 to{1.5f, -0.5f, 0};
+    w.moveToWorld(to);
+    const host::Vec3 bun = w.object("BunBottom").position();
+    EXPECT_NEAR(bun.x, to.x, 1e-3);
+    EXPECT_NEAR(bun.y, to.y, 1e-3);
+    w.release();
+}
