@@ -88,6 +88,9 @@ LevelRun playLevel(const AutoplayOptions& o, std::optional<app::CareerLevel> car
     // The guide is for a first-time player: the autoplayer has seen it, unless it is to follow it.
     if (!o.followGuide) world.settings().setInt(settings_keys::GuideSeen, 1);
     for (int item = 1; item <= shopItems; ++item) world.settings().setInt(settings_keys::shopItem(item), 1);
+    // A dragging player lets go over where it took a thing when it gives up: that must not hold it.
+    world.settings().setString(settings_keys::InputMode, o.taps ? "taps" : "drag");
+    if (o.speed != 100) world.settings().setInt(settings_keys::GameSpeed, o.speed);
     LevelRun run;
     run.career = career;
     CountErrors errors(o.log);
@@ -100,6 +103,7 @@ LevelRun playLevel(const AutoplayOptions& o, std::optional<app::CareerLevel> car
     player.setRecorder(recorder.get());
     player.setThinkingTime(o.think);
     player.setFollowsGuide(o.followGuide);
+    player.setPlaysByTaps(o.taps);
     double limit = o.seconds ? *o.seconds : career ? career->careerAvailableTime + 5.0 : 120.0;
     run.summary = player.play(limit);
     if (recorder) recorder->finish();
@@ -163,6 +167,7 @@ int runBalance(const AutoplayOptions& o) {
     auto playOne = [&o](const app::CareerLevel& level, const app::BalancePlayer& player, std::uint64_t seed) {
         AutoplayOptions one = o;
         one.think = player.think;
+        one.speed = player.speed;
         one.seed = seed;
         one.log = false;
         const LevelRun run = playLevel(one, level, player.shopItems);

@@ -21,6 +21,8 @@ std::string autoplayUsage() {
            "  --seconds S             stop after S seconds of level time (default: the level's time\n"
            "                          and 5 s more in a career level, 120 in free play)\n"
            "  --think SECONDS         think this long before each gesture: a slower player (default 0)\n"
+           "  --input drag|taps       move things by dragging (default) or by two taps only\n"
+           "  --speed 100|75|50       the game speed in percent: the level's world runs slower (default 100)\n"
            "  --balance               play every career level for a fast, an average and a slow player\n"
            "                          (0, 2 and 2.5 s of thought before each gesture) and the average one\n"
            "                          owning the shop's items, over several seeds;\n"
@@ -101,6 +103,14 @@ AutoplayOptions parseAutoplayOptions(const std::vector<std::string>& args) {
             o.candy = v == "yes";
         } else if (opt == "--seconds") {
             o.seconds = secondsOption(opt, in.value(opt), 0.001, 1e6);
+        } else if (opt == "--input") {
+            std::string v = in.value(opt);
+            if (v != "drag" && v != "taps") throw OptionsError("--input: expected drag or taps, got '" + v + "'");
+            o.taps = v == "taps";
+        } else if (opt == "--speed") {
+            std::string v = in.value(opt);
+            if (v != "100" && v != "75" && v != "50") throw OptionsError("--speed: expected 100, 75 or 50, got '" + v + "'");
+            o.speed = std::stoi(v);
         } else if (opt == "--think") {
             o.think = secondsOption(opt, in.value(opt), 0, 60);
         } else if (opt == "--delta") {

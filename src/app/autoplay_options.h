@@ -21,6 +21,8 @@ struct AutoplayOptions {
     std::optional<double> seconds;  // level time limit
     double delta = 0.02;
     double think = 0;  // seconds before each gesture
+    bool taps = false;  // --input taps: every gesture is two taps, the level takes taps only
+    int speed = 100;    // --speed: the game speed, percent
     bool balance = false;
     int seeds = 3;                      // --balance: seeds per level and player
     int jobs = 6;                       // --balance: worker processes

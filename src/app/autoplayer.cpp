@@ -114,13 +114,14 @@ host::InputState Autoplayer::nextInput() {
 }
 
 host::InputState Autoplayer::gestureInput(Gesture& g) {
+    if (taps_ && g.releasedFrames < 0) return tapsInput(g);
     const int f = g.frame++;
     if (g.releasedFrames >= 0) {  // lifted: rest a frame before the next press
         host::InputState in = host::pointerResting(pointer_, false);
         if (++g.releasedFrames >= kLiftFrames) {
             auto done = std::move(g.done);
             gesture_.reset();
-            thinkingUntil_ = world_.time().timeExact() + thinkingTime_;
+            thinkingUntil_ = world_.time().realtimeSinceStartup() + thinkingTime_;
             if (done) done();
         }
         return in;
@@ -149,6 +150,18 @@ host::InputState Autoplayer::gestureInput(Gesture& g) {
     return host::pointerReleased(pointer_);
 }
 
+// Two taps: down and up where the thing is taken (it is then held), a frame of rest, down and up
+// where it goes. The place tapped decides, so nothing waits for customers' closeness.
+host::InputState Autoplayer::tapsInput(Gesture& g) {
+    switch (g.frame++) {
+    case 0: pointer_ = g.from; return host::pointerPressed(pointer_);
+    case 1: return host::pointerReleased(pointer_);
+    case 2: return host::pointerResting(pointer_, false);
+    case 3: pointer_ = g.to; return host::pointerPressed(pointer_);
+    default: g.releasedFrames = 0; return host::pointerReleased(pointer_);
+    }
+}
+
 void Autoplayer::drag(host::Vec2 from, host::Vec2 to, std::function<bool()> mayRelease,
                       std::function<host::Vec2()> giveUp, std::function<void()> done) {
     Gesture g;
@@ -171,7 +184,7 @@ bool Autoplayer::pointerFree() const { return !kq::itemInHand(); }
 void Autoplayer::decide() {
     refreshCustomers();
     if (MainGameController::gameIsFinished || PauseManager::isPaused || world_.time().timeScale() <= 0) return;
-    if (!world_.mainCamera() || !pointerFree() || world_.time().timeExact() < thinkingUntil_) return;
+    if (!world_.mainCamera() || !pointerFree() || world_.time().realtimeSinceStartup() < thinkingUntil_) return;
     if (followsGuide_ && followGuide()) return;
     // The first that can start a gesture does; the rest wait for the finger to be free again.
     const bool started = giveCandy() || throwAwayBurnt() || serveDrinks(true) || brewCoffee() || workOnProduct() ||

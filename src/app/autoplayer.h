@@ -64,11 +64,14 @@ public:
     bool levelEnded() const;
     const PlaySummary& summary() const { return summary_; }
 
-    // Seconds of game time the player takes to think before each gesture (0: none), to see how
-    // a slower player fares.
+    // Seconds the player takes to think before each gesture (0: none), to see how a slower player
+    // fares. A person's seconds: real time, whatever the game speed.
     void setThinkingTime(double seconds) { thinkingTime_ = seconds; }
     // Whether the player, while the first-level guide runs, does only what its hints say.
     void setFollowsGuide(bool follows) { followsGuide_ = follows; }
+    // Whether each gesture is two taps (one where the thing is taken, one where it goes) instead
+    // of a drag; the level's input mode must take taps.
+    void setPlaysByTaps(bool taps) { taps_ = taps; }
     // Records each frame's input and frame time (the recorder has begun with this world).
     void setRecorder(host::Recorder* recorder) { recorder_ = recorder; }
 
@@ -87,6 +90,7 @@ private:
 
     host::InputState nextInput();
     host::InputState gestureInput(Gesture& g);
+    host::InputState tapsInput(Gesture& g);
     void observe();
     void decide();
 
@@ -129,6 +133,7 @@ private:
     host::Vec2 pointer_{640, 360};
     double thinkingTime_ = 0;
     bool followsGuide_ = false;
+    bool taps_ = false;
     double thinkingUntil_ = 0;  // game time
     host::ObjectRef productCustomer_;  // whose stack is being built
     std::set<long> countedCustomers_;

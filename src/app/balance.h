@@ -17,9 +17,11 @@ struct BalancePlayer {
     std::string name;
     double think = 0;
     int shopItems = 0;  // the shop's items it owns, from the first
+    int speed = 100;    // the game speed it plays at, percent
 };
 // fast: no thought (the autoplayer's default); average: 2 s before each gesture; slow: 2.5 s;
-// and the average player again with the three shop items bought, to show what they are worth.
+// the average player again with the three shop items bought, to show what they are worth; and
+// the average and slow players at 75 % and 50 % game speed.
 std::vector<BalancePlayer> balancePlayers();
 
 // What one play of one level gave.

@@ -13,7 +13,8 @@
 namespace app {
 
 std::vector<BalancePlayer> balancePlayers() {
-    return {{"fast", 0.0, 0}, {"average", 2.0, 0}, {"slow", 2.5, 0}, {"average+shop", 2.0, 3}};
+    return {{"fast", 0.0, 0},        {"average", 2.0, 0},    {"slow", 2.5, 0},      {"average+shop", 2.0, 3},
+            {"average 75%", 2.0, 0, 75}, {"slow 75%", 2.5, 0, 75}, {"average 50%", 2.0, 0, 50}, {"slow 50%", 2.5, 0, 50}};
 }
 
 // --- playing in worker processes ------------------------------------------------------------------

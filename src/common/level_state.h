@@ -56,9 +56,12 @@ struct LevelState {
     // one comes. Each holder adds one when it starts holding and takes it back when it is done.
     std::int32_t clockHolds = 0;
     std::int32_t customerHolds = 0;
-    double heldSeconds = 0;  // level time during which the clock stood still
+    double heldSeconds = 0;     // level time during which the clock stood still
+    double runningSeconds = 0;  // level time during which it ran
     bool clockIsHeld() const { return clockHolds > 0; }
     bool customersAreHeld() const { return customerHolds > 0; }
+    // One frame of a running level's time, counted as held or as run.
+    void runClock(double seconds) { (clockIsHeld() ? heldSeconds : runningSeconds) += seconds; }
 
     // The level set-up's reset: an empty delivery queue of 6 slots, no money, not finished. The
     // mode parameters (mode, goal, time, candy) are set by the set-up from the settings.
@@ -72,6 +75,7 @@ struct LevelState {
         clockHolds = 0;
         customerHolds = 0;
         heldSeconds = 0;
+        runningSeconds = 0;
         inputMode = InputMode::Both;
     }
     // The plate-full flag, which the level loop keeps current at the start of every frame.

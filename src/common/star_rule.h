@@ -5,9 +5,12 @@
 
 namespace star_rule {
 
+inline constexpr int threeStarsAbove = 60;  // seconds left
+inline constexpr int twoStarsAbove = 30;
+
 inline int starsFor(float secondsLeft) {
-    if (secondsLeft > 60) return 3;
-    if (secondsLeft > 30) return 2;
+    if (secondsLeft > threeStarsAbove) return 3;
+    if (secondsLeft > twoStarsAbove) return 2;
     if (secondsLeft > 0) return 1;
     return 0;
 }

@@ -27,7 +27,10 @@ inline constexpr std::string_view goalFreePlay = "goal.freePlay";  // "Free play
 inline constexpr std::string_view goalTime = "goal.time";          // "in {0}"
 inline constexpr std::string_view goalNoTime = "goal.noTime";      // "No time limit"
 inline constexpr std::string_view resultMoney = "result.money";    // "Money {0} / goal {1}"
-inline constexpr std::string_view resultPrize = "result.prize";    // "+{0} coins: {1}"
+inline constexpr std::string_view resultPrize = "result.prize";    // "Prize: +{0} coins"
+inline constexpr std::string_view resultGoalReached = "result.goalReached";  // "Goal reached!"
+inline constexpr std::string_view resultTimeLeft = "result.timeLeft";        // "Time left {0}"
+inline constexpr std::string_view resultStarRule = "result.starRule";  // "3 stars: over {0} s left, 2 stars: ..."
 inline constexpr std::string_view resultShort = "result.short";    // "{0} short of the goal"
 inline constexpr std::string_view guideFirst = "guide.first";      // "Take the {0} and put it on the plate"
 inline constexpr std::string_view guidePut = "guide.put";          // "Put the {0} on the plate"
@@ -51,6 +54,7 @@ inline constexpr std::array all = {coinsBalance, coinPackName, coinPackPrice, le
                                    inputMode, gameSpeed, motionFull, motionCalm,
                                    goalReached, shopOwned, shopBonus,
                                    goalCareer, goalFreePlay, goalTime, goalNoTime, resultMoney, resultPrize, resultShort,
+                                   resultGoalReached, resultTimeLeft, resultStarRule,
                                    guideFirst, guidePut, guideGrill, guideCooking, guideOffGrill, guideBurnt, guideWrong,
                                    guideDrink, guideMug, guideBrewing, guidePlate, guideArmed,
                                    ingredientNames[0], ingredientNames[1], ingredientNames[2], ingredientNames[3],

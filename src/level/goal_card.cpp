@@ -1,5 +1,6 @@
 #include "level/goal_card.h"
 
+#include "common/clock_text.h"
 #include "common/level_state.h"
 #include "common/pointer_rules.h"
 #include "common/settings_keys.h"
@@ -44,7 +45,7 @@ void GoalCard::fillIn() {
     std::string timeLine = strings.text(text_keys::goalNoTime);
     if (career) {
         const int seconds = stored_values::careerLevelSeconds(world().settings());
-        timeLine = strings.text(text_keys::goalTime, {MainGameController::formatClock(seconds / 60, seconds % 60)});
+        timeLine = strings.text(text_keys::goalTime, {clock_text::of(seconds)});
     }
     if (goalLabel) goalLabel->text = goalLine;
     if (timeLabel) timeLabel->text = timeLine;

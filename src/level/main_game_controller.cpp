@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "common/clock_text.h"
 #include "common/coin_math.h"
 #include "common/pointer_rules.h"
 #include "common/player_preferences.h"
@@ -134,7 +135,7 @@ host::Task MainGameController::openingWait() {
 
 void MainGameController::onUpdate() {
     levelState.refreshQueueIsFull();  // also after the level has ended
-    if (levelState.clockIsHeld() && !gameIsFinished) levelState.heldSeconds += world().time().deltaTimeExact();
+    if (!gameIsFinished) levelState.runClock(world().time().deltaTimeExact());
     if (!gameIsFinished) {
         manageClock();
         manageGuiTexts();
@@ -147,18 +148,14 @@ void MainGameController::onUpdate() {
 }
 
 // The level time the clock has run: the time since the level was loaded, less the time the goal
-// card or the guide held it.
-double MainGameController::clockSeconds() const {
-    return world().time().timeSinceLevelLoad() - levelState.heldSeconds;
-}
+// card or the guide held it. Added up frame by frame rather than taken as a difference, so that
+// while the clock is held it stays exactly where it stood (a difference of two times wobbles by
+// a rounding error, and the clock, rounding up, flickered between two seconds). Read at the
+// engine's float precision, as times are.
+double MainGameController::clockSeconds() const { return float(levelState.runningSeconds); }
 
 std::string MainGameController::formatClock(std::int32_t mins, std::int32_t secs) {
-    auto twoDigits = [](std::int32_t n) {
-        std::string digits = std::to_string(std::abs(static_cast<long long>(n)));
-        if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
-        return (n < 0 ? "-" : "") + digits;
-    };
-    return twoDigits(mins) + " : " + twoDigits(secs);
+    return clock_text::format(mins, secs);
 }
 
 // The clock shows whole seconds rounded up, gameTime holds them rounded towards zero: a career
@@ -174,10 +171,10 @@ void MainGameController::manageClock() {
     else
         return;
     gameTime = std::int32_t(std::trunc(v));
-    auto c = std::int32_t(std::ceil(v));
-    seconds = c % 60;  // both truncate towards zero: -1 gives 0 minutes, -1 seconds
-    minutes = c / 60;
-    remainingTime = formatClock(minutes, seconds);
+    const clock_text::Shown shown = clock_text::shownOf(v);
+    seconds = shown.seconds;
+    minutes = shown.minutes;
+    remainingTime = clock_text::format(minutes, seconds);
     timeText->text = remainingTime;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/clock_text.h"
 #include "common/scene_names.h"
 #include "common/settings_keys.h"
 #include "common/star_rule.h"
@@ -13,6 +14,9 @@ void ResultPanel::describe(host::Fields<ResultPanel>& f) {
     f.field("starPictures", &ResultPanel::starPictures);
     f.field("moneyLabel", &ResultPanel::moneyLabel);
     f.field("prizeLabel", &ResultPanel::prizeLabel);
+    f.field("headlineLabel", &ResultPanel::headlineLabel);
+    f.field("timeLabel", &ResultPanel::timeLabel);
+    f.field("starRuleLabel", &ResultPanel::starRuleLabel);
     f.field("starSfx", &ResultPanel::starSfx);
     f.field("tallySfx", &ResultPanel::tallySfx);
     f.field("prizeSfx", &ResultPanel::prizeSfx);
@@ -31,8 +35,7 @@ void ResultPanel::onEnable() {
     if (told_) return;
     told_ = true;
     showStars(0);
-    if (moneyLabel) moneyLabel->text.clear();
-    if (prizeLabel) prizeLabel->text.clear();
+    for (auto* label : {&moneyLabel, &prizeLabel, &headlineLabel, &timeLabel, &starRuleLabel}) say(*label, "");
     startTask(tell(outcome()), "resultPanel");
 }
 
@@ -48,13 +51,21 @@ ResultPanel::Outcome ResultPanel::outcome() const {
     o.prize = settings.getInt(settings_keys::CareerPrize, 0);
     if (host::Object* level = world().findWithTag(tags::gameController)) {
         const auto& controller = level->require<MainGameController>();
-        o.stars = star_rule::starsFor(float(controller.availableTime) - float(controller.clockSeconds()));
+        o.secondsLeft = double(controller.availableTime) - controller.clockSeconds();
+        o.stars = star_rule::starsFor(float(o.secondsLeft));
     }
     return o;
 }
 
 host::Task ResultPanel::tell(Outcome o) {
+    const host::Strings& strings = world().strings();
     if (o.career && o.won) {
+        say(headlineLabel, strings.text(text_keys::resultGoalReached));
+        const std::string timeLine = strings.text(text_keys::resultTimeLeft, {clock_text::of(o.secondsLeft)});
+        host::log::debug("Result: " + timeLine);
+        say(timeLabel, timeLine);
+        say(starRuleLabel, strings.text(text_keys::resultStarRule, {std::to_string(star_rule::threeStarsAbove),
+                                                                     std::to_string(star_rule::twoStarsAbove)}));
         host::log::debug("Result: " + std::to_string(o.stars) + " stars");
         for (int s = 1; s <= o.stars; ++s) {
             co_await host::seconds(stepSeconds);
@@ -73,10 +84,10 @@ host::Task ResultPanel::tell(Outcome o) {
     if (!o.career) co_return;
 
     co_await host::seconds(stepSeconds);
-    const std::string last = o.won ? line(world(), text_keys::resultPrize, o.prize, o.coins)
+    const std::string last = o.won ? line(world(), text_keys::resultPrize, o.prize, 0)
                                    : line(world(), text_keys::resultShort, std::max(0, o.goal - o.money), 0);
     host::log::debug("Result: " + last);
-    if (prizeLabel) prizeLabel->text = last;
+    say(prizeLabel, last);
     if (o.won) play(prizeSfx);
 }
 
@@ -92,4 +103,8 @@ void ResultPanel::play(const host::AudioClipRef& clip) {
     if (!source || !clip || source->isPlaying()) return;
     source->clip = clip;
     source->play();
+}
+
+void ResultPanel::say(const host::Ref<host::TextMesh>& label, const std::string& line) {
+    if (label) label->text = line;
 }

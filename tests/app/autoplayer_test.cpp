@@ -66,6 +66,22 @@ TEST_F(AutoplayerOnShippedContent, WinsTheFirstCareerLevelAndCollectsThePrize) {
     EXPECT_EQ(errorsIn(log), std::vector<std::string>{});
 }
 
+// By taps only: the level takes no drag (nothing follows the finger), and the player taps where
+// it takes a thing and where it goes. Level 12 has the grill, the coffee maker and candy.
+TEST_F(AutoplayerOnShippedContent, WinsByTapsAloneALevelWithTheGrillAndTheCoffeeMaker) {
+    const app::CareerLevel level = careerLevel(12);
+    app::handOverCareerLevel(game.settings(), level);
+    game.settings().setString(settings_keys::InputMode, "taps");
+    game.loadScene("Game");
+    ASSERT_EQ(levelState.inputMode, InputMode::Taps);
+    app::Autoplayer player(game.world());
+    player.setPlaysByTaps(true);
+    const app::PlaySummary s = player.play(level.careerAvailableTime + 5.0);
+    EXPECT_TRUE(s.won);
+    EXPECT_EQ(s.customersLeftUnhappy, 0);
+    EXPECT_EQ(errorsIn(log), std::vector<std::string>{});
+}
+
 TEST_F(AutoplayerOnShippedContent, ServesEveryCustomerOfTwoMinutesOfFreePlayWithoutAnError) {
     app::handOverFreePlay(game.settings());
     game.loadScene("Game");

@@ -24,14 +24,21 @@ void expectSameAsTheSearch(const kq::KitchenFixtures& fixtures, host::World& wor
     }
 }
 
+// The shipped level in free play, the guide seen, one frame played.
+class KitchenLevel : public testkit::TestWorld {
+public:
+    KitchenLevel() : testkit::TestWorld(STACKSERVE_CONTENT_DIR) {
+        settings().setInt(settings_keys::GuideSeen, 1);
+        settings().setString(settings_keys::GameMode, settings_keys::FreePlay);
+        loadScene("Game");
+        frame();
+    }
+};
+
 }  // namespace
 
 TEST(KitchenQueries, TheFixturesFoundOnceAnswerAsTheTagSearchOfTheMoment) {
-    testkit::TestWorld tw(STACKSERVE_CONTENT_DIR);
-    tw.settings().setInt(settings_keys::GuideSeen, 1);
-    tw.settings().setString(settings_keys::GameMode, settings_keys::FreePlay);
-    tw.loadScene("Game");
-    tw.frame();
+    KitchenLevel tw;
     const kq::KitchenFixtures fixtures(tw.world());
 
     ASSERT_NE(fixtures.grill(), nullptr);
@@ -56,11 +63,7 @@ TEST(KitchenQueries, TheFixturesFoundOnceAnswerAsTheTagSearchOfTheMoment) {
 }
 
 TEST(KitchenQueries, TheItemOnTheGrillIsSeenCookingThenCookedThenBurnt) {
-    testkit::TestWorld tw(STACKSERVE_CONTENT_DIR);
-    tw.settings().setInt(settings_keys::GuideSeen, 1);
-    tw.settings().setString(settings_keys::GameMode, settings_keys::FreePlay);
-    tw.loadScene("Game");
-    tw.frame();
+    KitchenLevel tw;
     if (tw->find("GoalCard")) tw.tapOn("GoalCard/CardBG");
     host::Object* grill = kq::grill(tw.world());
     ASSERT_NE(grill, nullptr);

@@ -3,6 +3,8 @@
 // does only what its hints say), and the result panel at the end.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "common/level_state.h"
 #include "common/settings_keys.h"
 #include "level/level_guide.h"
@@ -94,6 +96,21 @@ TEST_F(Openers, TheGoalCardShowsTheCareerLevelAndHoldsTheClockUntilTapped) {
     playFor(9.5);
     EXPECT_EQ(MainGameController::gameTime, 80);  // 9.5 s of clock since the card closed
     EXPECT_FALSE(tw->findAllWithTag("customer").empty());
+}
+
+// While the card holds the clock, the clock stands exactly still: a time rounded up must not
+// wobble across a whole second. The card and the clock say the same time.
+TEST_F(Openers, WhileHeldTheClockShowsOneTimeTheSameAsTheGoalCard) {
+    chooseCareer({.id = 2, .seconds = 148, .goal = 100, .prize = 0, .products = {1}});
+    tw.loadScene("Game");
+    std::set<std::string> shown;
+    for (int n = 0; n < 95; ++n) {  // the card closes by itself after 2 s
+        tw.frame();
+        ASSERT_TRUE(active("GoalCard")) << n;
+        shown.insert(text("HUD/TimeText"));
+    }
+    EXPECT_EQ(shown, std::set<std::string>{"02 : 28"});
+    EXPECT_EQ(text("GoalCard/Time"), "in 02 : 28");
 }
 
 TEST_F(Openers, TheGoalCardClosesByItselfAfterTwoSecondsAndFreePlayHasItsOwn) {
@@ -204,7 +221,39 @@ TEST_F(Openers, AWonLevelTellsItsStarsMoneyAndPrizeOneAfterTheOther) {
     playFor(3);
     EXPECT_TRUE(logs.contains("Result: 3 stars"));  // 90 s left: the career map's rule gives 3
     EXPECT_EQ(text("EndPanel/ResultMoney"), "Money 0 / goal 0");
-    EXPECT_EQ(text("EndPanel/ResultPrize"), "+40 coins: 540");
+    // Read plainly now: the prize, not a sum with the coins beside it.
+    EXPECT_EQ(text("EndPanel/ResultPrize"), "Prize: +40 coins");
+    // What ended the level, the time that was left and what each star asks for.
+    EXPECT_EQ(text("EndPanel/ResultHeadline"), "Goal reached!");
+    EXPECT_EQ(text("EndPanel/ResultTime"), "Time left 01 : 30");
+    EXPECT_EQ(text("EndPanel/ResultStarRule"), "3 stars: over 60 s left, 2 stars: over 30 s\n1 star: the goal in time");
+}
+
+TEST_F(Openers, TheResultPanelSpeaksChinese) {
+    tw.settings().setString(settings_keys::Language, "zh");
+    chooseCareer({.id = 5, .seconds = 75, .goal = 0, .prize = 40});
+    tw.loadScene("Game");
+    tw.frame();
+    playFor(3.5);
+    EXPECT_EQ(text("EndPanel/ResultHeadline"), "目标达成！");
+    EXPECT_EQ(text("EndPanel/ResultTime"), "剩余时间 01 : 15");
+    EXPECT_EQ(text("EndPanel/ResultPrize"), "奖励：+40 金币");
+}
+
+// The buttons lie wholly inside the panel's frame (its border is a tenth of a unit and more).
+TEST_F(Openers, TheResultPanelsButtonsSitInsideItsFrame) {
+    chooseCareer({.id = 5, .seconds = 90, .goal = 0, .prize = 40});
+    tw.loadScene("Game");
+    tw.frame();
+    const host::Object& bg = tw.object("EndPanel/EndBG");
+    const host::Vec3 centre = bg.position(), size = bg.lossyScale();
+    const float border = 0.35f;  // the frame drawn round the panel's picture
+    for (const char* button : {"EndPanel/End-Restart", "EndPanel/End-Next", "EndPanel/End-Menu"}) {
+        auto [lo, hi] = tw->colliderBounds(tw.object(button).require<host::Collider>());
+        EXPECT_GE(lo.x, centre.x - size.x / 2 + border) << button;
+        EXPECT_LE(hi.x, centre.x + size.x / 2 - border) << button;
+        EXPECT_GE(lo.y, centre.y - size.y / 2 + border) << button;
+    }
 }
 
 TEST_F(Openers, ALostLevelTellsHowFarFromTheGoalThePlayerWas) {
@@ -218,6 +267,7 @@ TEST_F(Openers, ALostLevelTellsHowFarFromTheGoalThePlayerWas) {
     EXPECT_EQ(text("EndPanel/ResultMoney"), "Money 0 / goal 300");
     EXPECT_EQ(text("EndPanel/ResultPrize"), "300 short of the goal");
     EXPECT_FALSE(logs.containsSubstring("stars"));
+    EXPECT_EQ(text("EndPanel/ResultHeadline"), "");
 }
 
 TEST_F(Openers, AfterAWinNextLeadsToTheMapWhereTheNewlyOpenedLevelPulses) {
