@@ -83,6 +83,12 @@ many = cu["customersFrame/customers:1024/iterations:200"]["cpu_time"] * 1000 / 1
 row("frame cost per customer, 1024 customers (ns, CPU)", "%.0f" % many, "%.0f at 64" % few, "%.2fx" % (many / few),
     "<= 1.5x")
 
+sizes = (1000, 10000, 100000, 300000)
+ld = gbench("scene_load_bench", "loadWideScene")
+per = [ld["loadWideScene/%d/iterations:1" % n]["per_object"] * 1e6 for n in sizes]
+row("scene load per object at %s top-level objects (us)" % " / ".join("%dk" % (n // 1000) for n in sizes),
+    " / ".join("%.2f" % p for p in per), "", "%.2fx" % (max(per) / min(per)), "<= 2x")
+
 # --- headless speed ------------------------------------------------------------------------------
 autoplay = [os.path.join(apps, "stackserve-autoplay"), "--content", content, "--time", "300", "--goal", "100000000"]
 wall, _, headless_peak = timed(autoplay)

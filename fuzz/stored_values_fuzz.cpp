@@ -16,6 +16,7 @@
 #include "fuzz_support.h"
 #include "host/host.h"
 #include "host/scene_files.h"
+#include "testkit/read_budget_store.h"
 
 namespace {
 
@@ -93,27 +94,6 @@ void storeFrom(Input& in, host::SettingsStore& store, const Key& key) {
     }
 }
 
-// The memory store, counting reads: a scene that reads without bound is a fault.
-class CountingStore : public host::SettingsStore {
-public:
-    static constexpr long kReadBudget = 200000;  // a few seconds of every scene read well under 10,000
-    std::int32_t getInt(std::string_view k, std::int32_t f) override { return count(), inner_->getInt(k, f); }
-    float getFloat(std::string_view k, float f) override { return count(), inner_->getFloat(k, f); }
-    std::string getString(std::string_view k, std::string_view f) override { return count(), inner_->getString(k, f); }
-    bool hasKey(std::string_view k) override { return count(), inner_->hasKey(k); }
-    void setInt(std::string_view k, std::int32_t v) override { inner_->setInt(k, v); }
-    void setFloat(std::string_view k, float v) override { inner_->setFloat(k, v); }
-    void setString(std::string_view k, std::string_view v) override { inner_->setString(k, v); }
-    void setMany(const host::SettingsBatch& b) override { inner_->setMany(b); }
-
-private:
-    void count() {
-        if (++reads_ > kReadBudget) std::abort();
-    }
-    std::unique_ptr<host::SettingsStore> inner_ = host::makeMemorySettingsStore();
-    long reads_ = 0;
-};
-
 const char* const kScenes[] = {"Game", "Game", "Game", "LevelSelection", "Menu", "Shop", "BuyCoinPack"};
 
 }  // namespace
@@ -126,13 +106,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in(data, size);
-    auto store = std::make_unique<CountingStore>();
+    // Every scene reads the store well under 10,000 times in a few seconds. Past the budget the
+    // store throws, which ends the step that read it (logged, as any failing step): counted here.
+    auto owned = std::make_unique<testkit::ReadBudgetStore>(200000);
+    testkit::ReadBudgetStore& store = *owned;
     const char* scene = pick(kScenes, in.byte());
-    for (const Key& key : storedKeys()) storeFrom(in, *store, key);
-    host::World world(std::move(store));
+    for (const Key& key : storedKeys()) storeFrom(in, store, key);
+    host::World world(std::move(owned));
     world.setSceneSource(std::make_shared<host::SceneFiles>(STACKSERVE_CONTENT_DIR));
     world.loadSceneNow(scene);  // the shipped content loads: an exception here is a fault
     world.setFixedDelta(0.1);   // a few seconds of play in few frames
     for (int frame = 0; frame < 60; ++frame) world.step();
+    if (store.reads() > store.budget()) std::abort();  // a stored value drove a loop
     return 0;
 }

@@ -10,7 +10,7 @@ STACKSERVE_PACKAGES+=(xvfb xauth time)
 ensure_packages
 build="$STACKSERVE_ROOT/build/release"
 cmake -S "$STACKSERVE_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTACKSERVE_JNI=OFF >/dev/null
-cmake --build "$build" --parallel "${BENCH_JOBS:-6}" --target frame_bench settings_bench level_bench draw_bench \
+cmake --build "$build" --parallel "${BENCH_JOBS:-6}" --target frame_bench settings_bench level_bench scene_load_bench draw_bench \
   window_start window_frames quad_peer stackserve stackserve-autoplay >/dev/null
 
 xvfb_pid=""

@@ -157,6 +157,11 @@ void nextLanguage(host::World& world) {
     apply(world);
 }
 
+void showVolumeIcon(host::Renderer* face, const std::vector<host::TextureRef>& icons, int percent) {
+    if (!face || icons.size() < 3) return;
+    face->material().mainTexture = icons[percent >= kFullVolume ? 0 : percent > 0 ? 1 : 2];
+}
+
 std::string musicLabel(host::World& world) {
     return world.strings().text(text_keys::musicVolume, {std::to_string(musicPercent(world))});
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/level_state.h"
 #include "host/host.h"
@@ -26,6 +27,10 @@ void apply(host::World& world);
 void nextMusicVolume(host::World& world);
 void nextSoundVolume(host::World& world);
 void nextLanguage(host::World& world);  // the table's languages in turn
+
+// The button's picture at its volume: `icons` lists the pictures at 100 %, 50 % and 0 % (struck
+// through), so the level reads without colour or text. Fewer pictures, or no face: left as it is.
+void showVolumeIcon(host::Renderer* face, const std::vector<host::TextureRef>& icons, int percent);
 
 // "Music 50%", "音效 100%": the buttons' labels in the current language.
 std::string musicLabel(host::World& world);

@@ -1,8 +1,8 @@
 #include "common/text_mesh_controller.h"
 
 void TextMeshController::describe(host::Fields<TextMeshController>& f) {
-    f.field("startingSize", &TextMeshController::startingSize);
-    f.field("myText", &TextMeshController::myText);
+    f.state("startingSize", &TextMeshController::startingSize);
+    f.state("myText", &TextMeshController::myText);
 }
 
 void TextMeshController::onStart() {

@@ -13,8 +13,8 @@
 #include "kitchen/ingredients_controller.h"
 
 void CandyController::describe(host::Fields<CandyController>& f) {
-    f.classWide("canDeliverCandy", &canDeliverCandy);
-    f.classWide("availableCandy", &availableCandy);
+    f.classWideState("canDeliverCandy", &canDeliverCandy);
+    f.classWideState("availableCandy", &availableCandy);
     f.field("candyPrice", &CandyController::candyPrice);
     f.field("candyGO", &CandyController::candyGO);
     f.field("ingameCandyIcon", &CandyController::ingameCandyIcon);
@@ -22,12 +22,12 @@ void CandyController::describe(host::Fields<CandyController>& f) {
     f.field("buyMoreCandyBtn", &CandyController::buyMoreCandyBtn);
     f.field("moneyText", &CandyController::moneyText);
     f.field("delayTime", &CandyController::delayTime);
-    f.field("canCreate", &CandyController::canCreate);
-    f.field("canBuyCandy", &CandyController::canBuyCandy);
+    f.state("canCreate", &CandyController::canCreate);
+    f.state("canBuyCandy", &CandyController::canBuyCandy);
     f.field("itemPick", &CandyController::itemPick);
     f.field("checkout", &CandyController::checkout);
-    f.field("hitInfo", &CandyController::hitInfo);
-    f.field("ray", &CandyController::ray);
+    f.state("hitInfo", &CandyController::hitInfo);
+    f.state("ray", &CandyController::ray);
 }
 
 void CandyController::onCreate() {

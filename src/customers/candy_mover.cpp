@@ -9,8 +9,8 @@
 #include "customers/customer_controller.h"
 
 void CandyMover::describe(host::Fields<CandyMover>& f) {
-    f.field("canGetDragged", &CandyMover::canGetDragged);
-    f.field("_Pos", &CandyMover::_Pos);
+    f.state("canGetDragged", &CandyMover::canGetDragged);
+    f.state("_Pos", &CandyMover::_Pos);
 }
 
 void CandyMover::onCreate() { canGetDragged = true; }

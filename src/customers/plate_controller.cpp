@@ -13,14 +13,14 @@
 #include "kitchen/trash_bin_controller.h"
 
 void PlateController::describe(host::Fields<PlateController>& f) {
-    f.classWide("canDeliverOrder", &canDeliverOrder);
-    f.field("initialPosition", &PlateController::initialPosition);
-    f.field("trashbin", &PlateController::trashbin);
+    f.classWideState("canDeliverOrder", &canDeliverOrder);
+    f.state("initialPosition", &PlateController::initialPosition);
+    f.state("trashbin", &PlateController::trashbin);
     f.field("trashSfx", &PlateController::trashSfx);
     f.field("money3dText", &PlateController::money3dText);
-    f.field("hitInfo", &PlateController::hitInfo);
-    f.field("ray", &PlateController::ray);
-    f.field("_Pos", &PlateController::_Pos);
+    f.state("hitInfo", &PlateController::hitInfo);
+    f.state("ray", &PlateController::ray);
+    f.state("_Pos", &PlateController::_Pos);
 }
 
 void PlateController::onCreate() {

@@ -150,7 +150,7 @@ AudioClipRef decodeWav(const std::string& path, const std::vector<std::uint8_t>&
 constexpr double kStreamedAboveSeconds = 8;
 
 AudioClipRef readOgg(const std::string& path, std::vector<std::uint8_t> bytes, bool withSamples) {
-    OggFormat format = readOggFormat(path, bytes);
+    OggFormat format = readOggFormat(path, bytes, withSamples);
     auto clip = std::make_shared<AudioClip>();
     clip->path = path;
     clip->sampleRate = format.sampleRate;

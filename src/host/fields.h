@@ -1,12 +1,15 @@
-// One registry of component classes and their scene-set fields. Each class declares its fields
-// once, in declaration order, and everything else follows from that list: the scene loader
-// fills them from files (checking types), cloning copies them (remapping references that point
-// inside the cloned tree), and tools print them by name.
+// One registry of component classes and their fields. Each class declares its fields once, in
+// declaration order, and everything else follows from that list: the scene loader fills them
+// from files (checking types), cloning copies them (remapping references that point inside the
+// cloned tree), and tools print them by name. What a level designer sets is declared with
+// field() (classWide() for a class-wide value); what the game sets while it runs with state()
+// (classWideState()), which scene files cannot set.
 //
 //   void MainGameController::describe(host::Fields<MainGameController>& f) {
-//       f.classWide("gameMode", &gameMode);
+//       f.classWideState("gameMode", &gameMode);
 //       f.field("freeplayGoalBallance", &MainGameController::freeplayGoalBallance);
 //       f.field("customers", &MainGameController::customers);
+//       f.state("remainingTime", &MainGameController::remainingTime);
 //   }
 //   registry.add<MainGameController>("MainGameController");
 //
@@ -244,6 +247,9 @@ struct FieldCodec<std::vector<E>> {
 struct FieldInfo {
     std::string name;
     bool classWide = false;
+    // Runtime state (declared with state()/classWideState()): printed and cloned like any field,
+    // but never offered to scene files; a file that sets it is refused.
+    bool runtime = false;
     // For class-wide fields the component argument is ignored (may be null).
     std::function<void(Component*, const Json&, LoadContext&)> load;
     std::function<std::string(const Component*)> print;
@@ -290,6 +296,23 @@ public:
         f.load = [variable](Component*, const Json& j, LoadContext& ctx) { FieldCodec<M>::load(*variable, j, ctx); };
         f.print = [variable](const Component*) { return FieldCodec<M>::print(*variable); };
         cls_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // What the game sets while it runs (a flag, a counter, the last raycast, an object found by
+    // tag): tools print it and clones copy it, but a scene file cannot set it. Fields a level
+    // designer edits are declared with field().
+    template <class M, class Owner>
+        requires std::is_base_of_v<Owner, T>
+    Fields& state(std::string name, M Owner::*member) {
+        field(std::move(name), member);
+        cls_.fields.back().runtime = true;
+        return *this;
+    }
+    template <class M>
+    Fields& classWideState(std::string name, M* variable) {
+        classWide(std::move(name), variable);
+        cls_.fields.back().runtime = true;
         return *this;
     }
 

@@ -60,7 +60,7 @@ bool looksLikeOgg(const std::vector<std::uint8_t>& bytes) {
     return bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
 }
 
-OggFormat readOggFormat(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+OggFormat readOggFormat(const std::string& path, const std::vector<std::uint8_t>& bytes, bool checksums) {
     auto fail = [&](const std::string& why) { return AssetError(path + ": " + why); };
     if (!looksLikeOgg(bytes)) throw fail("not an Ogg file (no OggS page at its start)");
     OggFormat format;
@@ -82,7 +82,7 @@ OggFormat readOggFormat(const std::string& path, const std::vector<std::uint8_t>
         for (std::size_t s = 0; s < segments; ++s) body += p[kPageHeaderBytes + s];
         std::size_t size = kPageHeaderBytes + segments + body;
         if (size > left) throw fail("cut off in the page at byte " + std::to_string(at) + " (truncated file)");
-        if (pageChecksum(p, size) != le32(p + 22)) throw fail("damaged page at byte " + std::to_string(at) + " (its checksum does not match)");
+        if (checksums && pageChecksum(p, size) != le32(p + 22)) throw fail("damaged page at byte " + std::to_string(at) + " (its checksum does not match)");
         const std::uint8_t* b = p + kPageHeaderBytes + segments;
         if (page == 0) {
             // The identification header: type 1, "vorbis", version 0, channels, sample rate.

@@ -26,7 +26,9 @@ constexpr double kOggMaxSeconds = 30 * 60;
 
 bool looksLikeOgg(const std::vector<std::uint8_t>& bytes);
 // From the identification header and the last page; checks the limits. Throws AssetError.
-OggFormat readOggFormat(const std::string& path, const std::vector<std::uint8_t>& bytes);
+// With `checksums`, every page's checksum is checked too: a run that decodes nothing (headless)
+// walks the page headers only, as it reads only a WAV's chunk headers.
+OggFormat readOggFormat(const std::string& path, const std::vector<std::uint8_t>& bytes, bool checksums = true);
 // Every sample, interleaved, in [-1, 1]. Throws AssetError for a stream the decoder cannot read
 // or that ends well before its pages say it does.
 std::vector<float> decodeOgg(const std::string& path, const std::vector<std::uint8_t>& bytes, const OggFormat& format);

@@ -198,9 +198,8 @@ public:
         auto slash = path.find('/');
         std::string rootName = path.substr(0, slash);
         std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
-        if (auto named = topLevelByName().find(rootName); named != topLevelByName().end())
-            for (Object* root : named->second)
-                if (Object* hit = rest.empty() ? root : root->findDescendant(rest)) return hit->ref();
+        for (Object* root : topLevelNamed(rootName))
+            if (Object* hit = rest.empty() ? root : root->findDescendant(rest)) return hit->ref();
         throw FieldError("no object \"" + path + "\" in the scene");
     }
 
@@ -325,9 +324,15 @@ private:
                     static_cast<Behaviour*>(c.component)->setEnabled(value.get<bool>());
                 continue;
             }
-            if (key != "type" && !c.cls->field(key)) {
+            const FieldInfo* field = key == "type" ? nullptr : c.cls->field(key);
+            if (field && field->runtime) {
+                noting(problems_, [&] {
+                    fail(m.file, m.path, type, key, "is runtime state, set by the game as it runs; a scene file cannot set it");
+                });
+            } else if (key != "type" && !field) {
                 std::vector<std::string> known;
-                for (auto& f : c.cls->fields) known.push_back(f.name);
+                for (auto& f : c.cls->fields)
+                    if (!f.runtime) known.push_back(f.name);
                 noting(problems_, [&] {
                     fail(m.file, m.path, type, key, "unknown field (" + type + " has: " + (known.empty() ? "no fields" : joinNames(known)) + ")");
                 });
@@ -335,7 +340,7 @@ private:
         }
         for (auto& f : c.cls->fields) {
             auto it = c.description->find(f.name);
-            if (it == c.description->end()) continue;
+            if (it == c.description->end() || f.runtime) continue;
             try {
                 f.load(c.component, *it, *this);
             } catch (const TemplateRefused& e) {
@@ -346,18 +351,30 @@ private:
         }
     }
 
-    // The top-level objects a path may start at, by name: this load's first, then those already
-    // in the world (kept across loads). Made once the objects are all made, so that every
-    // reference is one look-up however large the scene.
-    const std::unordered_map<std::string, std::vector<Object*>>& topLevelByName() {
-        if (topLevelIndexed_ == roots_.size()) return topLevel_;
-        topLevel_.clear();
-        std::unordered_set<const Object*> ours(roots_.begin(), roots_.end());
-        for (Object* o : roots_) topLevel_[o->name()].push_back(o);
-        for (Object* o : world_.allObjects())
-            if (!o->parent() && !ours.count(o)) topLevel_[o->name()].push_back(o);
-        topLevelIndexed_ = roots_.size();
-        return topLevel_;
+    // The top-level objects named `name` that a path may start at: this load's first, then those
+    // already in the world (kept across loads). The first few look-ups walk the objects; after
+    // that an index by name is made once, so that however many objects and references a scene
+    // has, finding them stays linear in its size.
+    std::vector<Object*> topLevelNamed(const std::string& name) {
+        constexpr int kWalkedLookUps = 8;
+        std::vector<Object*> found;
+        if (lookUps_++ < kWalkedLookUps) {
+            for (Object* o : roots_)
+                if (o->name() == name) found.push_back(o);
+            for (Object* o : world_.allObjects())
+                if (!o->parent() && o->name() == name && std::find(found.begin(), found.end(), o) == found.end()) found.push_back(o);
+            return found;
+        }
+        if (topLevelIndexed_ != roots_.size()) {
+            topLevel_.clear();
+            std::unordered_set<const Object*> ours(roots_.begin(), roots_.end());
+            for (Object* o : roots_) topLevel_[o->name()].push_back(o);
+            for (Object* o : world_.allObjects())
+                if (!o->parent() && !ours.count(o)) topLevel_[o->name()].push_back(o);
+            topLevelIndexed_ = roots_.size();
+        }
+        if (auto it = topLevel_.find(name); it != topLevel_.end()) found = it->second;
+        return found;
     }
 
     World& world_;
@@ -368,6 +385,7 @@ private:
     std::vector<Object*> kept_;
     std::unordered_map<std::string, std::vector<Object*>> topLevel_;
     std::size_t topLevelIndexed_ = SIZE_MAX;  // the number of roots when topLevel_ was made
+    int lookUps_ = 0;
     Problems problems_;
 };
 

@@ -4,8 +4,8 @@
 
 void CoffeeMakerController::describe(host::Fields<CoffeeMakerController>& f) {
     f.classWide("processTimer", &processTimer);
-    f.field("isOn", &CoffeeMakerController::isOn);
-    f.field("isEmpty", &CoffeeMakerController::isEmpty);
+    f.state("isOn", &CoffeeMakerController::isOn);
+    f.state("isEmpty", &CoffeeMakerController::isEmpty);
     f.field("processSfx", &CoffeeMakerController::processSfx);
     f.field("lightGO", &CoffeeMakerController::lightGO);
     f.field("pourGO", &CoffeeMakerController::pourGO);

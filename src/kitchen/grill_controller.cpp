@@ -5,10 +5,10 @@
 void GrillController::describe(host::Fields<GrillController>& f) {
     f.classWide("grillTimer", &grillTimer);
     f.classWide("grillKeepWarmTimer", &grillKeepWarmTimer);
-    f.field("isOn", &GrillController::isOn);
-    f.field("isEmpty", &GrillController::isEmpty);
-    f.field("isWarm", &GrillController::isWarm);
-    f.field("isOverburned", &GrillController::isOverburned);
+    f.state("isOn", &GrillController::isOn);
+    f.state("isEmpty", &GrillController::isEmpty);
+    f.state("isWarm", &GrillController::isWarm);
+    f.state("isOverburned", &GrillController::isOverburned);
     f.field("frySfx", &GrillController::frySfx);
     f.field("readySfx", &GrillController::readySfx);
     f.field("overburnSfx", &GrillController::overburnSfx);

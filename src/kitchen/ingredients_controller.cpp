@@ -14,12 +14,12 @@ void IngredientsController::describe(host::Fields<IngredientsController>& f) {
     f.field("needsProcess", &IngredientsController::needsProcess);
     f.field("processorTag", &IngredientsController::processorTag);
     f.field("delayTime", &IngredientsController::delayTime);
-    f.field("canCreate", &IngredientsController::canCreate);
-    f.classWide("itemIsInHand", &itemIsInHand);
+    f.state("canCreate", &IngredientsController::canCreate);
+    f.classWideState("itemIsInHand", &itemIsInHand);
     f.field("itemPick", &IngredientsController::itemPick);
     f.field("plateFullSfx", &IngredientsController::plateFullSfx);
-    f.field("hitInfo", &IngredientsController::hitInfo);
-    f.field("ray", &IngredientsController::ray);
+    f.state("hitInfo", &IngredientsController::hitInfo);
+    f.state("ray", &IngredientsController::ray);
 }
 
 void IngredientsController::onCreate() {

@@ -18,27 +18,27 @@
 using host::ObjectRef;
 
 void ProductMover::describe(host::Fields<ProductMover>& f) {
-    f.field("factoryID", &ProductMover::factoryID);
-    f.field("needsProcess", &ProductMover::needsProcess);
-    f.field("processFlag", &ProductMover::processFlag);
-    f.field("isProcessed", &ProductMover::isProcessed);
-    f.field("isOverburned", &ProductMover::isOverburned);
-    f.field("isProcessing", &ProductMover::isProcessing);
-    f.field("processorTag", &ProductMover::processorTag);
+    f.state("factoryID", &ProductMover::factoryID);
+    f.state("needsProcess", &ProductMover::needsProcess);
+    f.state("processFlag", &ProductMover::processFlag);
+    f.state("isProcessed", &ProductMover::isProcessed);
+    f.state("isOverburned", &ProductMover::isOverburned);
+    f.state("isProcessing", &ProductMover::isProcessing);
+    f.state("processorTag", &ProductMover::processorTag);
     f.field("beforeAfterMat", &ProductMover::beforeAfterMat);
-    f.field("target", &ProductMover::target);
-    f.field("canGetDragged", &ProductMover::canGetDragged);
-    f.field("serverPlate", &ProductMover::serverPlate);
-    f.field("grill", &ProductMover::grill);
-    f.field("trashBin", &ProductMover::trashBin);
-    f.field("isFinished", &ProductMover::isFinished);
+    f.state("target", &ProductMover::target);
+    f.state("canGetDragged", &ProductMover::canGetDragged);
+    f.state("serverPlate", &ProductMover::serverPlate);
+    f.state("grill", &ProductMover::grill);
+    f.state("trashBin", &ProductMover::trashBin);
+    f.state("isFinished", &ProductMover::isFinished);
     f.field("minDeliveryDistance", &ProductMover::minDeliveryDistance);
-    f.field("tmpPos", &ProductMover::tmpPos);
-    f.field("hitInfo", &ProductMover::hitInfo);
-    f.field("ray", &ProductMover::ray);
+    f.state("tmpPos", &ProductMover::tmpPos);
+    f.state("hitInfo", &ProductMover::hitInfo);
+    f.state("ray", &ProductMover::ray);
     f.field("money3dText", &ProductMover::money3dText);
-    f.field("myDistance", &ProductMover::myDistance);
-    f.field("_Pos", &ProductMover::_Pos);
+    f.state("myDistance", &ProductMover::myDistance);
+    f.state("_Pos", &ProductMover::_Pos);
     f.field("puffTemplate", &ProductMover::puffTemplate);
 }
 

@@ -14,22 +14,22 @@ using host::ObjectRef;
 
 void SideRequestMover::describe(host::Fields<SideRequestMover>& f) {
     f.field("sideReqID", &SideRequestMover::sideReqID);
-    f.field("needsProcess", &SideRequestMover::needsProcess);
-    f.field("processFlag", &SideRequestMover::processFlag);
-    f.field("isProcessed", &SideRequestMover::isProcessed);
-    f.field("isProcessing", &SideRequestMover::isProcessing);
-    f.field("isFinished", &SideRequestMover::isFinished);
-    f.field("processorTag", &SideRequestMover::processorTag);
+    f.state("needsProcess", &SideRequestMover::needsProcess);
+    f.state("processFlag", &SideRequestMover::processFlag);
+    f.state("isProcessed", &SideRequestMover::isProcessed);
+    f.state("isProcessing", &SideRequestMover::isProcessing);
+    f.state("isFinished", &SideRequestMover::isFinished);
+    f.state("processorTag", &SideRequestMover::processorTag);
     f.field("beforeAfterMat", &SideRequestMover::beforeAfterMat);
-    f.field("processorMachine", &SideRequestMover::processorMachine);
-    f.field("target", &SideRequestMover::target);
-    f.field("canGetDragged", &SideRequestMover::canGetDragged);
+    f.state("processorMachine", &SideRequestMover::processorMachine);
+    f.state("target", &SideRequestMover::target);
+    f.state("canGetDragged", &SideRequestMover::canGetDragged);
     f.field("minDeliveryDistance", &SideRequestMover::minDeliveryDistance);
-    f.field("hitInfo", &SideRequestMover::hitInfo);
-    f.field("ray", &SideRequestMover::ray);
-    f.field("tmpPos", &SideRequestMover::tmpPos);
-    f.field("myDistance", &SideRequestMover::myDistance);
-    f.field("_Pos", &SideRequestMover::_Pos);
+    f.state("hitInfo", &SideRequestMover::hitInfo);
+    f.state("ray", &SideRequestMover::ray);
+    f.state("tmpPos", &SideRequestMover::tmpPos);
+    f.state("myDistance", &SideRequestMover::myDistance);
+    f.state("_Pos", &SideRequestMover::_Pos);
     f.field("puffTemplate", &SideRequestMover::puffTemplate);
 }
 

@@ -9,17 +9,17 @@
 #include "kitchen/template_pick.h"
 
 void SideRequestsController::describe(host::Fields<SideRequestsController>& f) {
-    f.classWide("canDeliverSideRequest", &canDeliverSideRequest);
+    f.classWideState("canDeliverSideRequest", &canDeliverSideRequest);
     f.field("needsProcess", &SideRequestsController::needsProcess);
     f.field("processorTag", &SideRequestsController::processorTag);
     f.field("beforeAfterMat", &SideRequestsController::beforeAfterMat);
     f.field("sideRequestsArray", &SideRequestsController::sideRequestsArray);
     f.field("sideReqID", &SideRequestsController::sideReqID);
     f.field("delayTime", &SideRequestsController::delayTime);
-    f.field("canCreate", &SideRequestsController::canCreate);
+    f.state("canCreate", &SideRequestsController::canCreate);
     f.field("itemPick", &SideRequestsController::itemPick);
-    f.field("hitInfo", &SideRequestsController::hitInfo);
-    f.field("ray", &SideRequestsController::ray);
+    f.state("hitInfo", &SideRequestsController::hitInfo);
+    f.state("ray", &SideRequestsController::ray);
 }
 
 void SideRequestsController::onCreate() {

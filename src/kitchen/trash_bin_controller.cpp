@@ -13,10 +13,10 @@ constexpr float kPlateReach = 2.0f;
 
 void TrashBinController::describe(host::Fields<TrashBinController>& f) {
     f.field("deleteSfx", &TrashBinController::deleteSfx);
-    f.field("deliveryPlate", &TrashBinController::deliveryPlate);
+    f.state("deliveryPlate", &TrashBinController::deliveryPlate);
     f.field("state", &TrashBinController::state);
-    f.field("isCloseEnoughToTrashbin", &TrashBinController::isCloseEnoughToTrashbin);
-    f.field("myDistance", &TrashBinController::myDistance);
+    f.state("isCloseEnoughToTrashbin", &TrashBinController::isCloseEnoughToTrashbin);
+    f.state("myDistance", &TrashBinController::myDistance);
 }
 
 void TrashBinController::onCreate() {

@@ -20,20 +20,20 @@ constexpr int kWonPicture = 0, kLostPicture = 1;  // entries of endGameTextures
 }
 
 void MainGameController::describe(host::Fields<MainGameController>& f) {
-    f.classWide("canUseCandy", &canUseCandy);
-    f.classWide("gameMode", &gameMode);
-    f.classWide("gameTime", &gameTime);
-    f.classWide("requiredBalance", &requiredBalance);
+    f.classWideState("canUseCandy", &canUseCandy);
+    f.classWideState("gameMode", &gameMode);
+    f.classWideState("gameTime", &gameTime);
+    f.classWideState("requiredBalance", &requiredBalance);
     f.classWide("globalTrashLoss", &globalTrashLoss);
-    f.classWide("deliveryQueueIsFull", &deliveryQueueIsFull);
-    f.classWide("deliveryQueueItems", &deliveryQueueItems);
-    f.classWide("deliveryQueueItemsContent", &deliveryQueueItemsContent);
-    f.classWide("totalMoneyMade", &totalMoneyMade);
-    f.classWide("gameIsFinished", &gameIsFinished);
-    f.classWide("maxSlotState", &maxSlotState);
+    f.classWideState("deliveryQueueIsFull", &deliveryQueueIsFull);
+    f.classWideState("deliveryQueueItems", &deliveryQueueItems);
+    f.classWideState("deliveryQueueItemsContent", &deliveryQueueItemsContent);
+    f.classWideState("totalMoneyMade", &totalMoneyMade);
+    f.classWideState("gameIsFinished", &gameIsFinished);
+    f.classWideState("maxSlotState", &maxSlotState);
 
     f.field("freeplayGoalBallance", &MainGameController::freeplayGoalBallance);
-    f.field("availableTime", &MainGameController::availableTime);
+    f.state("availableTime", &MainGameController::availableTime);
     f.field("customers", &MainGameController::customers);
     f.field("availableSeatForCustomers", &MainGameController::availableSeatForCustomers);
     f.field("seatPositions", &MainGameController::seatPositions);
@@ -42,11 +42,11 @@ void MainGameController::describe(host::Fields<MainGameController>& f) {
     f.field("endGameStatus", &MainGameController::endGameStatus);
     f.field("endGameTextures", &MainGameController::endGameTextures);
     f.field("nextButton", &MainGameController::nextButton);
-    f.field("remainingTime", &MainGameController::remainingTime);
-    f.field("seconds", &MainGameController::seconds);
-    f.field("minutes", &MainGameController::minutes);
+    f.state("remainingTime", &MainGameController::remainingTime);
+    f.state("seconds", &MainGameController::seconds);
+    f.state("minutes", &MainGameController::minutes);
     f.field("delay", &MainGameController::delay);
-    f.field("canCreateNewCustomer", &MainGameController::canCreateNewCustomer);
+    f.state("canCreateNewCustomer", &MainGameController::canCreateNewCustomer);
     f.field("moneyText", &MainGameController::moneyText);
     f.field("missionText", &MainGameController::missionText);
     f.field("timeText", &MainGameController::timeText);
@@ -55,7 +55,7 @@ void MainGameController::describe(host::Fields<MainGameController>& f) {
     f.field("timeEndSfx", &MainGameController::timeEndSfx);
     f.field("winSfx", &MainGameController::winSfx);
     f.field("loseSfx", &MainGameController::loseSfx);
-    f.field("freeSeatIndex", &MainGameController::freeSeatIndex);
+    f.state("freeSeatIndex", &MainGameController::freeSeatIndex);
     f.field("goalReachedText", &MainGameController::goalReachedText);
     f.field("goalReachedPosition", &MainGameController::goalReachedPosition);
     f.field("goalProgressBar", &MainGameController::goalProgressBar);

@@ -7,13 +7,17 @@
 #include "common/player_preferences.h"
 
 void PauseManager::describe(host::Fields<PauseManager>& f) {
-    f.classWide("soundEnabled", &soundEnabled);
-    f.classWide("isPaused", &isPaused);
-    f.field("savedTimeScale", &PauseManager::savedTimeScale);
+    f.classWideState("soundEnabled", &soundEnabled);
+    f.classWideState("isPaused", &isPaused);
+    f.state("savedTimeScale", &PauseManager::savedTimeScale);
     f.field("pausePlane", &PauseManager::pausePlane);
     f.field("musicLabel", &PauseManager::musicLabel);
     f.field("soundLabel", &PauseManager::soundLabel);
-    f.field("currentPage", &PauseManager::currentPage);
+    f.field("musicFace", &PauseManager::musicFace);
+    f.field("soundFace", &PauseManager::soundFace);
+    f.field("musicIcons", &PauseManager::musicIcons);
+    f.field("soundIcons", &PauseManager::soundIcons);
+    f.state("currentPage", &PauseManager::currentPage);
 }
 
 // Every load of the level starts running with sound, whatever the last one left: a restart
@@ -90,6 +94,8 @@ void PauseManager::UnPauseGame() {
 void PauseManager::showVolumes() {
     if (musicLabel) musicLabel->text = player_preferences::musicLabel(world());
     if (soundLabel) soundLabel->text = player_preferences::soundLabel(world());
+    player_preferences::showVolumeIcon(musicFace.getOrNull(), musicIcons, player_preferences::musicPercent(world()));
+    player_preferences::showVolumeIcon(soundFace.getOrNull(), soundIcons, player_preferences::soundPercent(world()));
 }
 
 // A finger lifted off the screen arrives as a release of mouse button 0 at its position.

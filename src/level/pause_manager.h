@@ -5,6 +5,8 @@
 #pragma once
 
 #include "common/level_state.h"
+#include <vector>
+
 #include "host/host.h"
 
 class PauseManager : public host::Behaviour {
@@ -18,7 +20,10 @@ public:
     float savedTimeScale = 0;
     host::ObjectRef pausePlane;  // may be absent
     host::Ref<host::TextMesh> musicLabel;  // "Music 100%" (may be absent)
-    host::Ref<host::TextMesh> soundLabel;  // "Sound 100%" (may be absent)
+    host::Ref<host::TextMesh> soundLabel;
+    // The two buttons' pictures and their pictures at 100 %, 50 % and 0 % (may be absent).
+    host::Ref<host::Renderer> musicFace, soundFace;
+    std::vector<host::TextureRef> musicIcons, soundIcons;  // "Sound 100%" (may be absent)
     Page currentPage = Page::PLAY;
 
     void onCreate() override;

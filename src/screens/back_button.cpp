@@ -10,8 +10,8 @@ void BackButton::describe(host::Fields<BackButton>& f) {
     f.field("menuClickSfx", &BackButton::menuClickSfx);
     f.field("leaveDelay", &BackButton::leaveDelay);
     f.field("interstitialOnLeave", &BackButton::interstitialOnLeave);
-    f.field("hitInfo", &BackButton::hitInfo);
-    f.field("ray", &BackButton::ray);
+    f.state("hitInfo", &BackButton::hitInfo);
+    f.state("ray", &BackButton::ray);
 }
 
 // No blocking flag: every press starts its own task, and the first load leaves the scene.

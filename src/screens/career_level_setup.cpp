@@ -19,8 +19,8 @@ void CareerLevelSetup::describe(host::Fields<CareerLevelSetup>& f) {
     f.field("levelStarsGo", &CareerLevelSetup::levelStarsGo);
     f.field("starMats", &CareerLevelSetup::starMats);
     f.field("lockedMat", &CareerLevelSetup::lockedMat);
-    f.field("levelSavedTime", &CareerLevelSetup::levelSavedTime);
-    f.field("timeDifference", &CareerLevelSetup::timeDifference);
+    f.state("levelSavedTime", &CareerLevelSetup::levelSavedTime);
+    f.state("timeDifference", &CareerLevelSetup::timeDifference);
 }
 
 void CareerLevelSetup::onStart() {

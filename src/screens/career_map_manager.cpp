@@ -11,17 +11,17 @@
 #include "screens/screen_taps.h"
 
 void CareerMapManager::describe(host::Fields<CareerMapManager>& f) {
-    f.field("currentHolderIndex", &CareerMapManager::currentHolderIndex);
+    f.state("currentHolderIndex", &CareerMapManager::currentHolderIndex);
     f.field("totalButtonHolders", &CareerMapManager::totalButtonHolders);
     f.field("masterHolder", &CareerMapManager::masterHolder);
-    f.field("masterHolderX", &CareerMapManager::masterHolderX);
+    f.state("masterHolderX", &CareerMapManager::masterHolderX);
     f.field("transitionAmount", &CareerMapManager::transitionAmount);
-    f.classWide("userLevelAdvance", &CareerMapManager::userLevelAdvance);
+    f.classWideState("userLevelAdvance", &CareerMapManager::userLevelAdvance);
     f.field("menuTap", &CareerMapManager::menuTap);
-    f.field("canTap", &CareerMapManager::canTap);
+    f.state("canTap", &CareerMapManager::canTap);
     f.field("buttonAnimationSpeed", &CareerMapManager::buttonAnimationSpeed);
-    f.field("hitInfo", &CareerMapManager::hitInfo);
-    f.field("ray", &CareerMapManager::ray);
+    f.state("hitInfo", &CareerMapManager::hitInfo);
+    f.state("ray", &CareerMapManager::ray);
 }
 
 // Runs before any level button sets itself up (those wait for the first frame), so every button

@@ -5,11 +5,11 @@
 void HeartBeatAnimationEffect::describe(host::Fields<HeartBeatAnimationEffect>& f) {
     f.field("intensity", &HeartBeatAnimationEffect::intensity);
     f.field("animSpeed", &HeartBeatAnimationEffect::animSpeed);
-    f.field("animationFlag", &HeartBeatAnimationEffect::animationFlag);
-    f.field("startScaleX", &HeartBeatAnimationEffect::startScaleX);
-    f.field("startScaleY", &HeartBeatAnimationEffect::startScaleY);
-    f.field("endScaleX", &HeartBeatAnimationEffect::endScaleX);
-    f.field("endScaleY", &HeartBeatAnimationEffect::endScaleY);
+    f.state("animationFlag", &HeartBeatAnimationEffect::animationFlag);
+    f.state("startScaleX", &HeartBeatAnimationEffect::startScaleX);
+    f.state("startScaleY", &HeartBeatAnimationEffect::startScaleY);
+    f.state("endScaleX", &HeartBeatAnimationEffect::endScaleX);
+    f.state("endScaleY", &HeartBeatAnimationEffect::endScaleY);
     // Level buttons are placed with the pulse off; the career map switches on the one it wants.
     f.property<bool>(
         "enabled", [](const HeartBeatAnimationEffect& e) { return e.enabled(); },

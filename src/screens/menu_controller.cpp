@@ -11,14 +11,18 @@
 
 void MenuController::describe(host::Fields<MenuController>& f) {
     f.field("buttonAnimationSpeed", &MenuController::buttonAnimationSpeed);
-    f.field("canTap", &MenuController::canTap);
+    f.state("canTap", &MenuController::canTap);
     f.field("tapSfx", &MenuController::tapSfx);
     f.field("playerMoney", &MenuController::playerMoney);
     f.field("mPlayerMoney", &MenuController::mPlayerMoney);
     f.field("musicLabel", &MenuController::musicLabel);
     f.field("soundLabel", &MenuController::soundLabel);
-    f.field("hitInfo", &MenuController::hitInfo);
-    f.field("ray", &MenuController::ray);
+    f.field("musicFace", &MenuController::musicFace);
+    f.field("soundFace", &MenuController::soundFace);
+    f.field("musicIcons", &MenuController::musicIcons);
+    f.field("soundIcons", &MenuController::soundIcons);
+    f.state("hitInfo", &MenuController::hitInfo);
+    f.state("ray", &MenuController::ray);
 }
 
 void MenuController::onCreate() {
@@ -72,6 +76,8 @@ void MenuController::changePreference(const std::string& button) {
 void MenuController::showPreferences() {
     if (musicLabel) musicLabel->text = player_preferences::musicLabel(world());
     if (soundLabel) soundLabel->text = player_preferences::soundLabel(world());
+    player_preferences::showVolumeIcon(musicFace.getOrNull(), musicIcons, player_preferences::musicPercent(world()));
+    player_preferences::showVolumeIcon(soundFace.getOrNull(), soundIcons, player_preferences::soundPercent(world()));
     player_preferences::showPlayChoices(world());
 }
 

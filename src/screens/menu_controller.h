@@ -4,6 +4,8 @@
 // (player_preferences), which the menu applies as it opens.
 #pragma once
 
+#include <vector>
+
 #include "host/host.h"
 #include "screens/screen_taps.h"
 
@@ -15,7 +17,10 @@ public:
     host::Ref<host::TextMesh> playerMoney;  // shows the coin balance
     host::ObjectRef mPlayerMoney;           // moved for two application versions
     host::Ref<host::TextMesh> musicLabel;   // "Music 100%" (may be absent)
-    host::Ref<host::TextMesh> soundLabel;   // "Sound 100%" (may be absent)
+    host::Ref<host::TextMesh> soundLabel;
+    // The two buttons' pictures and their pictures at 100 %, 50 % and 0 % (may be absent).
+    host::Ref<host::Renderer> musicFace, soundFace;
+    std::vector<host::TextureRef> musicIcons, soundIcons;   // "Sound 100%" (may be absent)
 
     void onCreate() override;
 

@@ -10,12 +10,12 @@
 
 void MoneyController::describe(host::Fields<MoneyController>& f) {
     f.field("buttonAnimationSpeed", &MoneyController::buttonAnimationSpeed);
-    f.field("canTap", &MoneyController::canTap);
+    f.state("canTap", &MoneyController::canTap);
     f.field("coinsCheckout", &MoneyController::coinsCheckout);
     f.field("playerMoney", &MoneyController::playerMoney);
-    f.field("availableMoney", &MoneyController::availableMoney);
-    f.field("hitInfo", &MoneyController::hitInfo);
-    f.field("ray", &MoneyController::ray);
+    f.state("availableMoney", &MoneyController::availableMoney);
+    f.state("hitInfo", &MoneyController::hitInfo);
+    f.state("ray", &MoneyController::ray);
 }
 
 int MoneyController::coinsOfPack(std::string_view packName) {

@@ -10,16 +10,16 @@
 
 void ShopController::describe(host::Fields<ShopController>& f) {
     f.field("buttonAnimationSpeed", &ShopController::buttonAnimationSpeed);
-    f.field("canTap", &ShopController::canTap);
+    f.state("canTap", &ShopController::canTap);
     f.field("coinsCheckout", &ShopController::coinsCheckout);
     f.field("tapSfx", &ShopController::tapSfx);
     f.field("deniedSfx", &ShopController::deniedSfx);
     f.field("playerMoney", &ShopController::playerMoney);
-    f.field("availableMoney", &ShopController::availableMoney);
+    f.state("availableMoney", &ShopController::availableMoney);
     f.field("totalItemsForSale", &ShopController::totalItemsForSale);
-    f.field("hitInfo", &ShopController::hitInfo);
-    f.field("ray", &ShopController::ray);
-    f.field("saveName", &ShopController::saveName);
+    f.state("hitInfo", &ShopController::hitInfo);
+    f.state("ray", &ShopController::ray);
+    f.state("saveName", &ShopController::saveName);
 }
 
 void ShopController::onCreate() {

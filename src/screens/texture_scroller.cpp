@@ -1,7 +1,7 @@
 #include "screens/texture_scroller.h"
 
 void TextureScroller::describe(host::Fields<TextureScroller>& f) {
-    f.field("offset", &TextureScroller::offset);
+    f.state("offset", &TextureScroller::offset);
     f.field("damper", &TextureScroller::damper);
 }
 

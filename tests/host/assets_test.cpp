@@ -114,17 +114,19 @@ TEST(Assets, OggVorbisClipsHaveTheirLengthAndFormatAndShortOnesTheirSamples) {
     }
 }
 
-// The same located errors with or without samples: the page headers are read either way.
+// The same located errors with or without samples: the page headers are read either way. Only
+// the pages' checksums wait for a run that decodes the sound (headless runs decode nothing).
 TEST(Assets, DamagedOggFilesAreRefusedNamingTheFileAndTheFault) {
     struct Case {
         const char* file;
         const char* message;
+        bool alsoWithoutSamples = true;
     };
     for (Case c : {Case{"text.ogg", "sounds/damaged/text.ogg: damaged page header at byte 0 (stream version 32)"},
                    Case{"cut_in_header.ogg", "sounds/damaged/cut_in_header.ogg: cut off in the page header at byte 0 (truncated file)"},
                    Case{"cut_in_page.ogg", "sounds/damaged/cut_in_page.ogg: cut off in the page at byte "},
                    Case{"no_last_page.ogg", "sounds/damaged/no_last_page.ogg: ends without the stream's last page (truncated file)"},
-                   Case{"bad_checksum.ogg", "sounds/damaged/bad_checksum.ogg: damaged page at byte "},
+                   Case{"bad_checksum.ogg", "sounds/damaged/bad_checksum.ogg: damaged page at byte ", false},
                    Case{"not_vorbis.ogg", "sounds/damaged/not_vorbis.ogg: not an Ogg Vorbis stream"},
                    Case{"nine_channels.ogg", "sounds/damaged/nine_channels.ogg: 9 channels (1 to 8 are played)"},
                    Case{"too_long.ogg", "sounds/damaged/too_long.ogg: claims 1860.00 s of sound, more than the limit of 1800.00 s"}}) {
@@ -134,7 +136,7 @@ TEST(Assets, DamagedOggFilesAreRefusedNamingTheFileAndTheFault) {
             if (!withSamples) a.skipSoundSamples();
             try {
                 a.audioClip(std::string("sounds/damaged/") + c.file);
-                ADD_FAILURE() << "accepted";
+                if (withSamples || c.alsoWithoutSamples) ADD_FAILURE() << "accepted";
             } catch (const host::AssetError& e) {
                 EXPECT_THAT(e.what(), HasSubstr(c.message));
             }

@@ -32,6 +32,7 @@ public:
         f.field("prefab", &Recorder::prefab);
         f.field("targets", &Recorder::targets);
         f.classWide("classWideCount", &classWideCount);
+        f.state("countAtStart", &Recorder::countAtStart);
     }
 
     std::string label;  // recorded instead of the object's name when set

@@ -222,6 +222,21 @@ protected:
     const std::string dir_ = folder_.path();
 };
 
+// What the game sets as it runs is not a designer's to set: a file naming it is refused where it
+// says so, and the list of fields offered for a misspelt one leaves it out.
+TEST_F(GeneratedSceneFile, ARuntimeFieldIsRefusedAndNotOffered) {
+    std::string path = write("runtime.json", R"({"objects": [{"name": "Keeper", "components": [
+        {"type": "Recorder", "count": 2, "countAtStart": 5}]}]})");
+    EXPECT_EQ(refusal(path), path + ": object Keeper: component Recorder: field countAtStart: is runtime state, set by the game "
+                                    "as it runs; a scene file cannot set it");
+    std::string misspelt = write("misspelt.json", R"({"objects": [{"name": "Keeper", "components": [
+        {"type": "Recorder", "cuont": 2}]}]})");
+    const std::string message = refusal(misspelt);
+    EXPECT_THAT(message, HasSubstr("unknown field (Recorder has: label, count, speed, mode, interval, target, peer, prefab, "
+                                   "targets, classWideCount)"));
+    EXPECT_EQ(world().find("Keeper"), nullptr);
+}
+
 TEST_F(GeneratedSceneFile, ProblemsPastTwentyAreCounted) {
     std::string objects;
     for (int i = 0; i < 25; ++i)
@@ -259,6 +274,29 @@ TEST_F(GeneratedSceneFile, ObjectsNestedPastTheLimitAreRefused) {
     EXPECT_THAT(refusal(write("fifty-one.json", nested(51))), HasSubstr(": objects nested deeper than 50 levels"));
     EXPECT_THAT(refusal(write("two-thousand.json", nested(2000))),
                 HasSubstr("two-thousand.json: bad JSON: nested deeper than 256 levels"));
+}
+
+// Building is linear in the objects: every reference is found through an index of the top-level
+// objects, and a refused load is rolled back in one pass. Had either looked through all the
+// objects for each one (as they once did), this scene would take hours, not milliseconds.
+TEST_F(GeneratedSceneFile, AWideSceneWhoseObjectsAllReferToOthersLoadsAndIsRolledBackWhole) {
+    constexpr int kObjects = 10000;
+    auto scene = [&](bool refused) {
+        std::string objects;
+        for (int i = 0; i < kObjects; ++i)
+            objects += std::string(i ? "," : "") + R"({"name": "o)" + std::to_string(i) + R"(", "tag": "t", "components": )" +
+                       R"([{"type": "Recorder", "target": "o)" + std::to_string((i + 7919) % kObjects) + R"("}]})";
+        if (refused) objects += R"(,{"name": "Last", "components": [{"type": "Recorder", "target": "Nowhere"}]})";
+        return R"({"objects": [)" + objects + "]}";
+    };
+    tw.loadSceneFile(write("wide.json", scene(false)));
+    EXPECT_EQ(recorderOn("o5").target.getOrNull(), &tw.object("o7924"));
+    EXPECT_EQ(world().findAllWithTag("t").size(), std::size_t(kObjects));
+
+    world().loadSceneNow("Other");
+    EXPECT_THAT(refusal(write("wide-refused.json", scene(true))), HasSubstr("object Last: component Recorder: field target"));
+    EXPECT_TRUE(world().findAllWithTag("t").empty());
+    EXPECT_NE(world().find("Other"), nullptr);
 }
 
 // A template that fails is read and checked once however many objects name it, and reported

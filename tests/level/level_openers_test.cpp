@@ -52,8 +52,9 @@ protected:
     LevelGuide* guide_ = nullptr;
 
     // A player who does only what the guide's hint says: drags from the object the hand starts
-    // at to the one it points at, or waits a frame. Returns the hints it followed.
-    std::vector<std::string> followTheGuide(double limitSeconds) {
+    // at to the one it points at (after reading the hint for `readSeconds`), or waits a frame.
+    // Returns the hints it followed.
+    std::vector<std::string> followTheGuide(double limitSeconds, double readSeconds = 0) {
         std::vector<std::string> followed;
         while (guide().isRunning() && since() < limitSeconds) {
             const LevelGuide::Step step = guide().currentStep();
@@ -64,6 +65,12 @@ protected:
                 continue;
             }
             followed.push_back(step.hint);
+            if (readSeconds > 0) {
+                playFor(readSeconds);
+                if (!guide().isRunning()) break;
+                to = tw->find(step.to);  // what the hand pointed at may have moved or gone meanwhile
+                if (!to || !tw->find(step.from)) continue;
+            }
             const host::Vec3 target = to->position();
             tw.pressOn(step.from);
             tw.moveToWorld(target);
@@ -164,6 +171,21 @@ TEST_F(Openers, APlayerFollowingOnlyTheGuideServesTheFirstOrderWhileTheClockWait
     EXPECT_EQ(text("HUD/TimeText"), "00 : 55");
 }
 
+// A player who reads each hint for longer than a customer's whole patience before doing it: the
+// guided customer still waits for the order and is served.
+TEST_F(Openers, TheGuidedCustomerWaitsForAPlayerWhoReadsSlowly) {
+    chooseCareer({.id = 1, .seconds = 60, .goal = 1000, .prize = 0, .products = {1, 2, 3, 4, 5}});
+    tw.loadScene("Game");
+    tw.frame();
+    ASSERT_TRUE(guide().isRunning());
+    const std::vector<std::string> followed = followTheGuide(600, 40);
+
+    ASSERT_FALSE(guide().isRunning()) << "the guide did not finish";
+    ASSERT_GE(followed.size(), 3u);
+    EXPECT_EQ(followed.back(), "Drag the plate to the customer");
+    EXPECT_GT(MainGameController::totalMoneyMade, 0);  // the order was served, not walked away from
+}
+
 TEST_F(Openers, TheGuideCanBeSkippedAndIsThenNotShownAgain) {
     tw.settings().setString(settings_keys::GameMode, settings_keys::FreePlay);
     tw.loadScene("Game");
@@ -253,6 +275,26 @@ TEST_F(Openers, TheResultPanelsButtonsSitInsideItsFrame) {
         EXPECT_GE(lo.x, centre.x - size.x / 2 + border) << button;
         EXPECT_LE(hi.x, centre.x + size.x / 2 - border) << button;
         EXPECT_GE(lo.y, centre.y - size.y / 2 + border) << button;
+    }
+}
+
+// What the panel shows once it has told everything: the picture of as many stars as the win
+// earned, whatever the count.
+TEST_F(Openers, TheStarsThePanelEndsOnAreTheStarsOfTheWin) {
+    struct Case {
+        int secondsLeft;
+        int stars;
+    };
+    for (const Case& c : {Case{90, 3}, Case{45, 2}, Case{20, 1}}) {
+        SCOPED_TRACE(c.stars);
+        chooseCareer({.id = 5, .seconds = c.secondsLeft, .goal = 0, .prize = 40});  // won in the first frame
+        tw.loadScene("Game");
+        tw.frame();
+        ASSERT_TRUE(MainGameController::gameIsFinished);
+        playFor(4);
+        ASSERT_TRUE(active("EndPanel/ResultStars"));
+        EXPECT_EQ(tw.object("EndPanel/ResultStars").require<host::Renderer>().material().mainTexture->path,
+                  "pictures/screens/stars_" + std::to_string(c.stars) + ".png");
     }
 }
 

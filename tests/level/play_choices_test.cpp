@@ -94,3 +94,26 @@ TEST(PlayChoices, HalfSpeedSlowsTheWorldButNotTheFinger) {
     EXPECT_NEAR(bun.y, to.y, 1e-3);
     w.release();
 }
+
+// The music and sound buttons show their level by their picture: one per level, struck through
+// at 0 %, on the menu and on the pause panel alike.
+TEST(PlayChoices, TheVolumeButtonsShowTheirLevelByTheirPicture) {
+    Shipped w;
+    auto picture = [&](const std::string& face) {
+        return w.object(face).require<host::Renderer>().material().mainTexture->path;
+    };
+    w.loadScene("Menu");
+    w.frame();
+    EXPECT_EQ(picture("Btn-Music/Face"), "pictures/screens/button_music.png");
+    for (const char* expected : {"pictures/screens/button_music_50.png", "pictures/screens/button_music_0.png"}) {
+        w.tapOn("Btn-Music");
+        w.waitSeconds(0.5);
+        EXPECT_EQ(picture("Btn-Music/Face"), expected);
+    }
+    EXPECT_EQ(picture("Btn-Sound/Face"), "pictures/screens/button_sound.png") << "each button its own";
+    w.openLevel();
+    w.tapOn("PauseBtn");
+    EXPECT_EQ(picture("PausePanel/SoundBar/Btn-Music/Face"), "pictures/screens/button_music_0.png");
+    w.tapOn("PausePanel/SoundBar/Btn-Sound");
+    EXPECT_EQ(picture("PausePanel/SoundBar/Btn-Sound/Face"), "pictures/screens/button_sound_50.png");
+}

@@ -3,36 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <stdexcept>
 
 #include "app/game_components.h"
 #include "common/settings_keys.h"
 #include "host/host.h"
 #include "host/scene_files.h"
+#include "testkit/read_budget_store.h"
 
 namespace {
 
-// The memory store, refusing reads past a budget: a stored value driving a loop ends its step
-// with an error instead of hanging the suite, and the count of reads shows it.
-class ReadBudgetStore : public host::SettingsStore {
-public:
-    static constexpr long kBudget = 100000;  // a few seconds of the level read a few hundred
-    long reads = 0;
-    std::int32_t getInt(std::string_view k, std::int32_t f) override { return spend(), inner_->getInt(k, f); }
-    float getFloat(std::string_view k, float f) override { return spend(), inner_->getFloat(k, f); }
-    std::string getString(std::string_view k, std::string_view f) override { return spend(), inner_->getString(k, f); }
-    bool hasKey(std::string_view k) override { return spend(), inner_->hasKey(k); }
-    void setInt(std::string_view k, std::int32_t v) override { inner_->setInt(k, v); }
-    void setFloat(std::string_view k, float v) override { inner_->setFloat(k, v); }
-    void setString(std::string_view k, std::string_view v) override { inner_->setString(k, v); }
-    void setMany(const host::SettingsBatch& b) override { inner_->setMany(b); }
-
-private:
-    void spend() {
-        if (++reads > kBudget) throw std::runtime_error("the read budget of the test store is spent");
-    }
-    std::unique_ptr<host::SettingsStore> inner_ = host::makeMemorySettingsStore();
-};
+// A few seconds of the level read the store a few hundred times.
+constexpr long kReadBudget = 100000;
 
 struct Tampered {
     std::string_view key;
@@ -52,8 +33,8 @@ TEST(StoredValues, ValuesThatSizeTheLevelsWorkAreHeldToWhatTheLevelCanUse) {
                       "seconds); using 0"},
          }) {
         SCOPED_TRACE(std::string(t.key) + " = " + std::to_string(t.value));
-        auto owned = std::make_unique<ReadBudgetStore>();
-        ReadBudgetStore& store = *owned;
+        auto owned = std::make_unique<testkit::ReadBudgetStore>(kReadBudget);
+        testkit::ReadBudgetStore& store = *owned;
         store.setString(settings_keys::GameMode, settings_keys::Career);
         store.setInt(settings_keys::CareerLevelID, 2);
         store.setInt(settings_keys::CareerAvailableTime, 60);
@@ -69,7 +50,7 @@ TEST(StoredValues, ValuesThatSizeTheLevelsWorkAreHeldToWhatTheLevelCanUse) {
         world.loadSceneNow("Game");
         for (int frame = 0; frame < 250; ++frame) world.step();  // five seconds: the goal card, then customers
 
-        EXPECT_LT(store.reads, ReadBudgetStore::kBudget);
+        EXPECT_LT(store.reads(), kReadBudget);
         EXPECT_FALSE(logs.containsSubstring("read budget")) << "a stored value drove a loop";
         EXPECT_TRUE(logs.containsSubstring(t.warning));
     }

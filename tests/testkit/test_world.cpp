@@ -6,11 +6,11 @@
 
 namespace testkit {
 
-TestWorld::TestWorld(std::string contentDir, host::WorldConfig config) {
+TestWorld::TestWorld(std::string contentDir, host::WorldConfig config, std::unique_ptr<host::SettingsStore> store) {
     registerTestComponents();
     if (config.app.version.empty()) config.app.version = "1.0.1";
     if (config.app.deviceModel.empty()) config.app.deviceModel = "Test Device";
-    world_ = std::make_unique<host::World>(host::makeMemorySettingsStore(), config);
+    world_ = std::make_unique<host::World>(store ? std::move(store) : host::makeMemorySettingsStore(), config);
     world_->strings().load(STACKSERVE_CONTENT_DIR "/strings.json");  // the game's texts, in English
     files_ = std::make_shared<host::SceneFiles>(contentDir);
     world_->setSceneSource(files_);

@@ -18,8 +18,10 @@ void registerTestComponents();
 
 class TestWorld {
 public:
-    // contentDir: where templates and assets referred to by scene files are found.
-    explicit TestWorld(std::string contentDir = STACKSERVE_TEST_FIXTURES, host::WorldConfig config = {});
+    // contentDir: where templates and assets referred to by scene files are found. store: the
+    // settings store (null: one in memory).
+    explicit TestWorld(std::string contentDir = STACKSERVE_TEST_FIXTURES, host::WorldConfig config = {},
+                       std::unique_ptr<host::SettingsStore> store = nullptr);
 
     host::World& world() { return *world_; }
     host::World* operator->() { return world_.get(); }

@@ -75,6 +75,11 @@ def build():
         "screens/arrow.png": round_button(112, 112, lambda w, h: [], "#3d8fe0", "#1a4f8a"),
         "screens/button_music.png": round_button(112, 112, note_symbol, "#9a6ad6", "#5a3494"),
         "screens/button_sound.png": round_button(112, 112, speaker_symbol, "#3d8fe0", "#1a4f8a"),
+        # the two buttons at 50 % and at 0 % (struck through): the level shows without colour
+        "screens/button_music_50.png": round_button(112, 112, note_symbol_at(50), "#9a6ad6", "#5a3494"),
+        "screens/button_music_0.png": round_button(112, 112, note_symbol_at(0), "#9a6ad6", "#5a3494"),
+        "screens/button_sound_50.png": round_button(112, 112, speaker_symbol_at(50), "#3d8fe0", "#1a4f8a"),
+        "screens/button_sound_0.png": round_button(112, 112, speaker_symbol_at(0), "#3d8fe0", "#1a4f8a"),
         "screens/button_language.png": round_button(112, 112, globe_symbol, "#3db34a", "#1f6f2a"),
         "screens/lock_row.png": lock_row(192, 64),
         "screens/back_button.png": button(224, 82, None, "#d2392e", "#7a1a10"),

@@ -501,6 +501,38 @@ def speaker_symbol(w, h):
     return a
 
 
+def strike(w, h):
+    """A bar struck from the top left to the bottom right: off (0 %)."""
+    a = ["-draw", f"stroke #00000080 stroke-width {w*.11} stroke-linecap round line {w*.27},{h*.24} {w*.73},{h*.70}"]
+    return a + ["-draw", f"stroke #ffffff stroke-width {w*.07} stroke-linecap round line {w*.27},{h*.24} {w*.73},{h*.70}"]
+
+
+def note_symbol_at(percent):
+    """The music button at a volume: two notes (100 %), one note (50 %), struck through (0 %)."""
+    def sym(w, h):
+        if percent >= 100:
+            return note_symbol(w, h)
+        a = fill("#ffffff", "#00000060", w * .012)
+        a += draw(f"ellipse {w*.45},{h*.62} {w*.095},{h*.072} 0,360") + draw(f"rectangle {w*.51},{h*.22} {w*.55},{h*.62}")
+        a += draw(f"polygon {w*.51},{h*.22} {w*.67},{h*.32} {w*.67},{h*.4} {w*.55},{h*.33}")
+        return a + (strike(w, h) if percent <= 0 else [])
+    return sym
+
+
+def speaker_symbol_at(percent):
+    """The sound button at a volume: two waves (100 %), one wave (50 %), none and struck (0 %)."""
+    def sym(w, h):
+        a = fill("#ffffff", "#00000060", w * .012)
+        a += draw(f"polygon {w*.26},{h*.38} {w*.37},{h*.38} {w*.52},{h*.25} {w*.52},{h*.69} {w*.37},{h*.56} {w*.26},{h*.56}")
+        waves = (.12, .21) if percent >= 100 else (.12,) if percent > 0 else ()
+        for r in waves:
+            pts = [(w * (.5 + r * math.cos(t)), h * (.47 + r * math.sin(t))) for t in [math.radians(-48 + 8 * k) for k in range(13)]]
+            a += ["-draw", f"stroke #ffffff stroke-width {w*.045} stroke-linecap round " +
+                  " ".join(f"line {x0},{y0} {x1},{y1}" for (x0, y0), (x1, y1) in zip(pts, pts[1:]))]
+        return a + (strike(w, h) if percent <= 0 else [])
+    return sym
+
+
 def globe_symbol(w, h):
     """A globe: the language."""
     a = fill("none", "#ffffff", w * .04)
