@@ -18,7 +18,7 @@ set(stackserve_host_srcs
 set(stackserve_stb_vorbis_srcs host/stb_vorbis.c)
 # Where the settings live: a SQLite file in the desktop's data folder, or the browser's storage.
 set(stackserve_host_desktop_srcs host/sqlite_settings_store.cpp host/settings_move_aside.cpp host/data_folder.cpp)
-set(stackserve_host_web_srcs host/web/browser_settings_store.cpp)
+set(stackserve_host_web_srcs host/web/browser_recording.cpp host/web/browser_settings_store.cpp)
 
 # --- the SDL2 backend (stackserve_sdl) ------------------------------------------------------------
 set(stackserve_sdl_srcs

@@ -1,6 +1,7 @@
 #include "app/play_in_window.h"
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -8,6 +9,9 @@
 #include "app/game_world.h"
 #include "app/headless_runner.h"
 #include "host/sdl/window_main.h"
+#ifdef __EMSCRIPTEN__
+#include "host/web/browser_recording.h"
+#endif
 
 namespace app {
 
@@ -16,27 +20,44 @@ namespace {
 constexpr int kRecordingsKept = 10;
 constexpr double kBugReportSeconds = 60;
 
-// Each game in the window is recorded into the data folder's recordings/, the newest kept.
+// Each game in the window is recorded: into the data folder's recordings/ on the desktop, into
+// the browser's storage on the web, the newest kept.
 std::unique_ptr<host::Recorder> startRecording(const std::string& dataDir) {
     try {
+#ifdef __EMSCRIPTEN__
+        (void)dataDir;
+        return std::make_unique<host::Recorder>(host::browserRecording(kRecordingsKept));
+#else
         std::string path = host::newRecordingPath(dataDir + "/recordings", kRecordingsKept);
         return std::make_unique<host::Recorder>(host::recordingFile(path));
+#endif
     } catch (const std::exception& e) {
         std::cerr << "stackserve: warning: this game is not recorded: " << e.what() << '\n';
         return nullptr;
     }
 }
 
-// The last minute of play, as a recording the player can attach to a bug report.
-void saveBugReport(const host::Recorder& recorder, const std::string& dataDir) {
+// The last minute of play, as a recording the player can attach to a bug report (in the
+// browser a download); what to tell the player.
+std::string saveBugReport(const host::Recorder& recorder, const std::string& dataDir) {
     try {
-        std::string path = host::newRecordingPath(dataDir + "/bug-reports", 1000);
         std::string bytes = recorder.reportSoFar(kBugReportSeconds);
+#ifdef __EMSCRIPTEN__
+        (void)dataDir;
+        std::string name = "stackserve-report-" +
+                           std::filesystem::path(host::newRecordingPath("/tmp/bug-reports", 1)).filename().string();
+        host::offerDownload(name, bytes);
+        return "the last minute of play is downloaded as " + name;
+#else
+        std::string path = host::newRecordingPath(dataDir + "/bug-reports", 1000);
         auto out = host::recordingFile(path);
         out->write(bytes);
         std::cerr << "stackserve: the last minute of play is saved in " << path << " (attach it to the bug report)\n";
+        return "the last minute of play is saved in " + path;
+#endif
     } catch (const std::exception& e) {
         std::cerr << "stackserve: the bug report could not be saved: " << e.what() << '\n';
+        return std::string("the bug report could not be saved: ") + e.what();
     }
 }
 
@@ -64,7 +85,7 @@ int playInWindow(const AppOptions& o, const char* recordedBy) {
     if (recorder) {
         w.recorder = recorder.get();
         w.recording = {.contentDigest = host::contentDigest(o.contentDir), .seed = o.seed, .recordedBy = recordedBy};
-        w.saveBugReport = [&recorder, dir = setup.dataDir] { saveBugReport(*recorder, dir); };
+        w.saveBugReport = [&recorder, dir = setup.dataDir] { return saveBugReport(*recorder, dir); };
     }
     return host::runWindow(*world, w);
 }

@@ -21,6 +21,11 @@
 #include "common/level_state.h"
 #include "level/main_game_controller.h"
 
+// Hands a copy of the bytes to the page as Module.recordingSoFar (a Uint8Array).
+EM_JS(void, stackserve_hand_recording, (const char* bytes, int size), {
+    Module.recordingSoFar = HEAPU8.slice(bytes, bytes + size);
+});
+
 namespace {
 
 using nlohmann::json;
@@ -137,6 +142,16 @@ EMSCRIPTEN_KEEPALIVE const char* stackserve_kitchen() {
 EMSCRIPTEN_KEEPALIVE int stackserve_setting_int(const char* key) {
     host::World* world = host::runningWorld();
     return world ? world->settings().getInt(key ? key : "", 0) : 0;
+}
+
+// The game's recording so far, closed as if the game stopped now, as Module.recordingSoFar: a
+// test plays it back on the desktop. Returns its size, 0 when nothing records.
+EMSCRIPTEN_KEEPALIVE int stackserve_recording_so_far() {
+    host::Recorder* recorder = host::runningRecorder();
+    if (!recorder) return 0;
+    std::string bytes = recorder->closedSoFar();
+    stackserve_hand_recording(bytes.data(), int(bytes.size()));
+    return int(bytes.size());
 }
 
 }  // extern "C"

@@ -38,6 +38,7 @@ inline const std::string pauseBtn = "PauseBtn";
 inline const std::string resumeBtn = "Btn-Resume";
 inline const std::string restartBtn = "Btn-Restart";
 inline const std::string menuBtn = "Btn-Menu";
+inline const std::string reportBtn = "Btn-Report";  // saves the last minute of play for a bug report
 inline const std::string endRestartBtn = "End-Restart";
 inline const std::string endNextBtn = "End-Next";
 inline const std::string endMenuBtn = "End-Menu";

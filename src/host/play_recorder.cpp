@@ -240,6 +240,12 @@ void Recorder::finish() {
     WorldInternals::setMessageObserver(*world_, nullptr);
 }
 
+std::string Recorder::closedSoFar() const {
+    RecordingEncoder closing;
+    closing.end(endNow());
+    return written_ + closing.take();
+}
+
 std::string Recorder::reportSoFar(double seconds) const {
     RecordingEnd e = endNow();
     double from = realTime_ - seconds;

@@ -57,6 +57,8 @@ public:
     // The recording so far, closed with an end as if the run stopped now, marked as a bug
     // report whose last `seconds` of play are the ones it is about.
     std::string reportSoFar(double seconds) const;
+    // The recording so far, closed with an end as if the run stopped now.
+    std::string closedSoFar() const;
     const std::string& bytesSoFar() const { return written_; }
     bool recording() const { return world_ && !finished_; }
 

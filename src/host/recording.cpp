@@ -1,7 +1,6 @@
 #include "host/recording.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -68,9 +67,20 @@ void putVarint(std::string& out, std::uint64_t v) {
     out += char(v);
 }
 
+// The bits of a float or an int of 4 or 8 bytes (memcpy: the web build's library has no bit_cast).
+template <class T>
+using BitsOf = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
+template <class To, class From>
+To sameBits(From v) {
+    static_assert(sizeof(To) == sizeof(From));
+    To out;
+    std::memcpy(&out, &v, sizeof out);
+    return out;
+}
+
 template <class T>
 void putRaw(std::string& out, T v) {
-    auto bits = std::bit_cast<std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>(v);
+    auto bits = sameBits<BitsOf<T>>(v);
     for (std::size_t i = 0; i < sizeof(T); ++i) out += char(std::uint8_t(bits >> (8 * i)));
 }
 
@@ -112,10 +122,9 @@ public:
     }
     template <class T>
     T raw() {
-        using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
-        Bits bits = 0;
-        for (std::size_t i = 0; i < sizeof(T); ++i) bits |= Bits(byte()) << (8 * i);
-        return std::bit_cast<T>(bits);
+        BitsOf<T> bits = 0;
+        for (std::size_t i = 0; i < sizeof(T); ++i) bits |= BitsOf<T>(byte()) << (8 * i);
+        return sameBits<T>(bits);
     }
     float coordinate() {
         float v = raw<float>();
@@ -586,8 +595,11 @@ std::string contentDigest(const std::string& dir) {
     namespace fs = std::filesystem;
     std::vector<std::string> files;
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), dir, ec).generic_string());
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        std::string file = fs::relative(it->path(), dir, ec).generic_string();
+        if (file.rfind("fonts/", 0) != 0) files.push_back(file);
+    }
     std::sort(files.begin(), files.end());
     std::uint64_t h = 0x243f6a8885a308d3ull;
     std::string bytes;

@@ -145,7 +145,8 @@ private:
 std::string encodeRecording(const Recording& recording);
 
 // A 64-bit digest of a content folder: every regular file's path (relative, '/'-separated,
-// sorted) and bytes. The same files give the same digest on every platform.
+// sorted) and bytes, but for the fonts: the web build ships them cut to the characters the game
+// writes, and they change only how texts look. The same files give the same digest everywhere.
 std::string contentDigest(const std::string& dir);
 
 }  // namespace host

@@ -695,15 +695,41 @@ void World::deliverMessages() {
 
 // --- random numbers -----------------------------------------------------------------------------
 
+namespace {
+// 64 x 64 -> 128 bits as two halves, in plain 64-bit arithmetic: the same on every platform.
+void multiply(std::uint64_t a, std::uint64_t b, std::uint64_t& high, std::uint64_t& low) {
+    std::uint64_t aLo = a & 0xffffffffu, aHi = a >> 32, bLo = b & 0xffffffffu, bHi = b >> 32;
+    std::uint64_t ll = aLo * bLo, lh = aLo * bHi, hl = aHi * bLo, hh = aHi * bHi;
+    std::uint64_t mid = (ll >> 32) + (lh & 0xffffffffu) + (hl & 0xffffffffu);
+    low = (mid << 32) | (ll & 0xffffffffu);
+    high = hh + (lh >> 32) + (hl >> 32) + (mid >> 32);
+}
+}  // namespace
+
+// The standard library's distributions are each library's own: from the same engine and seed the
+// browser's (libc++) and the desktop's (libstdc++) drew different customers, and a recording made
+// in the browser played back otherwise on the desktop. This is the desktop library's draw for a
+// 64-bit engine (multiply by n, keep the high half, reject the few low halves that would favour
+// some numbers), written out so that every build draws the same numbers as the desktop always did.
+std::uint64_t Random::below(std::uint64_t n) {
+    std::uint64_t high, low;
+    multiply(engine_(), n, high, low);
+    if (low < n) {
+        const std::uint64_t threshold = (0 - n) % n;  // 2^64 mod n
+        while (low < threshold) multiply(engine_(), n, high, low);
+    }
+    return high;
+}
+
 int Random::range(int a, int b) {
     if (b <= a) return a;
-    return std::uniform_int_distribution<int>(a, b - 1)(engine_);
+    return int(std::int64_t(a) + std::int64_t(below(std::uint64_t(std::int64_t(b) - std::int64_t(a)))));
 }
 
 float Random::value() {
     // 2^24 + 1 equally likely steps so that both 0 and 1 can come out.
-    constexpr std::uint32_t steps = 1u << 24;
-    auto k = std::uniform_int_distribution<std::uint32_t>(0, steps)(engine_);
+    constexpr std::uint64_t steps = 1u << 24;
+    auto k = below(steps + 1);
     return float(double(k) / double(steps));
 }
 

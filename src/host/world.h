@@ -80,6 +80,7 @@ public:
     float range(float minInclusive, float maxInclusive);
 
 private:
+    std::uint64_t below(std::uint64_t n);  // [0, n), n > 0; the same numbers in every build
     std::mt19937_64 engine_;
 };
 
@@ -191,6 +192,14 @@ public:
     // World-space bounds of a collider: {min, max}.
     std::pair<Vec3, Vec3> colliderBounds(const Collider& collider) const;
 
+    // --- bug reports --------------------------------------------------------------------------
+    // Asks the backend to save the last minute of play as a file the player can attach to a bug
+    // report (the window: a file in the data folder; the browser: a download). Where nothing
+    // records (headless) nothing happens, so what the game does next must not depend on it.
+    void requestBugReport() {
+        if (bugReportSaver_) bugReportSaver_();
+    }
+
     // --- messages from other threads ----------------------------------------------------------
     // Thread-safe. Delivered at the start of the next frame on the frame-loop thread: each
     // behaviour of the active object with that name receives onMessage(method, argument).
@@ -275,6 +284,7 @@ private:
     std::mutex messagesMutex_;
     std::deque<std::tuple<std::string, std::string, std::string>> messages_;
     std::function<void(const std::string&, const std::string&, const std::string&)> messageObserver_;
+    std::function<void()> bugReportSaver_;
     friend class Object;
     friend class Behaviour;
     friend class WorldInternals;

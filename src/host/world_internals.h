@@ -35,6 +35,9 @@ public:
     // Sees every message as it is delivered, before the behaviours do (recordings of play).
     using MessageObserver = std::function<void(const std::string&, const std::string&, const std::string&)>;
     static void setMessageObserver(World& world, MessageObserver observer) { world.messageObserver_ = std::move(observer); }
+
+    // What World::requestBugReport does: set by the backend that records.
+    static void setBugReportSaver(World& world, std::function<void()> saver) { world.bugReportSaver_ = std::move(saver); }
 };
 
 }  // namespace host

@@ -125,6 +125,8 @@ void PauseManager::touchManager() {
         UnPauseGame();
         world().loadScene(scenes::menu);
         PlatformComponent::Instance(world()).ShowInterstitial();
+    } else if (name == names::reportBtn) {
+        world().requestBugReport();  // the game goes on as it is: the panel stays open
     } else if (name == names::endRestartBtn) {
         restartLevel();
     } else if (name == names::endNextBtn) {

@@ -1,6 +1,6 @@
 // The pause menu of the level and the one place where the level's buttons are recognised: the
-// pause button, the pause panel's buttons (resume, restart, menu, and the music and sound
-// volumes) and the end panel's three buttons, by the exact name of the tapped object. Pausing stops game time (time scale 0) and mutes all audio; keys
+// pause button, the pause panel's buttons (resume, restart, menu, a bug report of the last
+// minute of play, and the music and sound volumes) and the end panel's three buttons, by the exact name of the tapped object. Pausing stops game time (time scale 0) and mutes all audio; keys
 // P and Escape (the phone's back button) toggle the pause, R restarts the level.
 #pragma once
 

@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "app/run_support.h"
 #include "common/settings_keys.h"
+#include "host/world_internals.h"
 #include "level/main_game_controller.h"
 #include "level/pause_manager.h"
 #include "testkit/test_world.h"
@@ -81,4 +82,26 @@ print-setting int careerLevelID
     EXPECT_EQ(r.withMessage("PauseManager.isPaused = false").size(), 1u) << r;
     EXPECT_EQ(r.withMessage("careerLevelID = 1").size(), 1u) << r;
     for (const std::string& line : r.log) EXPECT_EQ(line.find("\tERROR\t"), std::string::npos) << line;
+}
+
+// The pause panel's report button asks the backend for the last minute of play and leaves the
+// game paused as it was: what the game does must not depend on whether anything records.
+TEST(GameFlow, ThePausePanelsReportButtonAsksForABugReportAndStaysPaused) {
+    testkit::TestWorld game(STACKSERVE_CONTENT_DIR);
+    game.settings().setString(settings_keys::GameMode, settings_keys::FreePlay);
+    game.settings().setInt(settings_keys::GuideSeen, 1);
+    game.loadScene("Game");
+    game.waitSeconds(1);
+    int asked = 0;
+    host::WorldInternals::setBugReportSaver(game.world(), [&] { ++asked; });
+    game.tapOn("PauseBtn");
+    game.tapOn("PausePanel/Btn-Report");
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(PauseManager::isPaused);
+    EXPECT_EQ(game->time().timeScale(), 0.0f);
+    host::WorldInternals::setBugReportSaver(game.world(), nullptr);
+    game.tapOn("PausePanel/Btn-Report");  // nothing records: nothing happens
+    EXPECT_TRUE(PauseManager::isPaused);
+    game.tapOn("PausePanel/Btn-Resume");
+    EXPECT_FALSE(PauseManager::isPaused);
 }

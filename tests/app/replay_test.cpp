@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/game_world.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
 #include "app/run_support.h"
@@ -215,6 +216,44 @@ TEST(ReplaysUnderTests, EachPlaysToItsRecordedEnd) {
                                                       << "(scripts/replays.sh rerecord writes it)";
     }
     EXPECT_GT(played, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A bug report is the recording so far, closed as if the game stopped there and marked with the
+// frame its last minute starts after; the recording itself goes on.
+TEST(BugReport, IsTheRecordingSoFarWithItsLastMinuteMarked) {
+    testkit::TempFolder data("bug-report-test");
+    host::Recorder recorder(host::recordingFile(data.path("game.ssrec")));
+    app::GameWorldSetup setup;
+    setup.contentDir = STACKSERVE_CONTENT_DIR;
+    setup.recorder = &recorder;
+    auto world = app::makeGameWorld(setup);
+    recorder.begin(*world, {.contentDigest = host::contentDigest(STACKSERVE_CONTENT_DIR), .seed = 1, .firstScene = "Menu",
+                            .recordedBy = "test"});
+    world->loadSceneNow("Menu");
+    recorder.loaded();
+    for (int i = 0; i < 200; ++i) {  // 100 seconds
+        recorder.frameStarting(0.5, {});
+        world->setInput({});
+        world->step(0.5);
+        recorder.frameDone();
+    }
+    std::string report = recorder.reportSoFar(60);
+    host::Recording r = host::parseRecording(report, "report.ssrec");
+    ASSERT_TRUE(r.end);
+    EXPECT_EQ(r.frames.size(), 200u);
+    EXPECT_EQ(r.end->reportFrom, 80);  // frames 81 to 200: the last 60 seconds
+    EXPECT_FALSE(host::loadRecording(data.path("game.ssrec")).end);  // still recording
+
+    std::string file = data.write("report.ssrec", report);
+    std::ostringstream out, err;
+    int status = app::runHeadless(app::parseOptions({"--headless", "--content", STACKSERVE_CONTENT_DIR, "--replay", file}),
+                                  out, err);
+    EXPECT_EQ(status, 0) << err.str();
+    EXPECT_NE(err.str().find("is a bug report: the minute it is about starts after frame 80"), std::string::npos) << err.str();
 }
 
 }  // namespace

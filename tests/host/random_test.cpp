@@ -1,7 +1,9 @@
 // One seedable generator: integers in [a, b), floats in [0, 1].
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
+#include <vector>
 
 #include "host/world.h"
 
@@ -51,6 +53,37 @@ TEST(RandomNumbers, SameSeedRepeatsTheWholeSequence) {
     EXPECT_NE(ra, rc);
     a.random().seed(42);
     EXPECT_EQ(a.random().range(0, 1000), ra[0]);
+}
+
+}  // namespace
+
+namespace {
+
+// The draws are the engine's, not the standard library's: the browser's library and the
+// desktop's turn the same engine numbers into different ones, and a recording made in one build
+// must play back in the other. These are the numbers every build draws from seed 1.
+TEST(RandomNumbers, EveryBuildDrawsTheSameNumbersFromASeed) {
+    host::Random random(1);
+    std::vector<int> ints;
+    for (int n : {2, 3, 7, 100, 1000000, 2147483647}) ints.push_back(random.range(0, n));
+    ints.push_back(random.range(-50, 50));
+    float f = random.value();
+    host::Random again(1);
+    std::vector<int> same;
+    for (int n : {2, 3, 7, 100, 1000000, 2147483647}) same.push_back(again.range(0, n));
+    same.push_back(again.range(-50, 50));
+    EXPECT_EQ(ints, same);
+    EXPECT_EQ(f, again.value());
+#if defined(__GLIBCXX__) && defined(__SIZEOF_INT128__)
+    // As the desktop's library has always drawn them (the tests and recordings made so far rely on it).
+    std::mt19937_64 engine(1);
+    std::vector<int> library;
+    for (int n : {2, 3, 7, 100, 1000000, 2147483647}) library.push_back(std::uniform_int_distribution<int>(0, n - 1)(engine));
+    library.push_back(std::uniform_int_distribution<int>(-50, 49)(engine));
+    EXPECT_EQ(ints, library);
+    EXPECT_EQ(f, float(double(std::uniform_int_distribution<std::uint32_t>(0, 1u << 24)(engine)) / double(1u << 24)));
+#endif
+    EXPECT_EQ(ints, (std::vector<int>{0, 0, 3, 2, 350898, 1957126504, -3}));
 }
 
 }  // namespace

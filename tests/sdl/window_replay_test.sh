@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A level played in a real window by real mouse input replays headless to the same log and saved
 # values. Xvfb is the X server; xdotool gives it the pointer of the autoplayer's level 1
-# (tests/replays/career_level_1_autoplayer.ssrec, its first 14 seconds) with the recorded timing,
-# so the window sees presses, drags and releases from X as from a person. The window records the
+# (tests/replays/career_level_1_autoplayer.ssrec, its first 14 seconds), each event at the game
+# time it came in the autoplayer's run, so the window sees presses, drags and releases from X as
+# from a person, at the moments the level asks for them however busy the machine is. The window records the
 # game as it always does; the headless runner then plays that recording back and must find the
 # same log line for line, the same log digest and the same saved values.
 #   window_replay_test.sh STACKSERVE STACKSERVE_AUTOPLAY SOURCE_DIR
@@ -35,7 +36,8 @@ for _ in $(seq 300); do
   [ -n "$r" ] && [ "$(stat -c %s "$r")" -gt 600 ] && break
   sleep 0.05
 done
-python3 "$src/tools/recording_pointer.py" "$src/tests/replays/career_level_1_autoplayer.ssrec" 720 700 | xdotool -
+python3 "$src/tools/recording_pointer.py" "$src/tests/replays/career_level_1_autoplayer.ssrec" 720 700 \
+  --follow "$work/data/recordings" || { echo "xdotool failed"; exit 1; }
 sleep 0.3
 kill -TERM "$window"  # SDL turns it into a quit: the recording gets its end
 wait "$window" || { echo "the window failed"; cat "$work/window.err"; exit 1; }
@@ -43,14 +45,16 @@ wait "$window" || { echo "the window failed"; cat "$work/window.err"; exit 1; }
 recording=$(ls "$work/data/recordings/"*.ssrec | tail -n1)
 [ -n "$recording" ] || { echo "the window left no recording"; exit 1; }
 echo "window recording: $(stat -c %s "$recording") bytes"
+[ -n "${KEEP_WINDOW_RECORDING:-}" ] && cp "$recording" "$KEEP_WINDOW_RECORDING"
 "$game" --headless --replay "$recording" >"$work/replay.log" 2>"$work/replay.err"
 status=$?
 cat "$work/replay.err"
 [ $status -eq 0 ] || { echo "the replay differs (status $status)"; exit 1; }
 grep -q "and saved values" "$work/replay.err" || { echo "the recording has no end"; exit 1; }
-# On a busy machine the window runs fewer frames and a drag may come late: the mouse must have
-# worked the kitchen at least (an ingredient on the grill or the plate).
+# The mouse must have worked the kitchen (an ingredient onto the grill or the plate); whether the
+# order was served as well depends on how many frames a busy machine gives the window (a slow
+# frame sees a whole flick at once), so it is said, not required.
 grep -qE "Time to OverBurn|Landed on Plate|Order is correct" "$work/replay.log" ||
   { echo "the mouse moved nothing in the kitchen: the level was not played"; exit 1; }
-[ -n "${KEEP_WINDOW_RECORDING:-}" ] && cp "$recording" "$KEEP_WINDOW_RECORDING"
+grep -q "Order is correct." "$work/replay.log" && echo "the mouse served an order" || echo "no order served in time"
 exit 0

@@ -8,7 +8,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { execFileSync } = require('child_process');
+const { execFileSync, spawnSync } = require('child_process');
 const b = require('./browser');
 const player = require('./player');
 const { serve } = require('./serve');
@@ -370,6 +370,43 @@ test('a missing or damaged data package, no WebGL, and a lost WebGL context each
   const shown = await b.until(page, 'the context-loss message', () => page.evaluate(() => window.stackservePage.failed), 10000);
   assert(/graphics stopped working/.test(shown) && /progress is saved/.test(shown), 'context loss: ' + shown);
   await page.close();
+});
+
+// The browser records the game as it is played (into IndexedDB, as it goes); that recording,
+// played back by the desktop program, must give the same log line for line and the same saved
+// values: the two builds compute the same game. STACKSERVE_KEEP_BROWSER_RECORDING=FILE keeps it.
+test('a level played by touch in the browser replays on the desktop to the same log and saved values', async () => {
+  const desktop = process.env.STACKSERVE_DESKTOP_BIN || path.join(sourceRoot, 'build/test/src/stackserve');
+  assert(fs.existsSync(desktop), `no desktop program at ${desktop} (run scripts/test.sh first, or set STACKSERVE_DESKTOP_BIN)`);
+  const page = await openMenu();
+  await intoLevelOne(page);
+  await b.frames(page, 5);
+  const served = (k, stats) => stats.delivered.some((name) => !k.customers.some((c) => c.name === name && c.needsProduct));
+  await player.play(page, async (k, st) => served(k, st), 90000);
+  await b.frames(page, 60);
+  const size = await page.evaluate(() => Module.ccall('stackserve_recording_so_far', 'number', [], []));
+  assert(size > 0, 'the browser has no recording');
+  const base64Of = () => page.evaluate(async (which) => {
+    const u = which === 'so far' ? Module.recordingSoFar : (await Module.stackserveStoredRecordings()).pop().bytes;
+    let s = '';
+    for (let i = 0; i < u.length; i += 0x8000) s += String.fromCharCode.apply(null, u.subarray(i, i + 0x8000));
+    return btoa(s);
+  }, 'so far');
+  const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'stackserve-browser-replay-'));
+  const file = path.join(tmp, 'browser.ssrec');
+  fs.writeFileSync(file, Buffer.from(await base64Of(), 'base64'));
+  // What the page stored as it went: one recording, most of the game in it.
+  await b.frames(page, 30);
+  const stored = await page.evaluate(async () => (await Module.stackserveStoredRecordings()).map((r) => r.bytes.length));
+  assert(stored.length === 1 && stored[0] > size / 2, `stored recordings: ${JSON.stringify(stored)} (the whole one is ${size} bytes)`);
+  await page.close();
+  const run = spawnSync(desktop, ['--headless', '--content', path.join(sourceRoot, 'content'), '--replay', file],
+                        { encoding: 'utf8', maxBuffer: 64 << 20 });
+  const report = run.stderr;
+  assert(run.status === 0, `the desktop replay of ${file} differs (status ${run.status}):\n${report}`);
+  console.log('    ' + report.trim() + ` (${size} bytes)`);
+  assert(/the same log .* and saved values/.test(report), 'the replay did not reach the recorded end: ' + report);
+  if (process.env.STACKSERVE_KEEP_BROWSER_RECORDING) fs.copyFileSync(file, process.env.STACKSERVE_KEEP_BROWSER_RECORDING);
 });
 
 test('the menu in the browser matches the desktop picture of the same frame', async () => {

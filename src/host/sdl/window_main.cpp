@@ -13,11 +13,13 @@
 #include "host/sdl/sdl_audio_output.h"
 #include "host/sdl/sdl_input.h"
 #include "host/log.h"
+#include "host/world_internals.h"
 
 namespace host {
 namespace {
 
 World* theRunningWorld = nullptr;
+Recorder* theRunningRecorder = nullptr;
 
 constexpr double kLongestFrame = 0.1;  // a stall (window dragged, debugger) is not game time
 
@@ -145,8 +147,15 @@ struct RunningWindow {
     explicit RunningWindow(World& w) : world(w) {}
     ~RunningWindow() {
         world.setPresenter(nullptr);
+        WorldInternals::setBugReportSaver(world, nullptr);
         if (theRunningWorld == &world) theRunningWorld = nullptr;
         renderer.reset();
+    }
+
+    void saveBugReport() {
+        if (!options.saveBugReport) return;
+        std::string said = options.saveBugReport();
+        SDL_SetWindowTitle(sdl.window, ("Stack & Serve: " + said).c_str());
     }
 
     void recordWindowEvent(Uint8 event) {
@@ -171,8 +180,7 @@ struct RunningWindow {
                 renderer->invalidate();  // shown, uncovered, resized...
                 recordWindowEvent(e.window.event);
             }
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F8 && !e.key.repeat && options.saveBugReport)
-                options.saveBugReport();
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F8 && !e.key.repeat) saveBugReport();
             running = feedEvent(input, e, g) && running;
         }
         if (!running) {
@@ -220,6 +228,8 @@ bool hasVisibleDisplay() {
 
 World* runningWorld() { return theRunningWorld; }
 
+Recorder* runningRecorder() { return theRunningWorld ? theRunningRecorder : nullptr; }
+
 int runWindow(World& world, const WindowOptions& options) {
     if (!options.allowInvisible && !hasVisibleDisplay()) {
         log::error(noDisplayMessage(nullptr));
@@ -249,7 +259,9 @@ int runWindow(World& world, const WindowOptions& options) {
     window->presenter = std::make_unique<DesktopPresenter>(*window->renderer, *window->audio);
     world.setPresenter(window->presenter.get());
     theRunningWorld = &world;
+    theRunningRecorder = options.recorder;
     window->options = options;
+    WorldInternals::setBugReportSaver(world, [w = window.get()] { w->saveBugReport(); });
     window->last = SDL_GetPerformanceCounter();
     runMainLoop([window] { return window->frame(); }, options.frameLimit);
     return 0;

@@ -26,8 +26,9 @@ struct WindowOptions {
     // seed, content digest and who records come from here, the rest from the world.
     Recorder* recorder = nullptr;
     RecordingHeader recording;
-    // The player asked for a bug report (the F8 key): the program saves one from the recorder.
-    std::function<void()> saveBugReport;
+    // The player asked for a bug report (the F8 key, or the game's World::requestBugReport): the
+    // program saves one from the recorder and returns a line to show (in the window's title).
+    std::function<std::string()> saveBugReport;
 };
 
 // Opens the window, loads the first scene into the world and runs the frame loop until the
@@ -42,5 +43,6 @@ bool hasVisibleDisplay();
 // The world runWindow() is running, or null (before it starts, after it ends): for a program's
 // own inspection hooks (the web build's test hooks), never for game code.
 World* runningWorld();
+Recorder* runningRecorder();  // the running window's recorder, or null
 
 }  // namespace host
