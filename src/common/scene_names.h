@@ -59,6 +59,8 @@ inline const std::string coinPacksBtn = "Button-04";
 inline const std::string arrowNext = "ArrowNext";
 inline const std::string arrowPrev = "ArrowPrev";
 inline std::string shopItem(int n) { return "shopItem-" + std::to_string(n); }  // the shop's items, from 1
+inline const std::string confirmYes = "Confirm-Yes";  // the shop's question before it spends
+inline const std::string confirmNo = "Confirm-No";
 // Created by the game.
 inline const std::string deliveryCandy = "DeliveryCandy";
 inline const std::string customerNeeds = "customerNeeds";  // an order's picture

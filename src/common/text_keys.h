@@ -19,6 +19,7 @@ inline constexpr std::string_view motionFull = "settings.motionFull";  // "Motio
 inline constexpr std::string_view motionCalm = "settings.motionCalm";  // "Motion: calm"
 inline constexpr std::string_view goalReached = "level.goalReached";  // "Goal reached!" in free play
 inline constexpr std::string_view shopOwned = "shop.owned";  // "Owned": a shop item bought already
+inline constexpr std::string_view shopConfirm = "shop.confirm";  // "Buy {0} for {1}?"
 inline constexpr std::string_view shopBonus = "shop.bonus";  // "+{0} coins per order": an upgrade's bonus
 
 // The goal card, the result panel and the first-level guide.
@@ -52,7 +53,7 @@ inline constexpr std::array drinkNames = {std::string_view("drink.cola"), std::s
 
 inline constexpr std::array all = {coinsBalance, coinPackName, coinPackPrice, levelLocked, musicVolume, soundVolume,
                                    inputMode, gameSpeed, motionFull, motionCalm,
-                                   goalReached, shopOwned, shopBonus,
+                                   goalReached, shopOwned, shopBonus, shopConfirm,
                                    goalCareer, goalFreePlay, goalTime, goalNoTime, resultMoney, resultPrize, resultShort,
                                    resultGoalReached, resultTimeLeft, resultStarRule,
                                    guideFirst, guidePut, guideGrill, guideCooking, guideOffGrill, guideBurnt, guideWrong,

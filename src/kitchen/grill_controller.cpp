@@ -1,6 +1,11 @@
 #include "kitchen/grill_controller.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "common/pointer_rules.h"
+#include "kitchen/product_mover.h"
 
 void GrillController::describe(host::Fields<GrillController>& f) {
     f.classWide("grillTimer", &grillTimer);
@@ -15,9 +20,15 @@ void GrillController::describe(host::Fields<GrillController>& f) {
     f.field("notYetSfx", &GrillController::notYetSfx);
     f.field("lightGO", &GrillController::lightGO);
     f.field("statusMat", &GrillController::statusMat);
+    f.field("ringMark", &GrillController::ringMark);
+    f.field("ringMarks", &GrillController::ringMarks);
+    f.field("ringRadius", &GrillController::ringRadius);
 }
 
-void GrillController::onStart() { showLight(0); }
+void GrillController::onStart() {
+    showLight(0);
+    buildRing();
+}
 
 // Frying shows the idle light: only a waiting or a burnt item changes it.
 void GrillController::onUpdate() {
@@ -27,6 +38,43 @@ void GrillController::onUpdate() {
         showLight(2);
     else
         showLight(0);
+    showRing();
+}
+
+// Marks clockwise from the top, round the spot where an item lies.
+void GrillController::buildRing() {
+    if (!ringMark || ringMarks <= 0) return;
+    const host::Vec3 centre = object().position() + ProductMover::grillSpot + host::Vec3{0, 0, -0.05f};
+    for (int i = 0; i < ringMarks; ++i) {
+        const float a = 2.0f * 3.14159265f * float(i) / float(ringMarks);
+        host::Object& mark = world().instantiate(
+            *ringMark, centre + host::Vec3{std::sin(a) * ringRadius, std::cos(a) * ringRadius, 0}, host::Quat::identity());
+        mark.setName("RingMark" + std::to_string(i));
+        mark.setParent(&object(), true);
+        mark.setActive(false);
+        ring_.push_back(mark.ref());
+    }
+}
+
+float GrillController::ringShare() const {
+    for (host::Object* child : object().children()) {
+        const auto* item = child->get<ProductMover>();
+        if (!item || !item->processFlag || child->isDestroyed() || item->isOverburned) continue;
+        return item->isProcessed ? 1 - std::min(1.0f, item->keepWarmProgress()) : std::min(1.0f, item->cookingProgress());
+    }
+    return 0;
+}
+
+void GrillController::showRing() {
+    if (ring_.empty()) return;
+    const int lit = int(std::ceil(ringShare() * float(ring_.size()) - 1e-4f));
+    const host::Color colour = isWarm ? host::Color{0.35f, 0.85f, 0.35f, 1} : host::Color{1, 0.6f, 0.15f, 1};
+    for (std::size_t i = 0; i < ring_.size(); ++i) {
+        host::Object* mark = ring_[i].getOrNull();
+        if (!mark) continue;
+        mark->setActive(int(i) < lit);
+        if (auto* r = mark->get<host::Renderer>()) r->material().color = colour;
+    }
 }
 
 void GrillController::showLight(std::size_t entry) {

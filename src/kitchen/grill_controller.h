@@ -7,6 +7,10 @@
 //   frying              false    true   false   false         statusMat 0
 //   cooked item waiting false    true   true    false         statusMat 1
 //   burnt item          false    true   false   true          statusMat 2
+//
+// Round the item a ring of marks shows how far it has come: while it cooks the ring fills
+// clockwise from the top; once cooked it is full and empties as the time before burning runs
+// out. Its length tells it, whatever the colours look like (they differ too: cooking, warm).
 #pragma once
 
 #include <vector>
@@ -30,9 +34,12 @@ public:
     host::AudioClipRef notYetSfx;  // a press on an item that cannot be taken yet
     host::ObjectRef lightGO;                  // the status light (a renderer)
     std::vector<host::MaterialRef> statusMat; // 0 idle or frying, 1 cooked waiting, 2 burnt
+    host::ObjectRef ringMark;   // template of one mark of the progress ring (none: no ring)
+    int ringMarks = 16;
+    float ringRadius = 0.7f;    // round the item's spot
 
     void onStart() override;
-    void onUpdate() override;  // the status light
+    void onUpdate() override;  // the status light and the ring
 
     void playSfx(const host::AudioClipRef& _sfx);
     // Plays at once, over the frying: an answer to a press must be heard when it is given.
@@ -42,6 +49,12 @@ public:
     // and off. The burnt flag is the discard's to clear.
     void markEmpty();
 
+    // The ring's share lit now, 0 to 1: the cooking done, then the keep-warm time left.
+    float ringShare() const;
+
 private:
     void showLight(std::size_t entry);
+    void buildRing();
+    void showRing();
+    std::vector<host::ObjectRef> ring_;
 };

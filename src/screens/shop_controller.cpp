@@ -1,8 +1,11 @@
 #include "screens/shop_controller.h"
 
+#include <stdexcept>
+
 #include "common/cues.h"
 #include "common/scene_names.h"
 #include "common/settings_keys.h"
+#include "common/text_keys.h"
 #include "platform_bridge/platform_component.h"
 #include "screens/screen_taps.h"
 #include "screens/shop_item_properties.h"
@@ -20,10 +23,15 @@ void ShopController::describe(host::Fields<ShopController>& f) {
     f.state("hitInfo", &ShopController::hitInfo);
     f.state("ray", &ShopController::ray);
     f.state("saveName", &ShopController::saveName);
+    f.field("confirmPanel", &ShopController::confirmPanel);
+    f.field("confirmQuestion", &ShopController::confirmQuestion);
 }
 
 void ShopController::onCreate() {
     showBalance();
+    if (!confirmPanel || !confirmQuestion)
+        throw std::runtime_error("ShopController: confirmPanel and confirmQuestion must be set");
+    confirmPanel->setActive(false);
     for (const host::ObjectRef& item : totalItemsForSale) {
         int index = item->require<ShopItemProperties>().itemIndex;
         if (world().settings().getInt(settings_keys::shopItem(index), 0) != 1) continue;
@@ -39,16 +47,47 @@ host::Task ShopController::tapManager() {
     host::Object* hit = tappedObject();
     if (!hit) co_return;
     const std::string name = hit->name();
-    if (name == names::shopItem(1) || name == names::shopItem(2) || name == names::shopItem(3)) {
-        if (!buy(*hit)) co_return;
+    if (offered_) {  // the question is open: only its answers count
+        host::Object& item = *offered_;
+        closeOffer();
+        if (name != names::confirmYes) {
+            playSfx(tapSfx);
+            co_return;
+        }
+        if (!buy(item)) co_return;
         co_await host::seconds(1);
         // The shop afresh shows the new balance and the item as bought.
         world().loadScene(world().activeSceneName());
+    } else if (name == names::shopItem(1) || name == names::shopItem(2) || name == names::shopItem(3)) {
+        offer(*hit);
     } else if (name == names::playerMoney) {
         pressButton(*hit, tapSfx);
         co_await host::seconds(1);
         PlatformComponent::Instance(world()).ShowVideo(video_reward::forScreen(*this));
     }
+}
+
+bool ShopController::offer(host::Object& item) {
+    const ShopItemProperties& properties = item.require<ShopItemProperties>();
+    if (world().settings().getInt(settings_keys::shopItem(properties.itemIndex), 0) == 1) return false;
+    if (availableMoney < properties.itemPrice) {
+        refuse(item, properties.itemPrice);
+        return false;
+    }
+    playSfx(tapSfx);
+    const host::Object* label = item.findChild("Name");
+    const auto* shownName = label ? label->get<host::TextMesh>() : nullptr;
+    confirmQuestion->text = world().strings().text(
+        text_keys::shopConfirm, {shownName ? shownName->text : item.name(), std::to_string(properties.itemPrice)});
+    host::log::debug("Shop asks: " + confirmQuestion->text);
+    confirmPanel->setActive(true);
+    offered_ = item.ref();
+    return true;
+}
+
+void ShopController::closeOffer() {
+    offered_ = {};
+    confirmPanel->setActive(false);
 }
 
 bool ShopController::buy(host::Object& item) {

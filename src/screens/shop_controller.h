@@ -19,6 +19,8 @@ public:
     int availableMoney = 0;  // the screen's copy of the stored balance
     std::vector<host::ObjectRef> totalItemsForSale;  // each with ShopItemProperties, a renderer, a box collider
     std::string saveName;  // settings key of the last purchase
+    host::ObjectRef confirmPanel;             // the question, with "Confirm/Yes" and "Confirm/No"
+    host::Ref<host::TextMesh> confirmQuestion;
 
     void onCreate() override;
     void onDisable() override;
@@ -28,8 +30,14 @@ public:
     void showBalance();
 
 private:
+    // Asks whether to buy the item: true when the question is shown (the item is for sale and
+    // affordable); a dear one is refused at once.
+    bool offer(host::Object& item);
+    void closeOffer();
     // Charges the item and marks it bought; false when it is owned already or too dear.
     bool buy(host::Object& item);
     // Answers a tap on an item too dear: it shakes, with a sound.
     void refuse(host::Object& item, int price);
+
+    host::ObjectRef offered_;  // the item the question is about, while it is shown
 };

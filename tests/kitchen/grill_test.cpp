@@ -165,6 +165,28 @@ TEST(Grill, WhileTheLevelIsHeldCookingFinishesButTheKeepWarmCountdownWaits) {
     EXPECT_EQ(pattyTag(k), "overburnedIngredient");
 }
 
+// The ring round the item: its length is the cooking done, then the time left before it burns.
+TEST(Grill, TheRingFillsWhileCookingThenEmptiesAsTheBurningComesNearer) {
+    KitchenWorld k;
+    auto lit = [&] {
+        int n = 0;
+        for (host::Object* child : k.object("Grill").children())
+            if (child->name().starts_with("RingMark") && child->activeSelf()) ++n;
+        return n;
+    };
+    EXPECT_EQ(lit(), 0);  // an empty grill shows no ring
+    k.pattyOnGrill();
+    k.waitSeconds(1.5);
+    EXPECT_EQ(lit(), 5);  // half of the 3 s of cooking, half of the 10 marks
+    k.waitSeconds(1.6);
+    EXPECT_EQ(lit(), 10);  // cooked: the whole keep-warm time is left
+    k.waitSeconds(2.5);
+    EXPECT_EQ(lit(), 5);
+    k.waitSeconds(2.6);
+    EXPECT_EQ(pattyTag(k), "overburnedIngredient");
+    EXPECT_EQ(lit(), 0);
+}
+
 // The log line counts the fraction of the keep-warm time left, not seconds.
 TEST(Grill, TheCountdownLogsTheRemainingFraction) {
     KitchenWorld k;

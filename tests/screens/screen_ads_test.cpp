@@ -179,6 +179,7 @@ TEST(ShopAds, ThePurchaseReloadClosesAndReopensTheBanner) {
     w.settings().setInt(settings_keys::PlayerMoney, 100);
     w.loadScene("Shop");
     w.tapOn("shopItem-1");
+    w.tapOn("Confirm/Confirm-Yes");  // a purchase is confirmed
     w.waitSeconds(1);
     EXPECT_EQ(platform.calls, (Calls{"ShowAd AT_Banner_Bottom Banner", "CloseAd AT_Banner_Bottom",
                                      "ShowAd AT_Banner_Bottom Banner"}));
@@ -195,6 +196,7 @@ TEST(ShopAds, TheVideosTwentyCoinsCountTowardsAPurchaseInTheSameVisit) {
     EXPECT_EQ(coins(w), 250);
     EXPECT_EQ(w.text("PlayerMoney/Amount"), "250");
     w.tapOn("shopItem-2");
+    w.tapOn("Confirm/Confirm-Yes");  // a purchase is confirmed
     EXPECT_EQ(coins(w), 0);
     EXPECT_EQ(w.settings().getInt(settings_keys::shopItem(2)), 1);
 }

@@ -24,6 +24,12 @@ struct Shop : ScreensWorld {
     host::Color colorOf(const std::string& item) { return component<host::Renderer>(item).sharedMaterial()->color; }
     bool tappable(const std::string& item) { return component<host::Collider>(item).enabled; }
     long shopId() { return object("Shop").id(); }  // changes when the shop is loaded afresh
+    bool asking() { return component<ShopController>("Shop").confirmPanel->activeSelf(); }
+    // A purchase: the tap on the item, then the yes to its question.
+    void buy(const std::string& item) {
+        tapOn(item);
+        tapOn("Confirm/Confirm-Yes");
+    }
 };
 
 }  // namespace
@@ -44,7 +50,7 @@ TEST(ShopController, FreshInstallShowsEverythingForSaleAndNoCoins) {
 TEST(ShopController, ExactlyThePriceBuysTheItemAndLeavesNothing) {
     Shop w(250);
     long before = w.shopId();
-    w.tapOn("shopItem-2");
+    w.buy("shopItem-2");
     EXPECT_EQ(w.coins(), 0);
     EXPECT_TRUE(w.bought(2));
     EXPECT_EQ(w.component<ShopController>("Shop").saveName, "shopItem-2");
@@ -93,7 +99,7 @@ TEST(ShopController, AnOwnedItemIsMarkedOwnedWithoutAPrice) {
 
 TEST(ShopController, ABoughtItemIsGreenAndIgnoresTapsAfterTheReload) {
     Shop w(1000);
-    w.tapOn("shopItem-2");
+    w.buy("shopItem-2");
     w.waitSeconds(1.1);
     EXPECT_EQ(w.colorOf("shopItem-2"), kGreen);
     EXPECT_FALSE(w.tappable("shopItem-2"));
@@ -114,12 +120,12 @@ TEST(ShopController, ABoughtItemIsGreenAndIgnoresTapsAfterTheReload) {
 // different item bought in the same second is charged as usual.
 TEST(ShopController, AnItemTappedAgainBeforeTheReloadIsNotChargedTwice) {
     Shop w(600);
-    w.tapOn("shopItem-2");
+    w.buy("shopItem-2");
     w.waitSeconds(0.4);  // the press animation has ended: taps are handled again
     w.tapOn("shopItem-2");
     EXPECT_EQ(w.coins(), 350);
-    EXPECT_EQ(w.plays("Shop"), 1);
-    w.tapOn("shopItem-1");
+    EXPECT_FALSE(w.asking());  // owned: nothing to ask
+    w.buy("shopItem-1");
     EXPECT_EQ(w.coins(), 250);
     EXPECT_TRUE(w.bought(1));
     w.waitSeconds(1);
@@ -130,10 +136,36 @@ TEST(ShopController, AnItemTappedAgainBeforeTheReloadIsNotChargedTwice) {
 
 TEST(ShopController, TapsWhileAnItemAnimatesAreIgnored) {
     Shop w(1000);
-    w.tapOn("shopItem-1");
+    w.buy("shopItem-1");
     w.tapOn("shopItem-3");
     EXPECT_EQ(w.coins(), 900);
     EXPECT_FALSE(w.bought(3));
+}
+
+// One tap spends nothing: it asks, naming the item and its price; "No", or a tap beside the
+// question, leaves coins and items as they were.
+TEST(ShopController, ATapAsksBeforeSpendingAndNoOrATapBesideKeepsTheCoins) {
+    Shop w(1000);
+    host::LogCapture logs;
+    w.tapOn("shopItem-2");
+    EXPECT_EQ(w.coins(), 1000);
+    EXPECT_FALSE(w.bought(2));
+    EXPECT_TRUE(w.asking());
+    EXPECT_EQ(w.text("Confirm/Question"), "Buy shopItem-2 for 250?");  // the fixture's items have no name label
+    w.tapOn("Confirm/Confirm-No");
+    EXPECT_FALSE(w.asking());
+    w.waitSeconds(0.5);
+    w.tapOn("shopItem-3");
+    EXPECT_TRUE(w.asking());
+    w.tapOn("Confirm/Backdrop");
+    EXPECT_FALSE(w.asking());
+    w.waitSeconds(1.5);
+    EXPECT_EQ(w.coins(), 1000);
+    EXPECT_FALSE(w.bought(2));
+    EXPECT_FALSE(w.bought(3));
+    w.buy("shopItem-3");
+    EXPECT_EQ(w.coins(), 500);
+    EXPECT_TRUE(w.bought(3));
 }
 
 TEST(ShopController, TheBackButtonLeavesForTheMenuAfterOneSecond) {

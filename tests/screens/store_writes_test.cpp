@@ -29,6 +29,8 @@ TEST(StoreWrites, APurchaseIsOneWriteOfTheCoinsAndTheItem) {
     w.world.frame();
     w.log->writes.clear();
     w.world.tapOn("shopItem-1");
+    EXPECT_TRUE(w.log->writes.empty());  // it only asks
+    w.world.tapOn("Confirm/Confirm-Yes");
     EXPECT_EQ(w.log->writes, (std::vector<Keys>{{std::string(settings_keys::PlayerMoney), settings_keys::shopItem(1)}}));
 }
 
