@@ -35,7 +35,9 @@ constexpr float kLeastCapitals = 8;  // CSS px
 
 // A panel's background that catches the taps meant for the level behind it: it covers the
 // panel's buttons on purpose, and marks what it holds as one layer shown on its own.
-bool isShield(const host::Object& o) { return o.name() == "InputShield" || o.name() == "EndBG"; }
+bool isShield(const host::Object& o) {
+    return o.name() == "InputShield" || o.name() == "EndBG" || o.name() == "Backdrop";
+}
 
 // How far a carried item or plate reaches its target (the dragged items' minDeliveryDistance,
 // the customer's plate reach), in world units: a drop target answers over a disc of this radius.
