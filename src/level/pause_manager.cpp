@@ -43,6 +43,9 @@ void PauseManager::onUpdate() {
     bool pauseKey = input.getKeyDown(host::Key::P) || input.getKeyUp(host::Key::Escape);
     if (pauseKey && !MainGameController::gameIsFinished) toggle();
     if (input.getKeyDown(host::Key::R)) restartLevel();  // the new level's creation resets the time scale
+    // Sent to the background (page hidden, phone turned upright, window minimised): a running
+    // level pauses as by its pause button, and the player comes back to the pause panel.
+    if (input.suspended && currentPage == Page::PLAY && !MainGameController::gameIsFinished) PauseGame();
 }
 
 // Leaving the scene in any way takes the banner down. A level left while paused (a scene load
