@@ -18,6 +18,7 @@
 #include "kitchen/product_mover.h"
 #include "kitchen/side_request_mover.h"
 #include "kitchen/side_requests_controller.h"
+#include "common/level_state.h"
 #include "level/main_game_controller.h"
 
 // Hands a copy of the bytes to the page as Module.recordingSoFar (a Uint8Array).
@@ -87,7 +88,9 @@ json kitchenOf(host::World& world) {
                 {"itemInHand", kitchen_queries::itemInHand()},
                 {"level", {{"moneyMade", MainGameController::totalMoneyMade},
                            {"goal", MainGameController::requiredBalance},
-                           {"finished", MainGameController::gameIsFinished}}}};
+                           {"finished", MainGameController::gameIsFinished},
+                           {"paused", levelState.isPaused},
+                           {"time", world.time().timeSinceLevelLoad()}}}};
     if (host::Object* plate = kitchen_queries::plate(world))
         out["plate"] = {{"at", pointOf(world, *plate)},
                         {"stack", kitchen_queries::plateStack()},

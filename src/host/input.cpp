@@ -1,6 +1,7 @@
 #include "host/input_collector.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace host {
 
@@ -85,8 +86,11 @@ void InputCollector::keyReleased(Key key) {
 
 // --- the frame ----------------------------------------------------------------------------------
 
+void InputCollector::suspended() { suspended_ = true; }
+
 InputState InputCollector::beginFrame() {
     InputState s;
+    s.suspended = std::exchange(suspended_, false);
     s.mouseDown = mouseDown_;
     s.mouseHeld = mouseHeld_;
     s.mouseUp = mouseUp_;

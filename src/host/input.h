@@ -25,6 +25,9 @@ struct InputState {
     Vec2 mousePosition;
     bool keyDown[3] = {false, false, false};
     bool keyUp[3] = {false, false, false};
+    // The app went to the background since the last frame (the page was hidden, frozen or
+    // covered, the window minimised): a running level pauses. No time passes in this frame.
+    bool suspended = false;
 
     int touchCount() const { return int(touches.size()); }
     const Touch& touch(int i) const { return touches.at(i); }

@@ -24,6 +24,7 @@ public:
     void touchEnded(int finger, Vec2 position);
     void keyPressed(Key key);
     void keyReleased(Key key);
+    void suspended();  // the app went to the background (reported once, in the next frame)
 
     // The state for the frame about to run; events after this call go to the next frame.
     InputState beginFrame();
@@ -45,6 +46,7 @@ private:
     bool keyDown_[3] = {false, false, false};
     bool keyUp_[3] = {false, false, false};
     bool keyUpNextFrame_[3] = {false, false, false};
+    bool suspended_ = false;
 };
 
 }  // namespace host

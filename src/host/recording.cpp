@@ -41,6 +41,8 @@ enum FrameFlag : std::uint8_t {
     kKeys = 32,
     kTouches = 64,
 };
+// In the keys byte beside the three keys' down and up bits: the frame told of a suspension.
+constexpr std::uint8_t kSuspended = 0x40;
 
 std::uint32_t checksum(std::string_view bytes) {
     std::uint32_t h = 2166136261u;
@@ -182,11 +184,12 @@ void readFrame(Reader& in, RecordedFrame& f, const RecordedFrame* previous) {
     if (flags & kPosition) f.input.mousePosition = {in.coordinate(), in.coordinate()};
     if (flags & kKeys) {
         std::uint8_t keys = in.byte();
-        if (keys & 0xc0) in.fail("an unknown key");
+        if (keys & 0x80) in.fail("an unknown key");
         for (int k = 0; k < 3; ++k) {
             f.input.keyDown[k] = keys & (1 << k);
             f.input.keyUp[k] = keys & (8 << k);
         }
+        f.input.suspended = keys & kSuspended;
     }
     if (flags & kTouches) {
         long n = in.count(kMaxTouches, "a touch count");
@@ -459,6 +462,7 @@ void RecordingEncoder::frame(double delta, const InputState& in) {
     if (first || delta != lastDelta_) flags |= kDelta;
     std::uint8_t keys = 0;
     for (int k = 0; k < 3; ++k) keys |= std::uint8_t((in.keyDown[k] ? 1 << k : 0) | (in.keyUp[k] ? 8 << k : 0));
+    if (in.suspended) keys |= kSuspended;  // the app went to the background: a level pauses
     if (keys) flags |= kKeys;
     std::size_t touches = std::min<std::size_t>(in.touches.size(), kMaxTouches);
     if (touches) flags |= kTouches;

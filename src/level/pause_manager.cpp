@@ -43,6 +43,9 @@ void PauseManager::onUpdate() {
     bool pauseKey = input.getKeyDown(host::Key::P) || input.getKeyUp(host::Key::Escape);
     if (pauseKey && !MainGameController::gameIsFinished) toggle();
     if (input.getKeyDown(host::Key::R)) restartLevel();  // the new level's creation resets the time scale
+    // Sent to the background (page hidden, phone turned upright, window minimised): a running
+    // level pauses as by its pause button, and the player comes back to the pause panel.
+    if (input.suspended && currentPage == Page::PLAY && !MainGameController::gameIsFinished) PauseGame();
 }
 
 // Leaving the scene in any way takes the banner down. A level left while paused (a scene load
@@ -113,8 +116,10 @@ void PauseManager::touchManager() {
         showVolumes();
     } else if (player_preferences::stepPlayChoice(world(), name)) {
         // A new game speed holds from the resume on.
-        if (name == names::speedBtn && currentPage == Page::PAUSE)
-            savedTimeScale = float(player_preferences::gameSpeedPercent(world())) / 100.0f;
+        if (name == names::speedBtn && currentPage == Page::PAUSE) {
+            levelState.worldSpeed = float(player_preferences::gameSpeedPercent(world())) / 100.0f;
+            savedTimeScale = levelState.worldSpeed;
+        }
     } else if (name == names::restartBtn) {
         UnPauseGame();
         restartLevel();

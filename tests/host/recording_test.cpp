@@ -32,6 +32,7 @@ Recording sample() {
     g.input.mouseUp = true;
     g.input.keyDown[int(host::Key::Escape)] = true;
     g.input.keyUp[int(host::Key::P)] = true;
+    g.input.suspended = true;
     g.screen = std::pair{390, 844};
     g.testerWrites = {{"coins", 100}};
     g.windowEvents = {host::WindowEvent::Hidden};
@@ -49,6 +50,7 @@ void expectSameInput(const host::InputState& a, const host::InputState& b) {
     EXPECT_EQ(a.mousePosition, b.mousePosition);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(a.keyDown[k], b.keyDown[k]) << k;
     for (int k = 0; k < 3; ++k) EXPECT_EQ(a.keyUp[k], b.keyUp[k]) << k;
+    EXPECT_EQ(a.suspended, b.suspended);
     ASSERT_EQ(a.touches.size(), b.touches.size());
     for (std::size_t i = 0; i < a.touches.size(); ++i) {
         EXPECT_EQ(a.touches[i].phase, b.touches[i].phase);
@@ -169,7 +171,7 @@ TEST(Recording, BadFilesAreRefusedWithThePlaceNamed) {
         {"a number past ten bytes", withFrameBlock("Z" + std::string(11, '\xff')), "past ten bytes"},
         {"a block without its frame", withFrameBlock("L" + raw({0, 1}) + "x"), "without its frame"},
         {"two frames", withFrameBlock("F" + raw({16}) + f64One + "F" + raw({0})), "second frame"},
-        {"a key out of range", withFrameBlock("F" + raw({16 | 32}) + f64One + raw({0x40})), "unknown key"},
+        {"a key out of range", withFrameBlock("F" + raw({16 | 32}) + f64One + raw({0x80})), "unknown key"},
         {"a screen of 0 pixels", withFrameBlock("F" + raw({16}) + f64One + "Z" + raw({0, 5})), "0 pixels"},
         {"an oversized file", std::string(host::kMaxRecordingBytes + 1, 'S'), "a recording is at most 64 MB"},
     };

@@ -291,3 +291,31 @@ TEST(PauseMenu, TheVolumeButtonsStepTheirVolumeWhilePausedAndTheLevelKeepsThem) 
     EXPECT_EQ(level.text("PausePanel/Btn-Sound/Label"), "Sound 0%");
 }
 
+// Sent to the background (the page hidden or frozen, the phone turned upright, the window
+// minimised), a running level pauses as by its pause button: the player comes back to the
+// pause panel. An already paused level stays paused, and an ended one keeps its end panel.
+TEST(PauseMenu, GoingToTheBackgroundPausesARunningLevelOnly) {
+    host::InputState away;
+    away.suspended = true;
+    {
+        Level level;
+        level.open();
+        level.tw.frame();
+        level.tw->setInput(away);
+        level.tw->step();
+        expectPaused(level);
+        level.tw->setInput(away);  // hidden again before the player came back: still paused
+        level.tw->step();
+        expectPaused(level);
+        level.tw.tapOn("PausePanel/Btn-Resume");
+        expectRunning(level, 1.0f);
+    }
+    {
+        Level level;
+        loseCareerLevel(level);
+        level.tw->setInput(away);
+        level.tw->step();
+        expectRunning(level, 1.0f);
+        EXPECT_TRUE(level.shown("EndPanel"));
+    }
+}

@@ -120,7 +120,74 @@ async function frameTimes(base) {
   }
 }
 
+// The CPU seconds used so far by the browser's GPU process (software WebGL draws there), read
+// from /proc among the processes the launched browser started; null where there is none.
+function gpuProcessSeconds(browser) {
+  try {
+    const parents = new Map();
+    for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+      try { parents.set(Number(pid), Number(fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ')[1])); } catch (e) { /* gone */ }
+    }
+    const ours = new Set([browser.process().pid]);
+    for (let grew = true; grew;) {
+      grew = false;
+      for (const [pid, ppid] of parents) if (ours.has(ppid) && !ours.has(pid)) { ours.add(pid); grew = true; }
+    }
+    for (const pid of ours) {
+      let cmd;
+      try { cmd = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'); } catch (e) { continue; }
+      if (!cmd.includes('--type=gpu-process')) continue;
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+      return (Number(stat[11]) + Number(stat[12])) / 100;  // utime + stime, in ticks of 1/100 s
+    }
+  } catch (e) { /* not Linux */ }
+  return null;
+}
+
+// Level 1 played by touch on an 844 x 390 phone at device pixel ratio 3 with the drawing buffer
+// capped at `cap`: frame intervals and the GPU process's CPU, for choosing the page's cap.
+async function phonePixels(base, cap) {
+  const browser = await b.launch();
+  try {
+    const page = await b.openGame(browser, `${base}?pixelratio=${cap}`, { width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+    await b.waitForFirstFrame(page);
+    await b.until(page, 'the menu', async () => (await b.sceneOf(page)) === 'Menu');
+    await b.frames(page, 5);
+    await b.tapObject(page, 'Button-02');
+    await b.until(page, 'the career map', async () => (await b.sceneOf(page)) === 'LevelSelection', 20000);
+    await b.frames(page, 3);
+    await b.tapObject(page, 'Pages/Page-1/Level-1');
+    await b.until(page, 'level 1', async () => (await b.sceneOf(page)) === 'Game', 20000);
+    await b.frames(page, 3);
+    await b.tapObject(page, 'GoalCard/CardBG');
+    await b.frames(page, 5);
+    if ((await b.screenPoint(page, 'Guide/Skip')).missing === undefined) await b.tapObject(page, 'Guide/Skip');
+    const buffer = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    const from = await page.evaluate(() => window.stackservePage.frames.length);
+    const cpu0 = gpuProcessSeconds(browser), t0 = Date.now();
+    const end = Date.now() + 15000;
+    await player.play(page, async () => Date.now() > end, 40000);
+    const cpu1 = gpuProcessSeconds(browser), t1 = Date.now();
+    const frames = await page.evaluate((f) => window.stackservePage.frames.slice(f), from);
+    const gaps = frames.slice(1).map((f, i) => f[0] - frames[i][0]);
+    const cores = cpu0 === null || cpu1 === null ? 'n/a' : ((cpu1 - cpu0) / ((t1 - t0) / 1000)).toFixed(2);
+    console.log(`  cap ${cap}: buffer ${buffer[0]}x${buffer[1]}, ${frames.length} frames; between frames median ${median(gaps).toFixed(1)} ms, ` +
+                `p95 ${pct(gaps, 95).toFixed(1)} ms, p99 ${pct(gaps, 99).toFixed(1)} ms; GPU process ${cores} cores`);
+    await page.screenshot({ path: path.join(require('os').tmpdir(), `stackserve-phone-cap-${cap}.png`) });
+  } finally {
+    await browser.close();
+  }
+}
+
 (async () => {
+  if (process.env.STACKSERVE_BENCH_ONLY === 'phone') {  // the pixel cap's figures alone
+    const server = await serve(buildDir, 0);
+    const base = `http://127.0.0.1:${server.address().port}/`;
+    console.log('level 1 by touch on an 844x390 phone at device pixel ratio 3 (screenshots in the temp folder):');
+    for (const cap of (process.env.STACKSERVE_BENCH_CAPS || '3,2').split(',')) await phonePixels(base, Number(cap));
+    server.close();
+    return;
+  }
   sizes();
   const server = await serve(buildDir, 0);
   const base = `http://127.0.0.1:${server.address().port}/`;
@@ -136,5 +203,7 @@ async function frameTimes(base) {
   console.log(`  ratio ${ratio.toFixed(2)}x the bare page (bound: at most 1.5x): ${ratio <= 1.5 ? 'ok' : 'OVER'}`);
   await peerCadence(base);
   await frameTimes(base);
+  console.log('level 1 by touch on an 844x390 phone at device pixel ratio 3 (screenshots in the temp folder):');
+  for (const cap of [3, 2]) await phonePixels(base, cap);
   server.close();
 })().catch((e) => { console.error(e); process.exit(1); });

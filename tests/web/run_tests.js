@@ -24,6 +24,10 @@ if (!buildDir || !fs.existsSync(path.join(buildDir, 'index.html'))) {
 // rasterisers (SwiftShader vs Mesa), font hinting paths and texture filtering.
 const PICTURE_TOLERANCE = 6;
 const STORE_KEY = '/stackserve/settings.json';
+// A landscape phone at the device pixel ratio most phones have; upright, the same phone.
+const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const UPRIGHT = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const MAX_PIXEL_RATIO = 2;  // the page's cap on the drawing buffer (web/index.html)
 
 const tests = [];
 const test = (name, fn) => tests.push({ name, fn });
@@ -84,7 +88,8 @@ test('the canvas keeps the game aspect in landscape and portrait and counts devi
   });
   assert(Math.abs(portrait.w - 390) < 1 && Math.abs(portrait.w / portrait.h - 16 / 9) < 0.01, 'portrait box ' + JSON.stringify(portrait));
   assert(portrait.top > 0 && portrait.left === 0, 'portrait: not letterboxed ' + JSON.stringify(portrait));
-  assert(portrait.pw === 1170, 'portrait: canvas is not device-pixel sized ' + JSON.stringify(portrait));
+  // Ratio 3, capped at 2: 780 pixels across 390 CSS px (it was 1170 before the cap).
+  assert(portrait.pw === 390 * MAX_PIXEL_RATIO, 'portrait: canvas is not sized by the capped pixel ratio ' + JSON.stringify(portrait));
   assert(!portrait.scrollable, 'the page scrolls');
   await page.setViewport({ width: 1000, height: 400, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
   await b.frames(page, 3);
@@ -95,8 +100,10 @@ test('the canvas keeps the game aspect in landscape and portrait and counts devi
   await page.close();
 });
 
-test('touch taps open the career map and level 1; a customer is served by touch drags alone', async () => {
-  const page = await openMenu();
+test('on a landscape phone at ratio 3, under the pixel cap, touch taps open level 1 and a customer is served by touch drags alone', async () => {
+  const page = await openMenu(PHONE);
+  const buffer = await page.evaluate(() => ({ w: Module.canvas.width, css: Module.canvas.getBoundingClientRect().width }));
+  assert(Math.abs(buffer.w - buffer.css * MAX_PIXEL_RATIO) <= 1, 'the drawing buffer is not capped at ratio 2: ' + JSON.stringify(buffer));
   await intoLevelOne(page);
   await b.frames(page, 5);
   const moneyBefore = (await b.kitchen(page)).level.moneyMade;
@@ -105,6 +112,108 @@ test('touch taps open the career map and level 1; a customer is served by touch 
   const stats = await player.play(page, async (k, st) => served(k, st), 90000);
   await b.until(page, 'the payment', async () => (await b.kitchen(page)).level.moneyMade > moneyBefore, 10000);
   assert(errorsIn(page).length === 0, 'errors logged:\n' + errorsIn(page).join('\n'));
+  // The game's debug lines (a patty on the grill writes one a frame) stay out of the console.
+  const debug = page.logs.filter((l) => /\[DEBUG\]/.test(l));
+  assert(debug.length === 0, 'debug lines reached the console without ?debug:\n' + debug.slice(0, 5).join('\n'));
+  await page.close();
+});
+
+test('a page opened with ?debug echoes the game\'s debug lines to the console', async () => {
+  const page = await open(undefined, undefined, '?debug');
+  await b.waitForFirstFrame(page);
+  await b.until(page, 'the menu', async () => (await b.sceneOf(page)) === 'Menu');
+  await b.tapObject(page, 'GuideBtn');  // writes a debug line
+  await b.until(page, 'the debug line', async () => page.logs.some((l) => l === '[DEBUG] Guide: shown again next time'), 10000);
+  await page.close();
+});
+
+// The level's state as the pause button leaves it: paused, its clock (the level's time) still.
+const levelState = async (page) => { const k = await b.kitchen(page); return { ...k.level, scene: k.scene }; };
+const pausePanelUp = async (page) => (await b.screenPoint(page, 'PausePanel/Btn-Resume')).missing === undefined;
+
+test('an upright phone shows the rotate prompt in the player\'s language and pauses a running level; turned back, the pause panel is up', async () => {
+  const page = await openMenu(PHONE);
+  await intoLevelOne(page);
+  await b.frames(page, 5);
+  assert(!(await levelState(page)).paused, 'the level is paused before the phone is turned');
+  const prompt = () => page.evaluate(() => {
+    const r = document.getElementById('rotate');
+    return { shown: getComputedStyle(r).display !== 'none', text: r.textContent, lang: r.lang };
+  });
+  assert(!(await prompt()).shown, 'the rotate prompt shows in landscape');
+  await page.setViewport(UPRIGHT);
+  await b.until(page, 'the rotate prompt', async () => (await prompt()).shown, 5000);
+  const shown = await prompt();
+  assert(shown.text === 'Turn your phone sideways to play' && shown.lang === 'en', 'the prompt says ' + JSON.stringify(shown));
+  await b.until(page, 'the level to pause', async () => (await levelState(page)).paused, 5000);
+  const before = await levelState(page);
+  await b.frames(page, 20);
+  assert((await levelState(page)).time === before.time, 'the level clock ran behind the prompt');
+  await page.setViewport(PHONE);
+  await b.until(page, 'the prompt to go', async () => !(await prompt()).shown, 5000);
+  await b.frames(page, 3);
+  assert((await levelState(page)).paused && (await pausePanelUp(page)), 'turned back, the level is not on its pause panel');
+  await b.tapObject(page, 'PausePanel/Btn-Resume');
+  await b.until(page, 'the level to run', async () => !(await levelState(page)).paused, 5000);
+  await page.close();
+  // A player who chose Chinese reads the prompt in Chinese.
+  const zh = await open(UPRIGHT, (p) => p.evaluateOnNewDocument((key) => localStorage.setItem(key,
+    JSON.stringify({ format: 'stackserve-settings-1', values: { language: { t: 'string', v: 'zh' } } })), STORE_KEY));
+  await b.waitForFirstFrame(zh);
+  const chinese = await zh.evaluate(() => document.getElementById('rotate').textContent);
+  assert(/\u624b\u673a/.test(chinese), 'the prompt for a Chinese player says ' + chinese);
+  await zh.close();
+});
+
+test('a hidden page and a frozen page each pause a running level, with its clock still and the sound suspended; the menu just goes on', async () => {
+  const page = await openMenu(PHONE);
+  await b.tap(page, { x: 10, y: 10 });  // sound starts at the first touch
+  await b.until(page, 'the sound', () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running'), 5000);
+  await intoLevelOne(page);
+  await b.frames(page, 5);
+  const ways = [
+    { what: 'hidden (another tab in front)', away: async () => { const other = await browser.newPage(); await other.bringToFront(); return other; },
+      back: async (other) => { await other.close(); await page.bringToFront(); } },
+    { what: 'frozen', away: () => page.cdp.send('Page.setWebLifecycleState', { state: 'frozen' }),
+      // (the browser hides a page it freezes: another tab in front and away shows it again)
+      back: async () => {
+        await page.cdp.send('Page.setWebLifecycleState', { state: 'active' });
+        const other = await browser.newPage();
+        await other.bringToFront();
+        await other.close();
+        await page.bringToFront();
+      } },
+  ];
+  for (const w of ways) {
+    const before = await levelState(page);
+    assert(!before.paused, w.what + ': the level was paused before');
+    const token = await w.away();
+    await new Promise((r) => setTimeout(r, 1500));
+    if (w.what.startsWith('hidden'))  // (a frozen page runs no script to ask)
+      assert(await page.evaluate(() => Module.SDL2.audioContext.state) === 'suspended', 'the sound plays on while the page is hidden');
+    await w.back(token);
+    await b.frames(page, 3);
+    const after = await levelState(page);
+    assert(after.paused && (await pausePanelUp(page)), w.what + ': back on the page, the level is not on its pause panel');
+    assert(after.time - before.time < 0.2, `${w.what}: the level clock ran ${(after.time - before.time).toFixed(2)} s while away`);
+    await b.frames(page, 20);
+    assert((await levelState(page)).time === after.time, w.what + ': the paused clock moves');
+    await b.tapObject(page, 'PausePanel/Btn-Resume');
+    await b.until(page, 'the level to run', async () => !(await levelState(page)).paused, 5000);
+  }
+  // The sound came back with the page.
+  assert(await page.evaluate(() => Module.SDL2.audioContext.state === 'running'), 'the sound did not come back');
+  // The menu is not paused by it: it just stops and goes on.
+  await page.evaluate(() => { window.wentAway = 0; document.addEventListener('visibilitychange', () => ++window.wentAway); });
+  await b.tapObject(page, 'PauseBtn');
+  await b.tapObject(page, 'PausePanel/Btn-Menu');
+  await b.until(page, 'the menu', async () => (await b.sceneOf(page)) === 'Menu', 20000);
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await other.close();
+  await page.bringToFront();
+  await b.frames(page, 5);
+  assert((await b.sceneOf(page)) === 'Menu' && (await page.evaluate(() => window.wentAway)) >= 2, 'the menu did not go on after the page was hidden');
   await page.close();
 });
 
@@ -337,6 +446,76 @@ test('the menu in the browser matches the desktop picture of the same frame', as
               `${(100 * diff.farShare).toFixed(2)} % of pixels differ by more than 64 (pictures in ${tmp})`);
   assert(diff.mean < PICTURE_TOLERANCE, `the browser menu differs from the desktop picture: mean ${diff.mean.toFixed(2)}`);
   await page.close();
+});
+
+// The build as a server would hold it, in a folder of its own; `marker` makes another build
+// of it (a changed page, its digests written again as the build writes them).
+function copyOfBuild(marker) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'stackserve-build-'));
+  for (const f of fs.readdirSync(buildDir)) if (fs.statSync(path.join(buildDir, f)).isFile()) fs.copyFileSync(path.join(buildDir, f), path.join(dir, f));
+  if (marker) {
+    const page = path.join(dir, 'index.html');
+    fs.writeFileSync(page, fs.readFileSync(page, 'utf8').replace('<head>', `<head>\n<meta name="stackserve-test-build" content="${marker}">`));
+    execFileSync('cmake', [`-DDIR=${dir}`, `-DSOURCE=${path.join(sourceRoot, 'web')}`, '-P', path.join(sourceRoot, 'web/manifest.cmake')]);
+  }
+  return dir;
+}
+
+test('after one visit the game starts offline from its service worker; a new build replaces the old whole', async () => {
+  const first = copyOfBuild(null), second = copyOfBuild('2');
+  let dir = first;
+  const files = Object.keys(JSON.parse(fs.readFileSync(path.join(first, 'sw.js'), 'utf8').match(/const FILES = (\{[^}]*\})/)[1]));
+  // One server whose folder the test swaps: the same origin, as a host updating a site.
+  const { serve: serveDir } = require('./serve');
+  let site = await serveDir(first, 0);
+  const port = site.address().port, url = `http://127.0.0.1:${port}/`;
+  const stored = (page) => page.evaluate(async () => {
+    const names = await caches.keys();
+    const counts = await Promise.all(names.map(async (n) => (await (await caches.open(n)).keys()).length));
+    return names.map((n, i) => [n, counts[i]]);
+  });
+  const buildOf = (page) => page.evaluate(() => { const m = document.querySelector('meta[name=stackserve-test-build]'); return m ? m.content : '1'; });
+
+  let page = await b.openGame(browser, url, PHONE);
+  await b.waitForFirstFrame(page);
+  await b.until(page, 'the build stored', async () => {
+    const caches = await stored(page);
+    return caches.length === 1 && caches[0][1] === files.length && (await page.evaluate(() => !!navigator.serviceWorker.controller));
+  }, 60000);
+  const firstCache = (await stored(page))[0][0];
+  await page.close();
+
+  // The network gone (the server stopped): the game starts and plays.
+  site.closeAllConnections();
+  await new Promise((r) => site.close(r));
+  page = await b.openGame(browser, url, PHONE);
+  await b.waitForFirstFrame(page);
+  await b.until(page, 'the menu', async () => (await b.sceneOf(page)) === 'Menu');
+  await intoLevelOne(page);
+  assert(errorsIn(page).length === 0, 'errors offline:\n' + errorsIn(page).join('\n'));
+  await page.close();
+
+  // A new build on the server: the visit that finds it stores it beside the old, whole, while the
+  // old plays on; the next visit starts it, and the old cache is gone.
+  dir = second;
+  site = await serveDir(dir, port);
+  page = await b.openGame(browser, url, PHONE);
+  await b.waitForFirstFrame(page);
+  assert((await buildOf(page)) === '1', 'the first visit after the change already shows the new build');
+  await b.until(page, 'the new build stored', () => page.evaluate(async () => !!(await navigator.serviceWorker.getRegistration()).waiting), 60000);
+  await page.close();
+  page = await b.openGame(browser, url, PHONE);
+  await b.until(page, 'the new build started', async () => (await page.evaluate(() => !!(window.stackservePage && window.stackservePage.firstFrameAt))) && (await buildOf(page)) === '2', 60000);
+  const now = await stored(page);
+  assert(now.length === 1 && now[0][0] !== firstCache && now[0][1] === files.length, 'the caches after the update: ' + JSON.stringify(now));
+  // Every file the page loaded is the new build's: the same digests as the new worker's list.
+  const sw = fs.readFileSync(path.join(second, 'sw.js'), 'utf8');
+  const page2 = fs.readFileSync(path.join(second, 'index.html'));
+  assert(sw.includes(require('crypto').createHash('sha256').update(page2).digest('hex')), 'the new worker does not list the new page');
+  await page.close();
+  site.closeAllConnections();
+  await new Promise((r) => site.close(r));
+  for (const d of [first, second]) fs.rmSync(d, { recursive: true, force: true });
 });
 
 // --- runner ----------------------------------------------------------------------------------

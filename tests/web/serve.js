@@ -11,6 +11,7 @@ const zlib = require('zlib');
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.json': 'application/json', '.css': 'text/css', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Starts the server; resolves with it once listening (port 0: any free port, see server.address()).

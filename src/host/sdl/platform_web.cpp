@@ -62,3 +62,12 @@ SDL_GLContext createGlContext(SDL_Window* window) {
 }
 
 }  // namespace host
+
+// The page calls this when it goes out of sight (hidden, frozen, put away, or covered by the
+// prompt to turn the phone): the event a phone's app gets when it is sent to the background.
+// The browser stops the animation frames meanwhile; the next frame reads it.
+extern "C" EMSCRIPTEN_KEEPALIVE void stackserve_suspend() {
+    SDL_Event e{};
+    e.type = SDL_APP_WILLENTERBACKGROUND;
+    SDL_PushEvent(&e);
+}

@@ -61,6 +61,10 @@ bool feedEvent(InputCollector& input, const SDL_Event& e, const WindowGeometry& 
         case SDL_KEYUP:
             if (auto k = keyOf(e.key.keysym.sym)) input.keyReleased(*k);
             break;
+        case SDL_APP_WILLENTERBACKGROUND: input.suspended(); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) input.suspended();
+            break;
         default: break;
     }
     return true;

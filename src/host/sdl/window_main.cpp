@@ -198,9 +198,12 @@ struct RunningWindow {
 
         double delta = std::min(kLongestFrame, double(frameStart - last) / double(SDL_GetPerformanceFrequency()));
         last = frameStart;
-        InputState state = input.beginFrame();
-        if (options.recorder) options.recorder->frameStarting(delta, state);
-        world.setInput(std::move(state));
+        InputState frameInput = input.beginFrame();
+        // The frame that tells of a suspension counts none of the time spent away: a level
+        // pauses in it with its clock where it stood.
+        if (frameInput.suspended) delta = 0;
+        if (options.recorder) options.recorder->frameStarting(delta, frameInput);
+        world.setInput(std::move(frameInput));
         world.step(delta);
         if (options.recorder) options.recorder->frameDone();
         auto swapStart = FramePacer::Clock::now();
