@@ -41,6 +41,11 @@ struct LevelState {
     bool canDeliverCandy = false;        // CandyController: a candy is being dragged
     std::int32_t availableCandy = 5;     // CandyController: the stock
     InputMode inputMode = InputMode::Both;  // reset to Both by startLevel; the set-up reads the choice
+    // The game speed the level's world runs at (its time scale, 1 = 100 %). The hand's own waits
+    // (a source's cool-down, the plate's rest) are the player's, not the world's: they multiply
+    // their seconds by it, so that they last as long at any speed.
+    float worldSpeed = 1.0f;
+    double handSeconds(double seconds) const { return seconds * worldSpeed; }
 
     // --- kitchen tuning (scene data may set it; nothing resets it) ---------------------------
     float grillTimer = 3.0f;          // GrillController: cooking time, seconds
@@ -77,6 +82,7 @@ struct LevelState {
         heldSeconds = 0;
         runningSeconds = 0;
         inputMode = InputMode::Both;
+        worldSpeed = 1.0f;
     }
     // The plate-full flag, which the level loop keeps current at the start of every frame.
     void refreshQueueIsFull() { deliveryQueueIsFull = deliveryQueueItems >= maxSlotState; }

@@ -95,7 +95,7 @@ void CandyController::updateCandyIcon() {
 }
 
 host::Task CandyController::reactivate() {
-    co_await host::seconds(delayTime);
+    co_await host::seconds(levelState.handSeconds(delayTime));
     canCreate = true;
 }
 

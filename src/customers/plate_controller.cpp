@@ -122,7 +122,7 @@ void PlateController::resetPosition(bool intoTrash) {
 }
 
 host::Task PlateController::reactivate() {
-    co_await host::seconds(0.25);
+    co_await host::seconds(levelState.handSeconds(0.25));
     canDeliverOrder = true;
 }
 

@@ -95,7 +95,7 @@ void IngredientsController::answerPlateFull() {
 }
 
 host::Task IngredientsController::reactivate() {
-    co_await host::seconds(delayTime);
+    co_await host::seconds(levelState.handSeconds(delayTime));
     canCreate = true;
 }
 

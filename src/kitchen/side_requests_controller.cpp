@@ -81,7 +81,7 @@ void SideRequestsController::createRawSideRequest() {
 }
 
 host::Task SideRequestsController::reactivate() {
-    co_await host::seconds(delayTime);
+    co_await host::seconds(levelState.handSeconds(delayTime));
     canCreate = true;
 }
 

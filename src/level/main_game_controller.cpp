@@ -124,7 +124,8 @@ void MainGameController::applyHudLayoutOfBuild() {
 // coffee maker, arrivals) through its time scale; the pause menu keeps it across a pause. Set
 // here, after every creation step, so the pause manager's reset to 1 comes first.
 void MainGameController::onStart() {
-    world().time().setTimeScale(float(player_preferences::gameSpeedPercent(world())) / 100.0f);
+    levelState.worldSpeed = float(player_preferences::gameSpeedPercent(world())) / 100.0f;
+    world().time().setTimeScale(levelState.worldSpeed);
     startTask(openingWait(), "openingWait");
 }
 

@@ -116,8 +116,10 @@ void PauseManager::touchManager() {
         showVolumes();
     } else if (player_preferences::stepPlayChoice(world(), name)) {
         // A new game speed holds from the resume on.
-        if (name == names::speedBtn && currentPage == Page::PAUSE)
-            savedTimeScale = float(player_preferences::gameSpeedPercent(world())) / 100.0f;
+        if (name == names::speedBtn && currentPage == Page::PAUSE) {
+            levelState.worldSpeed = float(player_preferences::gameSpeedPercent(world())) / 100.0f;
+            savedTimeScale = levelState.worldSpeed;
+        }
     } else if (name == names::restartBtn) {
         UnPauseGame();
         restartLevel();

@@ -239,3 +239,38 @@ INSTANTIATE_TEST_SUITE_P(TapToPlace, EveryDrop, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<DropCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Only taps: nothing follows the finger, any release of a thing just taken leaves it held, and
+// the next tap places it.
+TEST(TapToPlace, InTheTapsOnlyModeNothingFollowsTheFinger) {
+    Level l;
+    levelState.inputMode = InputMode::Taps;
+    l.pressOn("BunBottomSource");
+    const host::Vec3 spawned = l.object("BunBottom").position();
+    l.moveToWorld(l.at("ServingPlate"));
+    EXPECT_EQ(l.object("BunBottom").position(), spawned) << "it does not follow";
+    l.release();
+    EXPECT_TRUE(tap_hand::holdsAnything());
+    EXPECT_TRUE(IngredientsController::itemIsInHand) << "the hand stays full while it is held";
+    l.tapOn("ServingPlate");
+    EXPECT_EQ(levelState.deliveryQueueItemsContent, (std::vector<std::int32_t>{1}));
+    EXPECT_FALSE(tap_hand::holdsAnything());
+}
+
+// A tap on the held thing itself puts it back as a drop with no target does.
+TEST(TapToPlace, ATapOnTheHeldPlateSendsItBackLoaded) {
+    Level l;
+    bunOnPlate(l);
+    l.tapOn("ServingPlate");
+    ASSERT_TRUE(tap_hand::holdsAnything());
+    EXPECT_GT(l.at("ServingPlate").y, l.object("ServingPlate").require<PlateController>().initialPosition.y)
+        << "lifted where it waits";
+    l.tapOn("ServingPlate");
+    EXPECT_FALSE(tap_hand::holdsAnything());
+    EXPECT_EQ(l.at("ServingPlate"), l.object("ServingPlate").require<PlateController>().initialPosition);
+    EXPECT_EQ(levelState.deliveryQueueItemsContent, (std::vector<std::int32_t>{1}));
+}
+
+}  // namespace

@@ -92,6 +92,12 @@ TEST(PlayChoices, HalfSpeedSlowsTheWorldButNotTheFinger) {
     const host::Vec3 bun = w.object("BunBottom").position();
     EXPECT_NEAR(bun.x, to.x, 1e-3);
     EXPECT_NEAR(bun.y, to.y, 1e-3);
+    w.release();  // let go over nothing: the bun is lost
+    w.frames(3);
+    ASSERT_EQ(w->find("BunBottom"), nullptr);
+    w.frames(50);  // the source's one-second cool-down is the player's: a second of frames
+    w.pressOn("BunBottomSource");
+    EXPECT_NE(w->find("BunBottom"), nullptr) << "the source gives again after a second, not two";
     w.release();
 }
 
