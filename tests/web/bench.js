@@ -86,10 +86,8 @@ async function peerCadence(base) {
   }
 }
 
-async function frameTimes(base) {
-  const browser = await b.launch();
-  try {
-    const page = await b.openGame(browser, base);
+// From the page's start through the menu and the career map into level 1, by touch.
+async function intoLevelOne(page) {
     await b.waitForFirstFrame(page);
     await b.until(page, 'the menu', async () => (await b.sceneOf(page)) === 'Menu');
     await b.frames(page, 5);
@@ -98,6 +96,13 @@ async function frameTimes(base) {
     await b.frames(page, 3);
     await b.tapObject(page, 'Pages/Page-1/Level-1');
     await b.until(page, 'level 1', async () => (await b.sceneOf(page)) === 'Game', 20000);
+}
+
+async function frameTimes(base) {
+  const browser = await b.launch();
+  try {
+    const page = await b.openGame(browser, base);
+    await intoLevelOne(page);
     await b.frames(page, 30);
     const idleFrom = await page.evaluate(() => window.stackservePage.frames.length);
     await new Promise((r) => setTimeout(r, 8000));
@@ -150,14 +155,7 @@ async function phonePixels(base, cap) {
   const browser = await b.launch();
   try {
     const page = await b.openGame(browser, `${base}?pixelratio=${cap}`, { width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
-    await b.waitForFirstFrame(page);
-    await b.until(page, 'the menu', async () => (await b.sceneOf(page)) === 'Menu');
-    await b.frames(page, 5);
-    await b.tapObject(page, 'Button-02');
-    await b.until(page, 'the career map', async () => (await b.sceneOf(page)) === 'LevelSelection', 20000);
-    await b.frames(page, 3);
-    await b.tapObject(page, 'Pages/Page-1/Level-1');
-    await b.until(page, 'level 1', async () => (await b.sceneOf(page)) === 'Game', 20000);
+    await intoLevelOne(page);
     await b.frames(page, 3);
     await b.tapObject(page, 'GoalCard/CardBG');
     await b.frames(page, 5);

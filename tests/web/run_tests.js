@@ -109,8 +109,9 @@ test('on a landscape phone at ratio 3, under the pixel cap, touch taps open leve
   const moneyBefore = (await b.kitchen(page)).level.moneyMade;
   // Served: a customer the plate was carried to no longer waits for a product.
   const served = (k, stats) => stats.delivered.some((name) => !k.customers.some((c) => c.name === name && c.needsProduct));
-  const stats = await player.play(page, async (k, st) => served(k, st), 90000);
-  await b.until(page, 'the payment', async () => (await b.kitchen(page)).level.moneyMade > moneyBefore, 10000);
+  await player.play(page, async (k, st) => served(k, st), 90000);
+  // Paid once all it asked for is there (a drink too, maybe): play on until the money comes.
+  await player.play(page, async (k) => k.level.moneyMade > moneyBefore, 60000);
   assert(errorsIn(page).length === 0, 'errors logged:\n' + errorsIn(page).join('\n'));
   // The game's debug lines (a patty on the grill writes one a frame) stay out of the console.
   const debug = page.logs.filter((l) => /\[DEBUG\]/.test(l));
