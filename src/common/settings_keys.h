@@ -14,6 +14,10 @@ inline constexpr std::string_view UserLevelAdvance = "userLevelAdvance";  // int
 inline std::string shopItem(int n) { return "shopItem-" + std::to_string(n); }  // int: 1 = bought
 inline constexpr std::string_view GuideSeen = "guideSeen";  // int: 1 = the first-level guide was shown
 inline std::string levelTime(int levelId) { return "Level-" + std::to_string(levelId); }  // float: seconds
+// int: the game speed percent of the level's last win (100, 75 or 50); below 100 the career map
+// marks the level, and a win at full speed writes 100 back. Absent: never won, or won before
+// the speed could be chosen.
+inline std::string levelSpeed(int levelId) { return "LevelSpeed-" + std::to_string(levelId); }
 
 // The player's choices, set from the main menu and the pause menu.
 inline constexpr std::string_view MusicVolume = "musicVolume";  // int: percent, 100 when absent

@@ -11,6 +11,7 @@ inline constexpr std::string_view coinsBalance = "coins.balance";  // "Coins: {0
 inline constexpr std::string_view coinPackName = "coinPacks.name";  // "{0} Coins"
 inline constexpr std::string_view coinPackPrice = "coinPacks.price";  // "Buy for ${0}"
 inline constexpr std::string_view levelLocked = "map.locked";  // "Locked", "未解锁"
+inline constexpr std::string_view levelSpeedMark = "map.speedMark";  // "{0}%": won at a slower game speed
 inline constexpr std::string_view musicVolume = "audio.music";  // "Music {0}%"
 inline constexpr std::string_view soundVolume = "audio.sound";  // "Sound {0}%"
 inline constexpr std::string_view inputMode = "settings.input";  // "Input: {0}" ("input.drag", "input.taps", "input.both")
@@ -51,7 +52,7 @@ inline constexpr std::array ingredientNames = {std::string_view("item.bunBottom"
                                                std::string_view("item.tomato"),    std::string_view("item.bunTop")};
 inline constexpr std::array drinkNames = {std::string_view("drink.cola"), std::string_view("drink.coffee")};
 
-inline constexpr std::array all = {coinsBalance, coinPackName, coinPackPrice, levelLocked, musicVolume, soundVolume,
+inline constexpr std::array all = {coinsBalance, coinPackName, coinPackPrice, levelLocked, levelSpeedMark, musicVolume, soundVolume,
                                    inputMode, gameSpeed, motionFull, motionCalm,
                                    goalReached, shopOwned, shopBonus, shopConfirm,
                                    goalCareer, goalFreePlay, goalTime, goalNoTime, resultMoney, resultPrize, resultShort,

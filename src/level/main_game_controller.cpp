@@ -267,9 +267,11 @@ void MainGameController::announceFreePlayGoal(bool goalMet) {
 
 void MainGameController::winCareerLevel() {
     auto& settings = world().settings();
-    // Progress, prize and time are one save: a level must never open without its prize paid.
+    // Progress, prize, time and speed are one save: a level must never open without its prize paid.
     host::SettingsBatch win;
     saveCareerProgress(win);
+    win.setInt(settings_keys::levelSpeed(settings.getInt(settings_keys::CareerLevelID, 0)),
+               player_preferences::gameSpeedPercent(world()));
     win.setInt(settings_keys::PlayerMoney, coin_math::saturatingAdd(settings.getInt(settings_keys::PlayerMoney, 0),
                                                                    settings.getInt(settings_keys::CareerPrize, 0)));
     saveBestTime(win);

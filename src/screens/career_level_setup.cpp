@@ -19,6 +19,7 @@ void CareerLevelSetup::describe(host::Fields<CareerLevelSetup>& f) {
     f.field("levelStarsGo", &CareerLevelSetup::levelStarsGo);
     f.field("starMats", &CareerLevelSetup::starMats);
     f.field("lockedMat", &CareerLevelSetup::lockedMat);
+    f.field("speedMark", &CareerLevelSetup::speedMark);
     f.state("levelSavedTime", &CareerLevelSetup::levelSavedTime);
     f.state("timeDifference", &CareerLevelSetup::timeDifference);
 }
@@ -51,6 +52,17 @@ void CareerLevelSetup::showUnlocked() {
     levelStarsGo->setSharedMaterial(starMats.at(std::size_t(starIndexFor(timeDifference))));
     // Only the next level to play is switched on; other buttons keep the pulse they were placed with.
     if (std::int64_t(levelID) == std::int64_t(CareerMapManager::userLevelAdvance) + 1) object().require<HeartBeatAnimationEffect>().setEnabled(true);
+    showSpeedMark();  // a locked level shows its lock only, whatever the store holds
+}
+
+// The stars are earned as at full speed; the mark says the last win was at a slower game speed,
+// in text, so it reads without colour. A win at full speed stores 100 and takes it away. Any
+// other stored number (a hand-edited store) shows no mark.
+void CareerLevelSetup::showSpeedMark() {
+    if (!speedMark) return;
+    std::int32_t percent = world().settings().getInt(settings_keys::levelSpeed(levelID), 100);
+    bool slower = percent == 75 || percent == 50;
+    speedMark->text = slower ? world().strings().text(text_keys::levelSpeedMark, {std::to_string(percent)}) : "";
 }
 
 int CareerLevelSetup::starIndexFor(float secondsLeft) { return star_rule::starsFor(secondsLeft); }

@@ -25,6 +25,7 @@ public:
     host::Ref<host::Renderer> levelStarsGo;
     std::vector<host::MaterialRef> starMats;  // no star, one, two, three stars
     host::MaterialRef lockedMat;              // the lock shown in the stars' place (may be absent)
+    host::Ref<host::TextMesh> speedMark;      // beside the stars: "50%" when last won slower (may be absent)
     float levelSavedTime = 0;
     float timeDifference = 0;
 
@@ -38,4 +39,5 @@ public:
 private:
     void showLocked();
     void showUnlocked();
+    void showSpeedMark();
 };

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "common/text_mesh_controller.h"
 #include "level_world.h"
+#include "testkit/write_log_store.h"
 
 using leveltest::CareerLevel;
 using leveltest::Level;
@@ -25,6 +27,7 @@ void expectNothingStored(Level& level, int levelId) {
     EXPECT_FALSE(s.hasKey(settings_keys::PlayerMoney));
     EXPECT_FALSE(s.hasKey(settings_keys::UserLevelAdvance));
     EXPECT_FALSE(s.hasKey(settings_keys::levelTime(levelId)));
+    EXPECT_FALSE(s.hasKey(settings_keys::levelSpeed(levelId)));
 }
 
 }  // namespace
@@ -107,6 +110,33 @@ TEST(LevelEnd, WinningALevelAgainKeepsItsBestTime) {
     }
 }
 
+// The speed of the last win goes in the win's own write, beside its time and progress: 50 or 75
+// marks the level on the career map, a win at full speed writes 100 and so clears the mark.
+TEST(LevelEnd, TheWinsGameSpeedIsStoredInTheWinsWrite) {
+    struct Case {
+        int speedBefore, storedBefore, storedAfter;
+    };
+    for (Case c : {Case{50, -1, 50}, Case{75, 100, 75}, Case{100, 50, 100}, Case{100, -1, 100}}) {
+        SCOPED_TRACE("won at " + std::to_string(c.speedBefore) + "% over " + std::to_string(c.storedBefore));
+        auto store = std::make_unique<testkit::WriteLogStore>();
+        testkit::WriteLogStore* log = store.get();
+        Level level({}, std::move(store));
+        level.chooseCareer({.id = 6, .seconds = 90, .goal = 0, .prize = 10});  // won in the first frame
+        level.tw.settings().setInt(settings_keys::GameSpeed, c.speedBefore);
+        if (c.storedBefore >= 0) level.tw.settings().setInt(settings_keys::levelSpeed(6), c.storedBefore);
+        level.open();
+        log->writes.clear();
+        level.tw.frame();
+        ASSERT_TRUE(MainGameController::gameIsFinished);
+        EXPECT_EQ(level.tw.settings().getInt(settings_keys::levelSpeed(6)), c.storedAfter);
+        ASSERT_EQ(log->writes.size(), 1u);
+        const auto& keys = log->writes.front();
+        for (const std::string& key : {settings_keys::levelSpeed(6), settings_keys::levelTime(6),
+                                       std::string(settings_keys::UserLevelAdvance), std::string(settings_keys::PlayerMoney)})
+            EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
+    }
+}
+
 // A prize added to a balance near the int limit stays at the limit instead of wrapping round.
 TEST(LevelEnd, ThePrizeSaturatesAtTheIntLimit) {
     Level level;
@@ -140,6 +170,22 @@ TEST(LevelEnd, CareerTimeUpLosesShowsPictureOneAndPlaysTwoSoundsTwoSecondsApart)
     EXPECT_EQ(level.audio().playCount(), 2);
     EXPECT_EQ(logs.count("Time is up! You have failed :("), 1);
     expectNothingStored(level, 5);
+}
+
+// A loss at a slower speed leaves the level's mark (and everything else) as the last win left it.
+TEST(LevelEnd, ALossAtASlowerSpeedWritesNothing) {
+    auto store = std::make_unique<testkit::WriteLogStore>();
+    testkit::WriteLogStore* log = store.get();
+    Level level({}, std::move(store));
+    level.chooseCareer({.id = 5, .seconds = 2, .goal = 100, .prize = 40});
+    level.tw.settings().setInt(settings_keys::GameSpeed, 50);
+    level.tw.settings().setInt(settings_keys::levelSpeed(5), 100);
+    level.open();
+    log->writes.clear();
+    level.playUntilEnded(6);
+    EXPECT_FALSE(level.shown("EndPanel/End-Next"));  // lost
+    EXPECT_TRUE(log->writes.empty());
+    EXPECT_EQ(level.tw.settings().getInt(settings_keys::levelSpeed(5)), 100);
 }
 
 // Free play goes on past its goal: each time the money newly reaches it, one log line, one

@@ -38,6 +38,8 @@ struct CareerLevel {
 class Level {
 public:
     explicit Level(host::WorldConfig config = {}) : tw(kLevelContent, config) {}
+    Level(host::WorldConfig config, std::unique_ptr<host::SettingsStore> store)
+        : tw(kLevelContent, config, std::move(store)) {}
 
     // --- what the front-end screens store before loading the level ------------------------------
     void chooseCareer(const CareerLevel& level) {

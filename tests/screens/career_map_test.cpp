@@ -165,6 +165,27 @@ TEST(CareerMap, StarsFollowTheSecondsLeftAtTheLastWin) {
     }
 }
 
+// A level last won at a slower game speed carries its percent beside the stars, which are earned
+// as usual; full speed, never won, or a number that is no speed: no mark.
+TEST(CareerMap, ALevelWonSlowerIsMarkedBesideItsStars) {
+    struct Case {
+        int storedSpeed;  // of level 1; negative: nothing stored
+        const char* mark;
+    };
+    for (Case c : {Case{-1, ""}, Case{100, ""}, Case{75, "75%"}, Case{50, "50%"}, Case{80, ""}, Case{0, ""}}) {
+        SCOPED_TRACE("stored speed " + std::to_string(c.storedSpeed));
+        CareerMap w(3, [&](host::SettingsStore& s) {
+            s.setFloat(settings_keys::levelTime(1), 12);
+            if (c.storedSpeed >= 0) s.setInt(settings_keys::levelSpeed(1), c.storedSpeed);
+        });
+        EXPECT_EQ(w.level(1).speedMark->text, c.mark);
+        EXPECT_EQ(w.stars(1), 3);
+    }
+    // A locked level shows its lock and nothing else, even with a mark in the store.
+    CareerMap locked(3, [](host::SettingsStore& s) { s.setInt(settings_keys::levelSpeed(8), 50); });
+    EXPECT_EQ(locked.level(8).speedMark->text, "");
+}
+
 // --- choosing a level ------------------------------------------------------------------------------
 
 TEST(CareerMap, ChoosingALevelHandsItsTableToTheLevelScene) {
