@@ -17,8 +17,15 @@ void BackButton::describe(host::Fields<BackButton>& f) {
 // No blocking flag: every press starts its own task, and the first load leaves the scene.
 void BackButton::onUpdate() {
     startTask(tapManager(), "tapManager");
-    // The phone's back key leaves at once, without sound or wait.
-    if (world().input().getKeyDown(host::Key::Escape)) goBack();
+    // The phone's back key leaves at once, without sound or wait, unless it closes a question.
+    if (world().input().getKeyDown(host::Key::Escape) && !closeOpenQuestion()) goBack();
+}
+
+// Looked for only on a press of the key, so a walk over the scene's objects costs nothing.
+bool BackButton::closeOpenQuestion() {
+    for (host::Object* o : world().allObjects())
+        if (auto* screen = o->get<TapScreen>(); screen && screen->closeOpenQuestion()) return true;
+    return false;
 }
 
 void BackButton::goBack() {

@@ -45,6 +45,9 @@ public:
     void playSfx(const host::AudioClipRef& _clip);
     // A button's answer to a tap: its sound, then its press animation.
     void pressButton(host::Object& button, const host::AudioClipRef& sound);
+    // The back key's first job (BackButton asks before it leaves): closes a question the screen
+    // has open, spending nothing, and says whether there was one. Screens that never ask keep this.
+    virtual bool closeOpenQuestion() { return false; }
 
 protected:
     // This frame's tap (screen_taps::tappedObject), or null.

@@ -90,6 +90,12 @@ void ShopController::closeOffer() {
     confirmPanel->setActive(false);
 }
 
+bool ShopController::closeOpenQuestion() {
+    if (!offered_) return false;
+    closeOffer();
+    return true;
+}
+
 bool ShopController::buy(host::Object& item) {
     const ShopItemProperties& properties = item.require<ShopItemProperties>();
     host::SettingsStore& settings = world().settings();

@@ -28,6 +28,8 @@ public:
     host::Task tapManager() override;
     // Takes the stored balance as the screen's own and shows it (also after a rewarded video).
     void showBalance();
+    // The back key answers an open "Buy X for N?" with no.
+    bool closeOpenQuestion() override;
 
 private:
     // Asks whether to buy the item: true when the question is shown (the item is for sale and

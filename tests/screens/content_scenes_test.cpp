@@ -13,6 +13,7 @@
 #include "level/main_game_controller.h"
 #include "screens/career_level_setup.h"
 #include "screens/heart_beat_animation_effect.h"
+#include "screens/shop_controller.h"
 #include "testkit/screen_table.h"
 #include "testkit/test_world.h"
 
@@ -105,6 +106,26 @@ TEST(ScreenContent, TheBackKeyGoesBackOnEveryScreen) {
         EXPECT_EQ(w->activeSceneName(), it->second.scene);
         EXPECT_EQ(w->time().timeScale() == 0, it->second.paused);  // the level's clock stands while paused
     }
+}
+
+// While the shop asks "Buy X for N?", the back key closes the question and spends nothing; only
+// the next press leaves the shop.
+TEST(ScreenContent, TheBackKeyClosesTheShopsQuestionBeforeItLeaves) {
+    Content w("Shop");
+    w.settings().setInt(settings_keys::PlayerMoney, 1000);
+    w.loadScene("Shop");
+    w.frame();
+    const host::ObjectRef& question = w.object("ShopController").require<ShopController>().confirmPanel;
+    w.tapOn("shopItem-1");
+    ASSERT_TRUE(question->activeSelf());
+    w.key(host::Key::Escape);
+    EXPECT_FALSE(question->activeSelf());
+    w.waitSeconds(1.5);
+    EXPECT_EQ(w->activeSceneName(), "Shop");
+    EXPECT_EQ(w.settings().getInt(settings_keys::PlayerMoney, 0), 1000);
+    EXPECT_EQ(w.settings().getInt(settings_keys::shopItem(1), 0), 0);
+    w.key(host::Key::Escape);
+    EXPECT_EQ(w->activeSceneName(), "Menu");
 }
 
 TEST(ScreenContent, EveryScreenHasItsCameraAndTappableObjectsOnScreen) {
