@@ -31,7 +31,8 @@ ACK = re.compile(r"^acknowledged #(\d+) ([^=]*)=(.*)$")
 SYSCALLS = ["pwrite64", "write", "fdatasync", "ftruncate"]
 
 EARN = "wait 0.5\ntap coinPack-3\nwait 2\ntap coinPack-2\nwait 2\ntap coinPack-1\nwait 2\n"
-BUY = "wait 0.5\ntap shopItem-1\nwait 1.5\ntap shopItem-2\nwait 1.5\ntap shopItem-3\nwait 1.5\n"
+# The shop asks before it spends: each item is tapped, then its question answered Yes.
+BUY = "".join(f"wait 0.5\ntap shopItem-{i}\nwait 0.5\ntap Confirm/Confirm-Yes\nwait 1.5\n" for i in (1, 2, 3))
 RICH = "frames 1\nset int PlayerMoney 8000\n"
 
 
