@@ -131,6 +131,7 @@ bool wantsVsync(SDL_Window* window, int targetFrameRate) {
 // Everything a running window holds, on the heap: in the browser the frame loop outlives the
 // stack of runWindow() (the browser calls each frame after it has left).
 struct RunningWindow {
+    std::shared_ptr<void> keepAlive;  // destroyed last: what the world and recorder live in
     World& world;
     SdlSession sdl;  // before the renderer: the GL context outlives it
     std::unique_ptr<GlRenderer> renderer;
@@ -236,6 +237,7 @@ int runWindow(World& world, const WindowOptions& options) {
         return 1;
     }
     auto window = std::make_shared<RunningWindow>(world);
+    window->keepAlive = options.keepAlive;
     if (!openWindow(window->sdl, options)) return 1;
 
     try {
