@@ -28,6 +28,8 @@ public:
     // Beside the shared item fields (DraggedItem): beforeAfterMat 1 is the cooked look, 2 the
     // burnt one; the target is the plate, the grill or the trash bin.
     int factoryID = 0;           // the ingredient ID; appended to the delivery queue on landing
+    // How much higher each item stands on the plate than the one below it.
+    static constexpr float kStackStep = 0.35f;
     bool isOverburned = false;   // burnt
     host::ObjectRef serverPlate; // tag "serverPlate"
     host::ObjectRef grill;       // tag "grill"
