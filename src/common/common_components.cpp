@@ -8,6 +8,7 @@
 void registerCommonComponents(host::ComponentRegistry& registry) {
     registry.add<TextMeshController>("TextMeshController");
     registry.add<PuffEffect>("PuffEffect");
+    registry.add<CueBadge>("CueBadge");
     registry.add<ShopUpgrades>("ShopUpgrades");
     registry.add<SettingsPanel>("SettingsPanel");
 }
