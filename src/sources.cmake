@@ -12,7 +12,7 @@ set(stackserve_host_srcs
   host/memory_settings_store.cpp host/object.cpp host/ogg_vorbis.cpp host/picking.cpp
   host/play_recorder.cpp host/pointing.cpp host/recording.cpp host/scene_files.cpp
   host/settings_acknowledger.cpp host/strings.cpp host/task_frame_pool.cpp host/utf8.cpp
-  host/world.cpp
+  host/window_place.cpp host/world.cpp
   host/headless/picture_writer.cpp)
 # The Ogg Vorbis decoder (Debian's stb_vorbis; third-party C, a library of its own).
 set(stackserve_stb_vorbis_srcs host/stb_vorbis.c)
@@ -24,7 +24,7 @@ set(stackserve_host_web_srcs host/web/browser_recording.cpp host/web/browser_set
 set(stackserve_sdl_srcs
   host/sdl/audio_mixer.cpp host/sdl/draw_list.cpp host/sdl/gl_renderer.cpp host/sdl/png_file.cpp
   host/sdl/sdl_audio_output.cpp host/sdl/sdl_input.cpp host/sdl/texture_atlas.cpp host/sdl/ttf_text_images.cpp
-  host/sdl/window_main.cpp)
+  host/sdl/window_keeper.cpp host/sdl/window_main.cpp)
 set(stackserve_sdl_desktop_srcs host/sdl/platform_desktop.cpp host/sdl/offscreen_picture_writer.cpp)
 set(stackserve_sdl_web_srcs host/sdl/platform_web.cpp)
 
@@ -36,7 +36,7 @@ set(stackserve_jvm_srcs host/jni/java_vm.cpp)
 # --- the game (stackserve_game) -------------------------------------------------------------------
 set(stackserve_common_srcs
   common/clock_text.cpp common/common_components.cpp common/cues.cpp common/hints_seen.cpp common/player_preferences.cpp
-  common/new_things.cpp common/pointer_rules.cpp
+  common/new_things.cpp common/pointer_rules.cpp common/settings_panel.cpp
   common/shop_upgrades.cpp common/stored_values.cpp common/tap_hand.cpp common/text_mesh_controller.cpp
   common/tint_rule.cpp)
 set(stackserve_level_srcs
