@@ -36,7 +36,7 @@ set(stackserve_jvm_srcs host/jni/java_vm.cpp)
 # --- the game (stackserve_game) -------------------------------------------------------------------
 set(stackserve_common_srcs
   common/clock_text.cpp common/common_components.cpp common/cues.cpp common/player_preferences.cpp
-  common/pointer_rules.cpp
+  common/new_things.cpp common/pointer_rules.cpp
   common/shop_upgrades.cpp common/stored_values.cpp common/tap_hand.cpp common/text_mesh_controller.cpp
   common/tint_rule.cpp)
 set(stackserve_level_srcs
@@ -46,7 +46,7 @@ set(stackserve_customers_srcs
   customers/candy_controller.cpp customers/candy_mover.cpp customers/customer_controller.cpp
   customers/customer_order.cpp customers/customers_components.cpp customers/kitchen_queries.cpp
   customers/order_draw.cpp customers/payment_rule.cpp customers/plate_controller.cpp
-  customers/product_manager.cpp)
+  customers/product_manager.cpp customers/restaurant_menu.cpp)
 set(stackserve_kitchen_srcs
   kitchen/coffee_maker_controller.cpp kitchen/dragged_item.cpp kitchen/grill_controller.cpp
   kitchen/ingredients_controller.cpp kitchen/kitchen_components.cpp kitchen/product_mover.cpp

@@ -7,5 +7,6 @@
 void registerCommonComponents(host::ComponentRegistry& registry) {
     registry.add<TextMeshController>("TextMeshController");
     registry.add<PuffEffect>("PuffEffect");
+    registry.add<CueBadge>("CueBadge");
     registry.add<ShopUpgrades>("ShopUpgrades");
 }

@@ -36,6 +36,12 @@ inline constexpr std::string_view CareerAvailableTime = "careerAvailableTime";
 inline constexpr std::string_view CanUseCandy = "canUseCandy";  // int: 1 = allowed
 inline constexpr std::string_view AvailableProducts = "availableProducts";
 inline std::string careerProduct(int i) { return "careerProduct_" + std::to_string(i); }  // int: product number from 1
+// What the career levels before the chosen one offered together (what is new there follows from
+// it). Absent or negative "careerEarlierLevels": the hand-over did not say.
+inline constexpr std::string_view CareerEarlierLevels = "careerEarlierLevels";  // int: how many levels
+inline constexpr std::string_view CareerEarlierProducts = "careerEarlierProducts";  // int: count
+inline std::string careerEarlierProduct(int i) { return "careerEarlierProduct_" + std::to_string(i); }  // int: from 1
+inline constexpr std::string_view CareerEarlierCandy = "careerEarlierCandy";  // int: 1 = candy was allowed
 
 // Counters of the platform bridge.
 inline constexpr std::string_view AdInsert = "AD_Insert";

@@ -75,7 +75,14 @@ host::Task CareerMapManager::tapManager() {
 }
 
 void CareerMapManager::storeLevelChoice(const CareerLevelSetup& level) {
-    handOverCareerLevel(world().settings(), level.level());
+    handOverCareerLevel(world().settings(), level.level(), offeredBefore(levels(), level.levelID));
+}
+
+std::vector<CareerLevelValues> CareerMapManager::levels() const {
+    std::vector<CareerLevelValues> all;
+    for (host::Object* button : world().findAllWithTag(tags::levelSelectionItem))
+        if (const CareerLevelSetup* level = button->get<CareerLevelSetup>()) all.push_back(level->level());
+    return all;
 }
 
 void CareerMapManager::turnPage(host::Object& arrow, int dir) {

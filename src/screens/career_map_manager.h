@@ -3,7 +3,10 @@
 // tapped level writes its parameters into the settings and starts the level scene.
 #pragma once
 
+#include <vector>
+
 #include "host/host.h"
+#include "screens/career_hand_over.h"
 #include "screens/screen_taps.h"
 
 class CareerLevelSetup;
@@ -32,6 +35,8 @@ public:
     host::Task startHolderTransition(int dir, float speed, float amount);
 
 private:
+    // The values of every level button on the map.
+    std::vector<CareerLevelValues> levels() const;
     // Hands the chosen level over to the level scene through the settings.
     void storeLevelChoice(const CareerLevelSetup& level);
     // One page on (dir 1) or back (dir -1), unless the carrier is already at that end.

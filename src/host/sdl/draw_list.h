@@ -23,6 +23,7 @@ struct TextImage {
     std::uintptr_t handle = 0;  // the implementation's name for the picture (a GL texture)
     int width = 0, height = 0;  // pixels
     int lineHeight = 1;         // pixels from one line to the next
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // where in that texture the picture lies (v0: top row)
 };
 
 class TextImages : public TextMeasure {

@@ -60,6 +60,20 @@ std::string cutFontsFolder(const std::string& contentDir) {
     return {};
 }
 
+constexpr int kPage = FreeingAtlasPacker::kPageSize;
+
+// A w x h texture, bilinear without mipmaps; `pixels` premultiplied RGBA, or null for a text page
+// (every picture's block is written before it is drawn).
+GLuint newTexture(int w, int h, const std::uint8_t* pixels) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    return id;
+}
+
 }  // namespace
 
 TtfTextImages::TtfTextImages(std::string contentDir)
@@ -69,8 +83,9 @@ TtfTextImages::TtfTextImages(std::string contentDir)
 }
 
 TtfTextImages::~TtfTextImages() {
-    for (auto& [key, entry] : images_) {
-        GLuint id = GLuint(entry.image.handle);
+    for (auto& [key, entry] : images_) drop(entry);
+    for (unsigned page : pages_) {
+        GLuint id = page;
         glDeleteTextures(1, &id);
     }
     for (auto& [key, font] : fonts_)
@@ -231,20 +246,40 @@ const TextImage* TtfTextImages::imageFor(const Font& font, int pixelSize, const 
     if (!block) return nullptr;
     std::vector<std::uint8_t> pixels = premultipliedRgba(block);
 
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, block->w, block->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-
     Entry entry;
-    entry.image = {std::uintptr_t(id), block->w, block->h, std::max(1, lineHeight)};
+    entry.image.width = block->w;
+    entry.image.height = block->h;
+    entry.image.lineHeight = std::max(1, lineHeight);
     entry.lastUsed = frame_;
     SDL_FreeSurface(block);
+    store(entry, pixels);
     bytes_ += bytesOf(entry);
     return &images_.emplace(key, entry).first->second.image;
+}
+
+void TtfTextImages::store(Entry& entry, const std::vector<std::uint8_t>& premultiplied) {
+    TextImage& image = entry.image;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    entry.spot = packer_.place(image.width, image.height);
+    if (entry.spot) {
+        const AtlasPacker::Spot& spot = *entry.spot;
+        while (int(pages_.size()) <= spot.page) pages_.push_back(newTexture(kPage, kPage, nullptr));
+        const int border = packer_.border();
+        std::vector<std::uint8_t> block = withBorder(premultiplied.data(), image.width, image.height, border,
+                                                     spot.blockWidth, spot.blockHeight);
+        glBindTexture(GL_TEXTURE_2D, pages_[std::size_t(spot.page)]);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, spot.x - border, spot.y - border, spot.blockWidth, spot.blockHeight, GL_RGBA,
+                        GL_UNSIGNED_BYTE, block.data());
+        image.handle = pages_[std::size_t(spot.page)];
+        image.u0 = float(spot.x) / kPage;
+        image.v0 = float(spot.y) / kPage;
+        image.u1 = float(spot.x + image.width) / kPage;
+        image.v1 = float(spot.y + image.height) / kPage;
+        return;
+    }
+    image.handle = newTexture(image.width, image.height, premultiplied.data());
+    image.u0 = image.v0 = 0;
+    image.u1 = image.v1 = 1;
 }
 
 void TtfTextImages::endFrame(int keepFrames) {
@@ -266,8 +301,12 @@ void TtfTextImages::endFrame(int keepFrames) {
 std::size_t TtfTextImages::bytesOf(const Entry& entry) { return std::size_t(entry.image.width) * std::size_t(entry.image.height) * 4; }
 
 bool TtfTextImages::drop(const Entry& entry) {
-    GLuint id = GLuint(entry.image.handle);
-    glDeleteTextures(1, &id);
+    if (entry.spot) {
+        packer_.free(*entry.spot);  // what lies there now is never sampled; the next picture covers it
+    } else {
+        GLuint id = GLuint(entry.image.handle);
+        glDeleteTextures(1, &id);
+    }
     bytes_ -= bytesOf(entry);
     return true;
 }
