@@ -1,6 +1,6 @@
-// The player's choices of input, game speed and calmer motion, made by taps on the buttons of the
-// main menu and of the level's pause panel (the shipped scenes), in both languages; the level
-// takes them as it opens and, from the pause panel, at once.
+// The player's choices of input, game speed and calmer motion, made by taps on the settings panel
+// over the main menu and over the level's pause panel (the shipped scenes), in both languages; the
+// level takes them as it opens and, from the pause panel, as play resumes.
 #include <gtest/gtest.h>
 
 #include "common/player_preferences.h"
@@ -36,20 +36,22 @@ TEST(PlayChoices, ThePausePanelStepsEachChoiceByTapsAndTheLevelTakesItAtOnce) {
     Shipped w;
     w.openLevel();
     w.tapOn("PauseBtn");
+    w.tapOn("PausePanel/Btn-Settings");
     EXPECT_EQ(w.label("Btn-Input"), "Input: both");
     EXPECT_EQ(w.label("Btn-Speed"), "Speed 100%");
     EXPECT_EQ(w.label("Btn-Motion"), "Motion: full");
 
-    w.tapOn("PausePanel/PlayBar/Btn-Input");
+    w.tapOn("SettingsPanel/Panel/Btn-Input");
     EXPECT_EQ(w.label("Btn-Input"), "Input: drag");
     EXPECT_EQ(levelState.inputMode, InputMode::Drag);
-    w.tapOn("PausePanel/PlayBar/Btn-Motion");
+    w.tapOn("SettingsPanel/Panel/Btn-Motion");
     EXPECT_EQ(w.label("Btn-Motion"), "Motion: calm");
     EXPECT_TRUE(player_preferences::calmMotion);
-    w.tapOn("PausePanel/PlayBar/Btn-Speed");
-    w.tapOn("PausePanel/PlayBar/Btn-Speed");
+    w.tapOn("SettingsPanel/Panel/Btn-Speed");
+    w.tapOn("SettingsPanel/Panel/Btn-Speed");
     EXPECT_EQ(w.label("Btn-Speed"), "Speed 50%");
     EXPECT_EQ(w->time().timeScale(), 0) << "still paused";
+    w.tapOn("SettingsPanel/Panel/Btn-Close");
     w.tapOn("PausePanel/Btn-Resume");
     EXPECT_FLOAT_EQ(w->time().timeScale(), 0.5f) << "the new speed holds from the resume";
 
@@ -63,14 +65,15 @@ TEST(PlayChoices, TheMenuButtonsStepTheChoicesInChinese) {
     w.settings().setString(settings_keys::Language, "zh");
     w.loadScene("Menu");
     w.frame();
+    w.tapOn("Btn-Settings");
     EXPECT_EQ(w.label("Btn-Speed"), "速度 100%");
     EXPECT_EQ(w.label("Btn-Input"), "操作：两者");
     for (const char* button : {"Btn-Speed", "Btn-Input", "Btn-Input", "Btn-Motion"}) {
-        w.tapOn(button);
-        w.waitSeconds(0.5);  // the button's press animation
+        w.tapOn(std::string("SettingsPanel/Panel/") + button);
+        w.waitSeconds(0.5);
     }
     EXPECT_EQ(w.label("Btn-Speed"), "速度 75%");
-    EXPECT_EQ(w.label("Btn-Input"), "操作：点击");
+    EXPECT_EQ(w.label("Btn-Input"), "操作：点击放置");  // "tap to place": the choice's name said in full
     EXPECT_EQ(w.label("Btn-Motion"), "动效：减少");
     EXPECT_EQ(w.settings().getInt(settings_keys::GameSpeed), 75);
     EXPECT_EQ(w.settings().getString(settings_keys::InputMode), "taps");
@@ -102,24 +105,27 @@ TEST(PlayChoices, HalfSpeedSlowsTheWorldButNotTheFinger) {
 }
 
 // The music and sound buttons show their level by their picture: one per level, struck through
-// at 0 %, on the menu and on the pause panel alike.
+// at 0 %, on the settings panel over the menu and over the pause panel alike.
 TEST(PlayChoices, TheVolumeButtonsShowTheirLevelByTheirPicture) {
     Shipped w;
     auto picture = [&](const std::string& face) {
         return w.object(face).require<host::Renderer>().material().mainTexture->path;
     };
+    const std::string rows = "SettingsPanel/Panel/";
     w.loadScene("Menu");
     w.frame();
-    EXPECT_EQ(picture("Btn-Music/Face"), "pictures/screens/button_music.png");
+    w.tapOn("Btn-Settings");
+    EXPECT_EQ(picture(rows + "Btn-Music/Face"), "pictures/screens/button_music.png");
     for (const char* expected : {"pictures/screens/button_music_50.png", "pictures/screens/button_music_0.png"}) {
-        w.tapOn("Btn-Music");
+        w.tapOn(rows + "Btn-Music");
         w.waitSeconds(0.5);
-        EXPECT_EQ(picture("Btn-Music/Face"), expected);
+        EXPECT_EQ(picture(rows + "Btn-Music/Face"), expected);
     }
-    EXPECT_EQ(picture("Btn-Sound/Face"), "pictures/screens/button_sound.png") << "each button its own";
+    EXPECT_EQ(picture(rows + "Btn-Sound/Face"), "pictures/screens/button_sound.png") << "each button its own";
     w.openLevel();
     w.tapOn("PauseBtn");
-    EXPECT_EQ(picture("PausePanel/SoundBar/Btn-Music/Face"), "pictures/screens/button_music_0.png");
-    w.tapOn("PausePanel/SoundBar/Btn-Sound");
-    EXPECT_EQ(picture("PausePanel/SoundBar/Btn-Sound/Face"), "pictures/screens/button_sound_50.png");
+    w.tapOn("PausePanel/Btn-Settings");
+    EXPECT_EQ(picture(rows + "Btn-Music/Face"), "pictures/screens/button_music_0.png");
+    w.tapOn(rows + "Btn-Sound");
+    EXPECT_EQ(picture(rows + "Btn-Sound/Face"), "pictures/screens/button_sound_50.png");
 }

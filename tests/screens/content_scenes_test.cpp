@@ -96,6 +96,8 @@ TEST(ScreenContent, TheBackKeyGoesBackOnEveryScreen) {
     const std::map<std::string, After> expected = {
         {"Menu", {"Menu", false}},         {"LevelSelection", {"Menu", false}}, {"Shop", {"Menu", false}},
         {"BuyCoinPack", {"Menu", false}}, {"Game", {"Game", true}},            {"Pause panel", {"Game", false}},
+        // The settings panel closes; the screen under it stays as it was (the level still paused).
+        {"Settings from the menu", {"Menu", false}}, {"Settings from the pause panel", {"Game", true}},
     };
     for (const testkit::Screen& screen : testkit::screenTable()) {
         SCOPED_TRACE(screen.name);
@@ -105,6 +107,7 @@ TEST(ScreenContent, TheBackKeyGoesBackOnEveryScreen) {
         w.key(host::Key::Escape);
         EXPECT_EQ(w->activeSceneName(), it->second.scene);
         EXPECT_EQ(w->time().timeScale() == 0, it->second.paused);  // the level's clock stands while paused
+        EXPECT_EQ(w->find("SettingsPanel/Panel"), nullptr) << "an open settings panel closes";
     }
 }
 
