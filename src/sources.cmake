@@ -12,7 +12,7 @@ set(stackserve_host_srcs
   host/memory_settings_store.cpp host/object.cpp host/ogg_vorbis.cpp host/picking.cpp
   host/play_recorder.cpp host/pointing.cpp host/recording.cpp host/scene_files.cpp
   host/settings_acknowledger.cpp host/strings.cpp host/task_frame_pool.cpp host/utf8.cpp
-  host/world.cpp
+  host/window_place.cpp host/world.cpp
   host/headless/picture_writer.cpp)
 # The Ogg Vorbis decoder (Debian's stb_vorbis; third-party C, a library of its own).
 set(stackserve_stb_vorbis_srcs host/stb_vorbis.c)
@@ -23,8 +23,8 @@ set(stackserve_host_web_srcs host/web/browser_recording.cpp host/web/browser_set
 # --- the SDL2 backend (stackserve_sdl) ------------------------------------------------------------
 set(stackserve_sdl_srcs
   host/sdl/audio_mixer.cpp host/sdl/draw_list.cpp host/sdl/gl_renderer.cpp host/sdl/png_file.cpp
-  host/sdl/sdl_audio_output.cpp host/sdl/sdl_input.cpp host/sdl/texture_atlas.cpp host/sdl/ttf_text_images.cpp
-  host/sdl/window_main.cpp)
+  host/sdl/sdl_audio_output.cpp host/sdl/sdl_input.cpp host/sdl/text_fit.cpp host/sdl/texture_atlas.cpp
+  host/sdl/ttf_text_images.cpp host/sdl/window_keeper.cpp host/sdl/window_main.cpp)
 set(stackserve_sdl_desktop_srcs host/sdl/platform_desktop.cpp host/sdl/offscreen_picture_writer.cpp)
 set(stackserve_sdl_web_srcs host/sdl/platform_web.cpp)
 

@@ -28,6 +28,8 @@ inline constexpr std::string_view goalCareer = "goal.career";      // "Earn {0} 
 inline constexpr std::string_view goalFreePlay = "goal.freePlay";  // "Free play: earn {0} coins"
 inline constexpr std::string_view goalTime = "goal.time";          // "in {0}"
 inline constexpr std::string_view goalNoTime = "goal.noTime";      // "No time limit"
+inline constexpr std::string_view goalNew = "goal.new";            // "New: {0}" (the new things' names)
+inline constexpr std::string_view listSeparator = "list.separator";  // ", " between names in a line
 inline constexpr std::string_view resultMoney = "result.money";    // "Money {0} / goal {1}"
 inline constexpr std::string_view resultPrize = "result.prize";    // "Prize: +{0} coins"
 inline constexpr std::string_view resultGoalReached = "result.goalReached";  // "Goal reached!"
@@ -55,7 +57,7 @@ inline constexpr std::array drinkNames = {std::string_view("drink.cola"), std::s
 inline constexpr std::array all = {coinsBalance, coinPackName, coinPackPrice, levelLocked, levelSpeedMark, musicVolume, soundVolume,
                                    inputMode, gameSpeed, motionFull, motionCalm,
                                    goalReached, shopOwned, shopBonus, shopConfirm,
-                                   goalCareer, goalFreePlay, goalTime, goalNoTime, resultMoney, resultPrize, resultShort,
+                                   goalCareer, goalFreePlay, goalTime, goalNoTime, goalNew, listSeparator, resultMoney, resultPrize, resultShort,
                                    resultGoalReached, resultTimeLeft, resultStarRule,
                                    guideFirst, guidePut, guideGrill, guideCooking, guideOffGrill, guideBurnt, guideWrong,
                                    guideDrink, guideMug, guideBrewing, guidePlate, guideArmed,
