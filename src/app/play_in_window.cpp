@@ -91,6 +91,8 @@ int playInWindow(const AppOptions& o, const char* recordedBy) {
     host::WindowOptions w;
     w.contentDir = o.contentDir;
     w.firstScene = o.sceneName;
+    w.language = storedLanguage(*session->world);
+    if (o.sizeGiven) w.windowWidth = o.screenWidth, w.windowHeight = o.screenHeight;
     if (host::Recorder* recorder = session->recorder.get()) {
         w.recorder = recorder;
         w.recording = {.contentDigest = host::contentDigest(o.contentDir), .seed = o.seed, .recordedBy = recordedBy};
