@@ -40,6 +40,7 @@ std::unique_ptr<host::World> makeGameWorld(const GameWorldSetup& setup) {
     world->strings().setLanguage(host::systemLanguage());
     auto files = std::make_shared<host::SceneFiles>(setup.contentDir);
     if (!setup.soundSamples) files->assets().skipSoundSamples();
+    if (!setup.picturePixels) files->assets().skipPicturePixels();
     if (setup.sceneFile.empty())
         world->setSceneSource(files);
     else

@@ -57,7 +57,6 @@ void Object::detachFromParent() {
     if (!parent_) return;
     std::erase(parent_->children_, this);
     parent_ = nullptr;
-    moved();
 }
 
 void Object::setParent(Object* parent, bool keepWorld) {
