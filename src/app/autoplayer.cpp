@@ -218,9 +218,9 @@ bool Autoplayer::followGuide() {
 }
 
 // Customers come and go, and items land on the grill and in the coffee maker, only inside a world
-// step, so the tag search and the look at the grill's and the coffee maker's children run once a
-// frame (after the step, or at the first question of a frame) and every question in between reads
-// this frame's answers.
+// step, so the tag search runs once a frame (after the step, or at the first question of a frame),
+// the look at the grill's and the coffee maker's children at most once, and every question in
+// between reads this frame's answers.
 void Autoplayer::refreshCustomers() const {
     const long frame = world_.time().frameCount();
     if (frame == customersFrame_) return;
@@ -231,8 +231,8 @@ void Autoplayer::refreshCustomers() const {
     std::stable_sort(waiting_.begin(), waiting_.end(), [](const CustomerController* a, const CustomerController* b) {
         return a->currentCustomerPatience < b->currentCustomerPatience;
     });
-    grillItem_ = kq::itemOnGrill(kitchen_.grill());
-    coffeeMakerItem_ = kq::itemInCoffeeMaker(kitchen_.coffeeMaker());
+    grillItem_.reset();
+    coffeeMakerItem_.reset();
 }
 
 const std::vector<host::Object*>& Autoplayer::customers() const {
@@ -254,12 +254,14 @@ bool Autoplayer::reachesOnly(const CustomerController& customer, bool CustomerCo
 
 host::Object* Autoplayer::grillItem() const {
     refreshCustomers();
-    return grillItem_;
+    if (!grillItem_) grillItem_ = kq::itemOnGrill(kitchen_.grill());
+    return *grillItem_;
 }
 
 host::Object* Autoplayer::coffeeMakerItem() const {
     refreshCustomers();
-    return coffeeMakerItem_;
+    if (!coffeeMakerItem_) coffeeMakerItem_ = kq::itemInCoffeeMaker(kitchen_.coffeeMaker());
+    return *coffeeMakerItem_;
 }
 
 // --- candy ------------------------------------------------------------------------------------------

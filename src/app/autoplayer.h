@@ -127,8 +127,8 @@ private:
     mutable kitchen_queries::KitchenFixtures kitchen_;  // the plate, grill, sources...: found once a scene
     mutable std::vector<host::Object*> customers_;
     mutable std::vector<CustomerController*> waiting_;
-    mutable host::Object* grillItem_ = nullptr;        // what grillItem() and coffeeMakerItem()
-    mutable host::Object* coffeeMakerItem_ = nullptr;  // answer this frame
+    // What grillItem() and coffeeMakerItem() answer this frame, once asked.
+    mutable std::optional<host::Object*> grillItem_, coffeeMakerItem_;
     mutable long customersFrame_ = -1;  // the frame the lists and the two items are of
     PlaySummary summary_;
     std::optional<Gesture> gesture_;
