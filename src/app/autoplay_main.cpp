@@ -67,6 +67,13 @@ private:
     int handle_;
 };
 
+// What the map's levels before this one offered, as the map hands it over with the level (what
+// is new there follows from it). A level off the map has no levels before it to compare with.
+std::optional<new_things::EarlierOffer> offeredBeforeOnTheMap(const AutoplayOptions& o, const app::CareerLevel& level) {
+    if (level.levelID < 1) return std::nullopt;
+    return app::offeredBefore(app::readCareerLevels(o.contentDir), level.levelID);
+}
+
 // `shopItems`: how many of the shop's items (from the first) the player owns.
 LevelRun playLevel(const AutoplayOptions& o, std::optional<app::CareerLevel> career, int shopItems = 0) {
     app::GameWorldSetup setup;
@@ -82,7 +89,7 @@ LevelRun playLevel(const AutoplayOptions& o, std::optional<app::CareerLevel> car
     auto worldOwner = app::makeGameWorld(setup);
     host::World& world = *worldOwner;
     if (career)
-        app::handOverCareerLevel(world.settings(), *career);
+        app::handOverCareerLevel(world.settings(), *career, offeredBeforeOnTheMap(o, *career));
     else
         app::handOverFreePlay(world.settings());
 

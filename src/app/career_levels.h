@@ -31,6 +31,7 @@ const CareerLevel& careerLevelNumbered(const std::vector<CareerLevel>& levels, i
 // What the career map stores when a level is chosen (the career map's own writer), and what the
 // menu's free-play button stores.
 using ::handOverCareerLevel;
+using ::offeredBefore;
 void handOverFreePlay(host::SettingsStore& settings);
 
 }  // namespace app

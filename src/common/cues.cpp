@@ -1,5 +1,6 @@
 #include "common/cues.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -68,7 +69,46 @@ void puff(host::World& world, const host::ObjectRef& puffTemplate, host::Vec3 po
     world.instantiate(*original, position, host::Quat::identity()).setName(original->name());
 }
 
+host::Object* badge(host::World& world, const host::ObjectRef& badgeTemplate, host::Object* over, host::Vec3 offset) {
+    host::Object* original = badgeTemplate.getOrNull();
+    if (!original || !over || over->isDestroyed()) return nullptr;
+    host::Object& shown = world.instantiate(*original, over->position() + offset, host::Quat::identity());
+    shown.setName(original->name());
+    shown.setParent(over, true);
+    return &shown;
+}
+
 }  // namespace cues
+
+void CueBadge::describe(host::Fields<CueBadge>& f) {
+    f.field("lifetime", &CueBadge::lifetime);
+    f.field("fadeSeconds", &CueBadge::fadeSeconds);
+    f.field("rise", &CueBadge::rise);
+}
+
+void CueBadge::onStart() { startTask(show(), "show"); }
+
+CueBadge::Look CueBadge::lookAt(float t, bool calm) const {
+    constexpr float popSeconds = 0.15f;
+    const float fadeFrom = lifetime - fadeSeconds;
+    const float alpha = t <= fadeFrom || fadeSeconds <= 0 ? 1 : std::max(0.0f, 1 - (t - fadeFrom) / fadeSeconds);
+    if (calm) return {1, 0, alpha};
+    return {host::smoothStep(0.5f, 1, t / popSeconds), rise * std::min(1.0f, t / lifetime), alpha};
+}
+
+host::Task CueBadge::show() {
+    const host::Vec3 size = object().localScale();
+    const host::Vec3 place = object().localPosition();
+    auto* renderer = object().get<host::Renderer>();
+    for (float t = 0; t < lifetime; t += world().time().deltaTime()) {
+        const Look look = lookAt(t, player_preferences::calmMotion);
+        object().setLocalScale({size.x * look.scale, size.y * look.scale, size.z});
+        object().setLocalPosition({place.x, place.y + look.rise, place.z});
+        if (renderer) renderer->material().color.a = look.alpha;
+        co_await host::nextFrame();
+    }
+    world().destroy(object());
+}
 
 void PuffEffect::describe(host::Fields<PuffEffect>& f) {
     f.field("lifetime", &PuffEffect::lifetime);

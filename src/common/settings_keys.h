@@ -13,6 +13,9 @@ inline constexpr std::string_view PlayerMoney = "PlayerMoney";            // int
 inline constexpr std::string_view UserLevelAdvance = "userLevelAdvance";  // int: career levels won in order
 inline std::string shopItem(int n) { return "shopItem-" + std::to_string(n); }  // int: 1 = bought
 inline constexpr std::string_view GuideSeen = "guideSeen";  // int: 1 = the first-level guide was shown
+// string: the one-time hints for new things shown already, by name, separated by spaces
+// ("ingredient-3 product-2 candyJar"); absent or empty: none. See common/hints_seen.h.
+inline constexpr std::string_view HintsSeen = "hintsSeen";
 inline std::string levelTime(int levelId) { return "Level-" + std::to_string(levelId); }  // float: seconds
 // int: the game speed percent of the level's last win (100, 75 or 50); below 100 the career map
 // marks the level, and a win at full speed writes 100 back. Absent: never won, or won before
@@ -36,6 +39,12 @@ inline constexpr std::string_view CareerAvailableTime = "careerAvailableTime";
 inline constexpr std::string_view CanUseCandy = "canUseCandy";  // int: 1 = allowed
 inline constexpr std::string_view AvailableProducts = "availableProducts";
 inline std::string careerProduct(int i) { return "careerProduct_" + std::to_string(i); }  // int: product number from 1
+// What the career levels before the chosen one offered together (what is new there follows from
+// it). Absent or negative "careerEarlierLevels": the hand-over did not say.
+inline constexpr std::string_view CareerEarlierLevels = "careerEarlierLevels";  // int: how many levels
+inline constexpr std::string_view CareerEarlierProducts = "careerEarlierProducts";  // int: count
+inline std::string careerEarlierProduct(int i) { return "careerEarlierProduct_" + std::to_string(i); }  // int: from 1
+inline constexpr std::string_view CareerEarlierCandy = "careerEarlierCandy";  // int: 1 = candy was allowed
 
 // Counters of the platform bridge.
 inline constexpr std::string_view AdInsert = "AD_Insert";

@@ -1,5 +1,9 @@
 #include "common/text_mesh_controller.h"
 
+#include <algorithm>
+
+#include "common/player_preferences.h"
+
 void TextMeshController::describe(host::Fields<TextMeshController>& f) {
     f.state("startingSize", &TextMeshController::startingSize);
     f.state("myText", &TextMeshController::myText);
@@ -14,13 +18,22 @@ void TextMeshController::onStart() {
 // on while the game is paused); only the final hold counts game time.
 host::Task TextMeshController::scaleUp() {
     object().require<host::TextMesh>().text = myText;
+    if (player_preferences::calmMotion) {
+        growAtOnce();
+        for (float t = holdSeconds; t > 0; t -= world().time().deltaTime()) {
+            fadeFor(t);
+            co_await host::nextFrame();
+        }
+        world().destroy(object());
+        co_return;
+    }
     while (object().localScale().x < 2) {
         host::Vec3 s = object().localScale();
         object().setLocalScale({s.x + 0.045f, s.y + 0.045f, s.z});
         object().setPosition(object().position() + host::Vec3{0, 0.025f, 0});
         co_await host::nextFrame();
     }
-    for (float t = 2;;) {
+    for (float t = holdSeconds;;) {
         t -= world().time().deltaTime();
         object().setPosition(object().position() + host::Vec3{0, 0.01f, 0});
         if (t <= 0) {
@@ -29,6 +42,19 @@ host::Task TextMeshController::scaleUp() {
         }
         co_await host::nextFrame();
     }
+}
+
+// The size the growth would end at, in the same steps.
+void TextMeshController::growAtOnce() {
+    host::Vec3 s = object().localScale();
+    while (s.x < 2) s = {s.x + 0.045f, s.y + 0.045f, s.z};
+    object().setLocalScale(s);
+}
+
+void TextMeshController::fadeFor(float secondsLeft) {
+    auto& mesh = object().require<host::TextMesh>();
+    if (baseAlpha_ < 0) baseAlpha_ = mesh.color.a;
+    mesh.color.a = baseAlpha_ * std::min(1.0f, secondsLeft / fadeSeconds);
 }
 
 void TextMeshController::show(host::World& world, const host::ObjectRef& floatingText, host::Vec3 position,

@@ -14,7 +14,9 @@
 #include <stdexcept>
 
 #include "common/coin_math.h"
+#include "common/cues.h"
 #include "common/level_state.h"
+#include "common/player_preferences.h"
 #include "common/pointer_rules.h"
 #include "common/scene_names.h"
 #include "common/seat_keeper.h"
@@ -37,6 +39,7 @@ constexpr float kCandyReach = 2.0f;        // body to the dragged candy
 constexpr float kSideRequestReach = 2.0f;  // body or bubble to the dragged side request
 constexpr float kExitX = 10.0f;            // where a leaving customer is gone
 constexpr host::Vec3 kPaymentAboveHead{0, 1.1f, -0.8f};
+constexpr host::Vec3 kCueBesideHead{-0.85f, 0.75f, -0.6f};  // clear of the bubble and the bar
 
 host::ObjectRef refOf(host::Object* o) { return o ? o->ref() : host::ObjectRef(); }
 
@@ -96,6 +99,9 @@ void CustomerController::describe(host::Fields<CustomerController>& f) {
     f.state("frameDistanceToSideRequest", &C::frameDistanceToSideRequest);
     f.state("deliverySideRequest", &C::deliverySideRequest);
     f.field("shopUpgrades", &C::shopUpgrades);
+    f.field("arrivedCue", &C::arrivedCue);
+    f.field("wrongCue", &C::wrongCue);
+    f.field("angryCue", &C::angryCue);
 }
 
 // --- creation ------------------------------------------------------------------------------------
@@ -146,7 +152,8 @@ void CustomerController::walkStep(float phase) {
     host::Time& time = world().time();
     host::Vec3 p = object().position();
     p.x += time.deltaTime() * speed;
-    p.y = startingPosition.y - 0.25f + std::sin((time.time() + phase) * 10.0f) * 0.125f;
+    const float bob = player_preferences::calmMotion ? 0 : std::sin((time.time() + phase) * 10.0f) * 0.125f;
+    p.y = startingPosition.y - 0.25f + bob;
     object().setPosition(p);
 }
 
@@ -169,6 +176,7 @@ host::Task CustomerController::goToSeat() {
             need(requestBubble, "requestBubble").setActive(true);
             need(patienceBarFG, "patienceBarFG").setActive(true);
             need(patienceBarBG, "patienceBarBG").setActive(true);
+            showCue(arrivedCue);
             co_return;
         }
         co_await host::nextFrame();
@@ -187,6 +195,7 @@ host::Task CustomerController::patienceBar() {
         if (currentCustomerPatience <= 0) {
             host::Object& fg = need(patienceBarFG, "patienceBarFG");
             if (auto* r = fg.get<host::Renderer>()) r->enabled = false;
+            showCue(angryCue);
             startTask(leave(), "leave");
             co_return;
         }
@@ -302,6 +311,7 @@ void CustomerController::OrderIsIncorrect() {
     host::log::debug("Order is not correct.");
     moodIndex = Angry;
     playSfx(orderIsNotOkSfx);
+    showCue(wrongCue);
     startTask(leave(), "leave");  // already leaving: only the mood and the sound change
 }
 
@@ -390,8 +400,17 @@ void CustomerController::freeSeat() {
     level->seatIsFree()[std::size_t(mySeat)] = true;
 }
 
+void CustomerController::showCue(const host::ObjectRef& badgeTemplate) {
+    cues::badge(world(), badgeTemplate, &object(), kCueBesideHead);
+}
+
 // A pop to `_out` in about 0.1 s, then a shrink to nothing in about 0.5 s; only local x scale.
+// With calmer motion there is no pop: it is simply gone.
 host::Task CustomerController::animate(host::ObjectRef _go, float _in, float _out) {
+    if (player_preferences::calmMotion) {
+        _go->setActive(false);
+        co_return;
+    }
     auto setScaleX = [&](float x) {
         host::Vec3 s = _go->localScale();
         _go->setLocalScale({x, s.y, s.z});

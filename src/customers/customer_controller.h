@@ -87,6 +87,11 @@ public:
     float frameDistanceToSideRequest = 0;
     host::ObjectRef deliverySideRequest;
     host::ObjectRef shopUpgrades;         // the upgrades' data (ShopUpgrades): their bonus per order
+    // Badges (CueBadge templates) beside the head, so that what its sounds and its face say is
+    // also said by a shape: it has sat down, it got the wrong thing, it ran out of patience.
+    host::ObjectRef arrivedCue;
+    host::ObjectRef wrongCue;
+    host::ObjectRef angryCue;
 
     // --- steps ----------------------------------------------------------------------------------
     void onCreate() override;      // the creation sequence
@@ -141,7 +146,8 @@ private:
 
     // --- helpers ---
     host::Object& need(const host::ObjectRef& ref, const char* field) const;  // names the field
-    void walkStep(float phase);
+    void walkStep(float phase);  // with calmer motion, on a level line without the bob
+    void showCue(const host::ObjectRef& badgeTemplate);
     void drawInFrontOfPassers(bool seated);
     void freeSeat();
     std::int32_t shopBonus();

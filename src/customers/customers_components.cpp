@@ -5,6 +5,7 @@
 #include "customers/customer_controller.h"
 #include "customers/plate_controller.h"
 #include "customers/product_manager.h"
+#include "customers/restaurant_menu.h"
 
 void registerCustomersComponents(host::ComponentRegistry& registry) {
     registry.add<ProductManager>("ProductManager");
@@ -12,4 +13,5 @@ void registerCustomersComponents(host::ComponentRegistry& registry) {
     registry.add<PlateController>("PlateController");
     registry.add<CandyController>("CandyController");
     registry.add<CandyMover>("CandyMover");
+    registry.add<RestaurantMenu>("RestaurantMenu");
 }

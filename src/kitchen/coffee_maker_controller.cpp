@@ -1,5 +1,6 @@
 #include "kitchen/coffee_maker_controller.h"
 
+#include "common/cues.h"
 #include "common/pointer_rules.h"
 
 void CoffeeMakerController::describe(host::Fields<CoffeeMakerController>& f) {
@@ -10,6 +11,7 @@ void CoffeeMakerController::describe(host::Fields<CoffeeMakerController>& f) {
     f.field("lightGO", &CoffeeMakerController::lightGO);
     f.field("pourGO", &CoffeeMakerController::pourGO);
     f.field("statusMat", &CoffeeMakerController::statusMat);
+    f.field("readyCue", &CoffeeMakerController::readyCue);
 }
 
 void CoffeeMakerController::onStart() { show(false); }
@@ -22,3 +24,5 @@ void CoffeeMakerController::show(bool processing) {
 }
 
 void CoffeeMakerController::playSfx() { pointer_rules::playIfIdle(object().require<host::AudioSource>(), processSfx); }
+
+void CoffeeMakerController::showReadyCue() { cues::badge(world(), readyCue, &object(), {-0.55f, 1.25f, -0.3f}); }

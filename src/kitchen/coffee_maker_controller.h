@@ -24,11 +24,13 @@ public:
     host::ObjectRef lightGO;                  // the status light (a renderer)
     host::ObjectRef pourGO;                   // the pouring effect
     std::vector<host::MaterialRef> statusMat; // 0 idle, 1 processing
+    host::ObjectRef readyCue;                 // badge (CueBadge) shown when a drink is ready; none: no badge
 
     void onStart() override;
     void onUpdate() override;  // light and pouring effect follow isOn
 
     void playSfx();
+    void showReadyCue();  // over the machine, for a moment
 
 private:
     void show(bool processing);

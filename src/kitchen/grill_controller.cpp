@@ -4,8 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "common/cues.h"
 #include "common/pointer_rules.h"
 #include "kitchen/product_mover.h"
+
+namespace {
+constexpr host::Vec3 cueAboveItem{0.75f, 0.55f, -0.3f};  // beside the ring's top, in front of the item
+}
 
 void GrillController::describe(host::Fields<GrillController>& f) {
     f.classWide("grillTimer", &grillTimer);
@@ -23,6 +28,8 @@ void GrillController::describe(host::Fields<GrillController>& f) {
     f.field("ringMark", &GrillController::ringMark);
     f.field("ringMarks", &GrillController::ringMarks);
     f.field("ringRadius", &GrillController::ringRadius);
+    f.field("readyCue", &GrillController::readyCue);
+    f.field("burningCue", &GrillController::burningCue);
 }
 
 void GrillController::onStart() {
@@ -90,6 +97,10 @@ void GrillController::playCue(const host::AudioClipRef& sfx) {
     auto& source = object().require<host::AudioSource>();
     source.clip = sfx;
     source.play();
+}
+
+void GrillController::showCue(const host::ObjectRef& badgeTemplate) {
+    cues::badge(world(), badgeTemplate, &object(), ProductMover::grillSpot + cueAboveItem);
 }
 
 void GrillController::markEmpty() {

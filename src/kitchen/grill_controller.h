@@ -37,6 +37,10 @@ public:
     host::ObjectRef ringMark;   // template of one mark of the progress ring (none: no ring)
     int ringMarks = 16;
     float ringRadius = 0.7f;    // round the item's spot
+    // Badges (CueBadge templates) over the item's spot: what readySfx says, and a warning while
+    // a cooked item is about to burn. None set: no badge.
+    host::ObjectRef readyCue;
+    host::ObjectRef burningCue;
 
     void onStart() override;
     void onUpdate() override;  // the status light and the ring
@@ -44,6 +48,8 @@ public:
     void playSfx(const host::AudioClipRef& _sfx);
     // Plays at once, over the frying: an answer to a press must be heard when it is given.
     void playCue(const host::AudioClipRef& sfx);
+    // Shows a badge over the item's spot for a moment.
+    void showCue(const host::ObjectRef& badgeTemplate);
 
     // The item on it has left (a cooked one for the plate, a burnt one for the bin): empty, cold
     // and off. The burnt flag is the discard's to clear.

@@ -131,12 +131,12 @@ void ProductMover::checkCorrectPlacement(bool onPlate) {
     isFinished = true;
 }
 
-// Each item stands 0.35 higher and 0.2 nearer the camera than the one below it.
+// Each item stands kStackStep higher and 0.2 nearer the camera than the one below it.
 void ProductMover::landOnServingPlate() {
     host::Object& plate = *serverPlate;
     const int n = levelState.deliveryQueueItems;
     const host::Vec3 p = plate.position();
-    object().setPosition({p.x, p.y + 0.35f * float(n), p.z - (0.2f * float(n) + 0.1f)});
+    object().setPosition({p.x, p.y + kStackStep * float(n), p.z - (0.2f * float(n) + 0.1f)});
     object().setParent(&plate, true);
     levelState.deliveryQueueItems += 1;
     levelState.deliveryQueueItemsContent.push_back(factoryID);
@@ -205,6 +205,7 @@ host::Task ProductMover::processRawIngredient() {
     finishCooking();
     while (keepWarmProgress_ < 1) {
         keepWarmProgress_ += keepWarmStep();
+        if (keepWarmProgress_ >= burningFrom && !isBurning_ && !is(ItemState::HeldIngredient)) startBurning();
         host::log::debug("Time to OverBurn: " + host::formatFloat(1 - keepWarmProgress_));
         co_await host::nextFrame();
     }
@@ -245,6 +246,7 @@ void ProductMover::finishCooking() {
     object().setName(name.size() >= suffix ? name.substr(0, name.size() - suffix) : std::string());
     showMaterial(1);
     target = serverPlate;
+    g.showCue(g.readyCue);
 }
 
 // The countdown to burning moves only in frames in which nothing at all is held, and not while
@@ -254,7 +256,17 @@ float ProductMover::keepWarmStep() const {
     return world().time().deltaTime() * (1.0f / GrillController::grillKeepWarmTimer);
 }
 
+// The last stretch before it burns: it smokes (its own look, beforeAfterMat entry 3 where the
+// template has one) and a warning stands over the grill for a moment.
+void ProductMover::startBurning() {
+    isBurning_ = true;
+    if (beforeAfterMat.size() > burningLook) showMaterial(burningLook);
+    GrillController& g = grill->require<GrillController>();
+    g.showCue(g.burningCue);
+}
+
 void ProductMover::burn() {
+    isBurning_ = false;
     isProcessing = false;
     isProcessed = true;
     isOverburned = true;
@@ -293,6 +305,8 @@ void ProductMover::landFromGrill() {
     grill->require<GrillController>().markEmpty();
     setState(ItemState::HeldIngredient);
     if (auto* collider = object().get<host::Collider>()) collider->enabled = false;
+    if (isBurning_) showMaterial(1);  // saved in time: on the plate it is simply cooked
+    isBurning_ = false;
     landOnServingPlate();
 }
 

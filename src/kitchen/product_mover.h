@@ -26,8 +26,11 @@ public:
     static void describe(host::Fields<ProductMover>& f);
 
     // Beside the shared item fields (DraggedItem): beforeAfterMat 1 is the cooked look, 2 the
-    // burnt one; the target is the plate, the grill or the trash bin.
+    // burnt one, 3 (where the template has it) the look of a cooked item about to burn; the
+    // target is the plate, the grill or the trash bin.
     int factoryID = 0;           // the ingredient ID; appended to the delivery queue on landing
+    // How much higher each item stands on the plate than the one below it.
+    static constexpr float kStackStep = 0.35f;
     bool isOverburned = false;   // burnt
     host::ObjectRef serverPlate; // tag "serverPlate"
     host::ObjectRef grill;       // tag "grill"
@@ -54,6 +57,12 @@ public:
     float keepWarmProgress() const { return keepWarmProgress_; }
     host::Task discardIngredient();           // the drag of a burnt item to the trash bin
 
+    // From this share of the keep-warm time on, a cooked item on the grill is about to burn: it
+    // smokes and the grill warns (2 s before it burns, at the usual 5 s).
+    static constexpr float burningFrom = 0.6f;
+    static constexpr std::size_t burningLook = 3;  // its entry of beforeAfterMat
+    bool isBurning() const { return isBurning_; }
+
     // Where an item lies on the grill, relative to the grill.
     static constexpr host::Vec3 grillSpot{0, 0.75f, -0.1f};
 
@@ -73,9 +82,11 @@ private:
     float cookingStep() const;
     void finishCooking();
     float keepWarmStep() const;
+    void startBurning();
     void burn();
     void chargeForDiscard();
 
     float cookingProgress_ = 0;
     float keepWarmProgress_ = 0;
+    bool isBurning_ = false;
 };

@@ -152,6 +152,7 @@ host::Task SideRequestMover::processRawSideReq() {
     machine().isOn = false;
     setMaterial(beforeAfterMat.at(1));
     target = ObjectRef();
+    machine().showReadyCue();
 }
 
 // --- the second drag of a prepared side request ----------------------------------------------------

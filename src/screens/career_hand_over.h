@@ -3,8 +3,10 @@
 // level without the map.
 #pragma once
 
+#include <optional>
 #include <vector>
 
+#include "common/new_things.h"
 #include "host/settings_store.h"
 
 // What the level scene reads of a career level.
@@ -17,5 +19,14 @@ struct CareerLevelValues {
     std::vector<int> availableProducts;  // product numbers from 1
 };
 
-// Career mode and the level's values, under the keys the level scene reads.
-void handOverCareerLevel(host::SettingsStore& settings, const CareerLevelValues& level);
+// What the level lets its customers ask for, as the new-things query takes it.
+new_things::LevelOffer offerOf(const CareerLevelValues& level);
+// What the levels numbered below `levelID` offered together.
+new_things::EarlierOffer offeredBefore(const std::vector<CareerLevelValues>& levels, int levelID);
+
+// Career mode and the level's values, under the keys the level scene reads, with what the levels
+// before it offered (`earlier`), from which the level tells what is new there. Without it the
+// level announces nothing new (it is stored as not said, so an earlier choice's values cannot
+// speak for this level).
+void handOverCareerLevel(host::SettingsStore& settings, const CareerLevelValues& level,
+                         const std::optional<new_things::EarlierOffer>& earlier = std::nullopt);

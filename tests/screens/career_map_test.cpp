@@ -207,6 +207,22 @@ TEST(CareerMap, ChoosingALevelHandsItsTableToTheLevelScene) {
     EXPECT_EQ(w.scene(), "Game");
 }
 
+// The level scene tells what is new on the chosen level from what the levels before it offered.
+TEST(CareerMap, ChoosingALevelHandsOverWhatTheLevelsBeforeItOffered) {
+    CareerMap w(1);
+    w.tapLevel(2);  // level 1 has products 1 and 2, no candy
+    EXPECT_EQ(w.stored(settings_keys::CareerEarlierLevels), 1);
+    EXPECT_EQ(w.stored(settings_keys::CareerEarlierProducts), 2);
+    EXPECT_EQ(w.stored(settings_keys::careerEarlierProduct(0)), 1);
+    EXPECT_EQ(w.stored(settings_keys::careerEarlierProduct(1)), 2);
+    EXPECT_EQ(w.stored(settings_keys::CareerEarlierCandy), 0);
+    w.waitSeconds(0.3);
+    w.open();
+    w.tapLevel(1);  // nothing before the first level
+    EXPECT_EQ(w.stored(settings_keys::CareerEarlierLevels), 0);
+    EXPECT_EQ(w.stored(settings_keys::CareerEarlierProducts), 0);
+}
+
 TEST(CareerMap, ProductKeysOfAnEarlierLongerChoiceStayStored) {
     CareerMap w(1);
     w.tapLevel(2);  // five products

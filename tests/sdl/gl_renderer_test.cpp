@@ -1,5 +1,6 @@
 // The renderer's window side: a still scene is drawn once, and any change of what shows (or a
-// lost picture) draws it again; quads on one picture share a draw call.
+// lost picture) draws it again; quads on one picture share a draw call, and so do texts, which
+// share text pages that give a gone text's place to the next.
 #include "host/sdl/gl_renderer.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,87 @@ TEST(GlRenderer, QuadsOnDifferentPicturesInARowShareOneDrawCallAndKeepTheirColou
             for (int c = 0; c < 3; ++c) EXPECT_NEAR(int(p[c]), int(shades[i][c]), 2);
         }
     }
+}
+
+host::Object& addText(host::World& world, const std::string& text, host::Vec3 position) {
+    host::Object& o = world.createObject(text);
+    o.setLocalPosition(position);
+    auto& mesh = o.add<host::TextMesh>();
+    mesh.text = text;
+    mesh.characterSize = 0.1f;
+    mesh.fontSize = 12;  // 1.2 units: 21 pixels at 320 x 180
+    return o;
+}
+
+std::vector<std::uint8_t> drawnPixels(const host::World& world, int& drawCalls) {
+    host::GlRenderer renderer(STACKSERVE_CONTENT_DIR);
+    renderer.draw(world, 320, 180);
+    drawCalls = renderer.lastDrawCalls();
+    std::vector<std::uint8_t> px(320 * 180 * 4);
+    glReadPixels(0, 0, 320, 180, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+}
+
+// Texts as a level shows them (the coins, the clock, an amount), one after another: one draw
+// call, and each text's rows exactly as when it is drawn alone (where it is first in its page),
+// so that neither its place in the page nor its neighbours there change a pixel.
+TEST(GlRenderer, DifferentTextsInARowShareOneDrawCallAndShowTheirOwnPixels) {
+    const std::vector<std::pair<std::string, float>> texts = {{"Coins 1250", 3}, {"1:23", 0}, {"+15 WOW", -3}};
+    auto world = emptyWorld();
+    addCamera(*world, {0, 0, 0, 1});
+    for (const auto& [text, y] : texts) addText(*world, text, {0, y, 0});
+    host::OffscreenPictureWriter writer(STACKSERVE_CONTENT_DIR);
+    writer.render(*world, 320, 180);
+    int calls = 0;
+    std::vector<std::uint8_t> together = drawnPixels(*world, calls);
+    EXPECT_EQ(calls, 1);
+    for (const auto& [text, y] : texts) {
+        SCOPED_TRACE(text);
+        auto alone = emptyWorld();
+        addCamera(*alone, {0, 0, 0, 1});
+        addText(*alone, text, {0, y, 0});
+        std::vector<std::uint8_t> own = drawnPixels(*alone, calls);
+        // The text's band: 1.5 units either side of its middle (rows from the bottom).
+        int first = int((y - 1.5f + 5) * 18), last = int((y + 1.5f + 5) * 18);
+        int ink = 0, differing = 0;
+        for (int row = std::max(first, 0); row < std::min(last, 180); ++row)
+            for (int x = 0; x < 320; ++x) {
+                std::size_t at = (std::size_t(row) * 320 + std::size_t(x)) * 4;
+                if (own[at] > 128) ++ink;
+                for (int c = 0; c < 3; ++c) differing += own[at + std::size_t(c)] != together[at + std::size_t(c)];
+            }
+        EXPECT_GT(ink, 40) << "the letters show";
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// A clock counting for a long while: each second's text leaves after a few frames, and its
+// place in the page is used again, so every text stays on the first page; a text too wide for
+// a page gets a texture of its own, the whole of it.
+TEST(TtfTextImages, TextsThatComeAndGoReuseTheirPageAndAnOversizedOneGetsItsOwnTexture) {
+    auto world = emptyWorld();
+    host::OffscreenPictureWriter writer(STACKSERVE_CONTENT_DIR);
+    writer.render(*world, 16, 16);  // a current context
+    host::TtfTextImages images(STACKSERVE_CONTENT_DIR);
+    const host::Font font{"fonts/DejaVuSans.ttf"};
+    const host::TextImage* first = images.imageFor(font, 40, "0:00", host::TextAnchor::MiddleCenter);
+    ASSERT_TRUE(first);
+    const std::uintptr_t page = first->handle;
+    EXPECT_GT(first->u1, first->u0);
+    EXPECT_LT(first->u1, 0.5f) << "a small part of the page";
+    for (int second = 1; second < 1000; ++second) {  // about five pages of pictures in all
+        std::string clock = std::to_string(second / 60) + ":" + std::to_string(second % 60 / 10) + std::to_string(second % 10);
+        const host::TextImage* image = images.imageFor(font, 40, clock, host::TextAnchor::MiddleCenter);
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->handle, page) << clock;
+        images.endFrame(2);
+    }
+    const host::TextImage* wide = images.imageFor(font, 120, std::string(40, 'W'), host::TextAnchor::MiddleCenter);
+    ASSERT_TRUE(wide);
+    EXPECT_GT(wide->width, host::FreeingAtlasPacker::kPageSize);
+    EXPECT_NE(wide->handle, page);
+    EXPECT_EQ(wide->u0, 0);
+    EXPECT_EQ(wide->v1, 1);
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ def build():
         "kitchen/tomato.png": tomato(192, 48),
         "kitchen/patty_raw.png": patty_raw(192, 48),
         "kitchen/patty_cooked.png": patty_cooked(192, 48),
+        "kitchen/patty_burning.png": patty_burning(192, 48),
         "kitchen/patty_burnt.png": patty_burnt(192, 48),
         "kitchen/cola.png": cup(80, 120, "#d9342b", "#ffffff"),
         "kitchen/coffee_cup.png": mug(80, 120, False),
@@ -51,7 +52,17 @@ def build():
         "kitchen/counter.png": counter(1424, 256),
         "kitchen/crate.png": crate(132, 108),
         "kitchen/grill.png": grill(288, 96),
-        "kitchen/light.png": light(32, 32, "#ffffff"),
+        # status lights: each state its own icon as well as its own tint (the scene's materials)
+        "kitchen/light_ring.png": status_light(64, 64, "ring"),
+        "kitchen/light_tick.png": status_light(64, 64, "tick"),
+        "kitchen/light_cross.png": status_light(64, 64, "cross"),
+        "kitchen/light_hourglass.png": status_light(64, 64, "hourglass"),
+        # short-lived signs over a thing (CueBadge): what a sound says, shown as well
+        "level/cue_ready.png": cue_badge(96, 96, "ready"),
+        "level/cue_warning.png": cue_badge(96, 96, "warning"),
+        "level/cue_wrong.png": cue_badge(96, 96, "wrong"),
+        "level/cue_angry.png": cue_badge(96, 96, "angry"),
+        "level/cue_arrived.png": cue_badge(96, 96, "arrived"),
         "kitchen/pour.png": pour(12, 64),
         # level
         "level/button_menu.png": button(216, 80, None, "#3d8fe0", "#1a4f8a"),

@@ -74,6 +74,10 @@ def bun_bottom(W, H):
 
 
 def patty(W, H, base, light, dark, char=False, smoke=False):
+    """A patty of one doneness. The four looks differ in shape and texture, not only in colour, so
+    that they read the same in greyscale: raw is smooth with pale fat flecks, cooked carries three
+    diagonal grill bars, burning adds wavy smoke lines and a charred rim, burnt has a jagged,
+    cracked outline."""
     w, h = S(W), S(H)
     a = canvas(w, h)
     a += layer(w, h, fill(base, dark, w * 0.02), draw(f"roundrectangle {w*.04},{h*.14} {w*.96},{h*.86} {w*.16},{h*.4}"))
@@ -84,21 +88,57 @@ def patty(W, H, base, light, dark, char=False, smoke=False):
         x, y = rnd.uniform(.12, .88), rnd.uniform(.3, .78)
         a += fill(dark) + draw(f"circle {w*x},{h*y} {w*x+w*rnd.uniform(.006,.014)},{h*y}")
     if char:
-        for x in (.25, .45, .65):
-            a += fill(dark) + draw(f"roundrectangle {w*x},{h*.2} {w*(x+.08)},{h*.8} {w*.02},{w*.02}")
+        a += grill_bars(w, h, dark)
+    if smoke:
+        a += fill("none", "#151010", w * .03) + draw(f"roundrectangle {w*.04},{h*.14} {w*.96},{h*.86} {w*.16},{h*.4}")
+        for x in (.2, .5, .8):
+            a += fill("none", "#f2f2f2e0", w * .016) + draw(
+                f"path 'M {w*x},{h*.86} Q {w*(x-.05)},{h*.68} {w*x},{h*.5} T {w*x},{h*.14}'")
     return finish(a, w, h, W, H)
 
 
+def grill_bars(w, h, dark):
+    a = []
+    for x in (.22, .44, .66):
+        a += fill("none", dark, h * .11) + draw(f"line {w*x},{h*.78} {w*(x+.12)},{h*.22}")
+    return a
+
+
 def patty_raw(W, H):
-    return patty(W, H, "#d9545f", "#f0939a", "#8e2a33")
+    """Smooth and pink, flecked with pale fat; no grill bars."""
+    w, h = S(W), S(H)
+    a = canvas(w, h)
+    a += layer(w, h, fill("#d9545f", "#8e2a33", w * 0.02), draw(f"roundrectangle {w*.04},{h*.14} {w*.96},{h*.86} {w*.2},{h*.45}"))
+    a += layer(w, h, fill("#f0939a"), draw(f"roundrectangle {w*.1},{h*.2} {w*.9},{h*.42} {w*.1},{h*.12}"), blur=f"0x{w*0.015}")
+    import random
+    rnd = random.Random(11)
+    for _ in range(26):
+        x, y = rnd.uniform(.1, .9), rnd.uniform(.28, .76)
+        a += fill("#fff0f0") + draw(f"translate {w*x},{h*y} rotate {rnd.uniform(-30, 30)} ellipse 0,0 {w*rnd.uniform(.012,.026)},{h*rnd.uniform(.03,.06)} 0,360")
+    return finish(a, w, h, W, H)
 
 
 def patty_cooked(W, H):
     return patty(W, H, "#8a4b25", "#b5703d", "#4a2410", char=True)
 
 
+def patty_burning(W, H):
+    """Cooked a moment too long: darker, a charred rim and smoke rising through it."""
+    return patty(W, H, "#5e3218", "#7d4a2a", "#241008", char=True, smoke=True)
+
+
 def patty_burnt(W, H):
-    return patty(W, H, "#2b211d", "#4a3a32", "#0e0a08", char=True)
+    """Black and shrunk to a jagged, cracked crust."""
+    w, h = S(W), S(H)
+    a = canvas(w, h)
+    top = [(.06 + .88 * i / 14, .2 if i % 2 == 0 else .3) for i in range(15)]
+    bottom = [(.06 + .88 * i / 14, .8 if i % 2 == 0 else .7) for i in range(14, -1, -1)]
+    path = "M " + " L ".join(f"{w*x},{h*y}" for x, y in top + bottom) + " Z"
+    a += layer(w, h, fill("#2b211d", "#0e0a08", w * 0.02), draw(f"path '{path}'"))
+    for x0 in (.16, .42, .68):
+        pts = [(x0, .3), (x0 + .05, .44), (x0 + .01, .56), (x0 + .07, .7)]
+        a += fill("none", "#b8b0a8", w * .01) + draw("polyline " + " ".join(f"{w*x},{h*y}" for x, y in pts))
+    return finish(a, w, h, W, H)
 
 
 def cheese(W, H):
@@ -309,12 +349,60 @@ def grill(W, H):
     return finish(a, w, h, W, H)
 
 
-def light(W, H, color):
+def status_light(W, H, icon):
+    """A status light that also shows its state by an icon (the scene tints it): a hollow ring
+    for nothing to do, a tick for ready, a cross for burnt, an hourglass for busy."""
     w, h = S(W), S(H)
     a = canvas(w, h)
-    a += layer(w, h, fill(color), draw(f"circle {w*.5},{h*.5} {w*.5},{h*.06}"), blur=f"0x{w*.05}")
-    a += fill(color, "#202020", w * .04) + draw(f"circle {w*.5},{h*.5} {w*.5},{h*.22}")
-    a += fill("#ffffffa0") + draw(f"ellipse {w*.42},{h*.4} {w*.1},{h*.06} 0,360")
+    a += fill("#ffffff", "#202020", w * .05) + draw(f"circle {w*.5},{h*.5} {w*.5},{h*.04}")
+    a += symbol_path(w, h, icon, "#202020", w * .11)
+    return finish(a, w, h, W, H)
+
+
+def symbol_path(w, h, icon, ink, width):
+    if icon == "ring":
+        return fill("none", ink, width) + draw(f"circle {w*.5},{h*.5} {w*.5},{h*.3}")
+    if icon == "tick":
+        return fill("none", ink, width) + ["-draw", f"stroke-linecap round stroke-linejoin round polyline {w*.26},{h*.52} {w*.43},{h*.7} {w*.76},{h*.32}"]
+    if icon == "cross":
+        return fill("none", ink, width) + ["-draw", f"stroke-linecap round line {w*.3},{h*.3} {w*.7},{h*.7}",
+                                           "-draw", f"stroke-linecap round line {w*.7},{h*.3} {w*.3},{h*.7}"]
+    if icon == "hourglass":
+        return fill(ink) + draw(f"polygon {w*.28},{h*.22} {w*.72},{h*.22} {w*.54},{h*.5} {w*.72},{h*.78} {w*.28},{h*.78} {w*.46},{h*.5}")
+    if icon == "bang":
+        return fill(ink) + draw(f"roundrectangle {w*.44},{h*.2} {w*.56},{h*.62} {w*.05},{w*.05}") + draw(f"circle {w*.5},{h*.76} {w*.56},{h*.76}")
+    raise ValueError(icon)
+
+
+def cue_badge(W, H, kind):
+    """A short-lived sign over a thing, each kind its own outline as well as its own colour:
+    ready (a round tick), about to burn (a warning triangle), wrong order (a square cross),
+    leaving angry (a storm cloud with a lightning bolt), arrived (a bell)."""
+    w, h = S(W), S(H)
+    a = canvas(w, h)
+    a += layer(w, h, fill("#00000060"), draw(f"circle {w*.5},{h*.54} {w*.5},{h*.08}"), blur=f"0x{w*.03}")
+    if kind == "ready":
+        a += fill("#3db34a", "#ffffff", w * .06) + draw(f"circle {w*.5},{h*.5} {w*.5},{h*.06}")
+        a += symbol_path(w, h, "tick", "#ffffff", w * .13)
+    elif kind == "warning":
+        a += fill("#f5b800", "#3a2a00", w * .05) + ["-draw", f"stroke-linejoin round polygon {w*.5},{h*.06} {w*.95},{h*.9} {w*.05},{h*.9}"]
+        a += fill("#3a2a00") + draw(f"roundrectangle {w*.45},{h*.32} {w*.55},{h*.66} {w*.04},{w*.04}") + draw(f"circle {w*.5},{h*.77} {w*.555},{h*.77}")
+    elif kind == "wrong":
+        a += fill("#d2392e", "#ffffff", w * .06) + draw(f"roundrectangle {w*.08},{h*.08} {w*.92},{h*.92} {w*.14},{w*.14}")
+        a += symbol_path(w, h, "cross", "#ffffff", w * .13)
+    elif kind == "angry":
+        blobs = [(.3, .5, .2), (.5, .38, .25), (.72, .5, .2), (.5, .56, .22)]
+        a += layer(w, h, *[fill("#4a4f5a", "#ffffff", w * .05) + draw(f"circle {w*x},{h*y} {w*x+w*r},{h*y}") for x, y, r in blobs])
+        a += layer(w, h, *[fill("#4a4f5a") + draw(f"circle {w*x},{h*y} {w*x+w*r*.86},{h*y}") for x, y, r in blobs])
+        a += fill("#ffd23f", "#7a4a00", w * .02) + draw(f"polygon {w*.52},{h*.5} {w*.38},{h*.76} {w*.5},{h*.76} {w*.42},{h*.98} {w*.66},{h*.68} {w*.54},{h*.68} {w*.62},{h*.5}")
+    elif kind == "arrived":
+        a += fill("#ffd23f", "#5a3a00", w * .05) + draw(f"path 'M {w*.26},{h*.76} Q {w*.31},{h*.64} {w*.33},{h*.46} C {w*.35},{h*.16} {w*.65},{h*.16} {w*.67},{h*.46} Q {w*.69},{h*.64} {w*.74},{h*.76} Z'")
+        a += fill("#5a3a00") + draw(f"circle {w*.5},{h*.86} {w*.57},{h*.86}") + draw(f"roundrectangle {w*.46},{h*.1} {w*.54},{h*.2} {w*.03},{w*.03}")
+        for x0, x1 in ((.2, .1), (.8, .9)):
+            a += fill("none", "#ffffff", w * .05) + ["-draw", f"stroke-linecap round line {w*x0},{h*.36} {w*x1},{h*.3}",
+                                                     "-draw", f"stroke-linecap round line {w*x0},{h*.52} {w*x1},{h*.56}"]
+    else:
+        raise ValueError(kind)
     return finish(a, w, h, W, H)
 
 

@@ -330,7 +330,7 @@ static bool drawnBelowHalfSize(const DrawItem& item, const Texture& texture, int
 }
 
 GlRenderer::Source GlRenderer::sourceFor(const DrawItem& item, int width, int height) {
-    if (item.textImage) return {GLuint(item.textImage->handle), 0, 0, 1, 1, false};
+    if (const TextImage* t = item.textImage) return {GLuint(t->handle), t->u0, t->v0, t->u1, t->v1, false};
     const TextureRef& texture = item.texture;
     if (!texture || texture->width <= 0 || texture->height <= 0) return {white_, 0, 0, 1, 1, true};
     if (item.repeat) return ownTexture(texture, true);  // repeating needs a texture of its own

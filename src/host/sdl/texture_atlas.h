@@ -45,6 +45,50 @@ private:
     std::vector<Page> pages_;
 };
 
+// Places pictures that come and go (the texts: clocks, amounts, bubbles) in shared pages, and
+// uses a freed picture's place again. Pictures sit on shelves, as in AtlasPacker; each shelf
+// keeps the stretches of it that are free, joined with their neighbours as pictures leave, and a
+// shelf left empty goes back to its page, joined with the empty space above and below it, for
+// shelves of any height. Heights are rounded up to a few pixels, so that texts of nearly the same
+// size share shelves. When every page is full, place() says so and the caller keeps the picture
+// elsewhere. CPU-side only.
+class FreeingAtlasPacker {
+public:
+    using Spot = AtlasPacker::Spot;
+    static constexpr int kPageSize = AtlasPacker::kPageSize;
+    static constexpr int kHeightStep = 4;
+
+    explicit FreeingAtlasPacker(int border = 2, int maxPages = 2) : border_(border), maxPages_(maxPages) {}
+
+    // A place for a w x h picture; none when it does not fit an empty page (wider than the page,
+    // or higher than half of it) or every page is full.
+    std::optional<Spot> place(int w, int h);
+    // Gives back a place place() handed out. A spot that is not in use is ignored.
+    void free(const Spot& spot);
+    int pages() const { return int(pages_.size()); }
+    int border() const { return border_; }
+
+private:
+    struct Span {
+        int x = 0, width = 0;
+    };
+    struct Shelf {
+        int y = 0, height = 0;
+        std::vector<Span> used;  // the pictures' blocks; none: empty space, for a shelf of any height
+        std::vector<Span> free;  // by x, never touching one another
+        bool empty() const { return used.empty(); }
+    };
+    struct Page {
+        std::vector<Shelf> shelves;  // by y, covering the page from top to bottom
+    };
+    std::optional<Spot> placeOnShelf(int page, int bw, int bh);
+    std::optional<Spot> placeInEmptySpace(int page, int bw, int bh);
+    Spot take(int page, Shelf& shelf, std::size_t span, int bw, int bh);
+    void joinEmptyShelvesAround(Page& page, std::size_t shelf);
+    int border_, maxPages_;
+    std::vector<Page> pages_;
+};
+
 // The w x h picture inside a bw x bh block, its top-left pixel at (border, border) and its edge
 // pixels repeated into the rest: what goes into the page at (x - border, y - border). RGBA, top
 // row first.

@@ -60,6 +60,20 @@ std::string cutFontsFolder(const std::string& contentDir) {
     return {};
 }
 
+constexpr int kPage = FreeingAtlasPacker::kPageSize;
+
+// A w x h texture, bilinear without mipmaps; `pixels` premultiplied RGBA, or null for a text page
+// (every picture's block is written before it is drawn).
+GLuint newTexture(int w, int h, const std::uint8_t* pixels) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    return id;
+}
+
 }  // namespace
 
 TtfTextImages::TtfTextImages(std::string contentDir)
@@ -69,8 +83,9 @@ TtfTextImages::TtfTextImages(std::string contentDir)
 }
 
 TtfTextImages::~TtfTextImages() {
-    for (auto& [key, entry] : images_) {
-        GLuint id = GLuint(entry.image.handle);
+    for (auto& [key, entry] : images_) drop(entry);
+    for (unsigned page : pages_) {
+        GLuint id = page;
         glDeleteTextures(1, &id);
     }
     for (auto& [key, font] : fonts_)
@@ -107,13 +122,8 @@ std::vector<TTF_Font*> TtfTextImages::fontsFor(const std::string& path, int pixe
     return fonts;
 }
 
-// One line as runs of characters, each run in the first font that has all of its characters,
-// set on a common baseline.
-SDL_Surface* TtfTextImages::renderLine(const std::u32string& line, const std::vector<TTF_Font*>& fonts) {
-    struct Run {
-        TTF_Font* font;
-        std::u32string text;
-    };
+// The characters of a line in runs, each in the first font that has all of its characters.
+std::vector<TtfTextImages::Run> TtfTextImages::runsOf(const std::u32string& line, const std::vector<_TTF_Font*>& fonts) {
     std::vector<Run> runs;
     for (char32_t c : line) {
         TTF_Font* chosen = fonts.front();
@@ -125,11 +135,24 @@ SDL_Surface* TtfTextImages::renderLine(const std::u32string& line, const std::ve
         if (runs.empty() || runs.back().font != chosen) runs.push_back({chosen, {}});
         runs.back().text.push_back(c);
     }
-    int ascent = TTF_FontAscent(fonts.front()), descent = TTF_FontDescent(fonts.front());
+    return runs;
+}
+
+// The pixels of a line from the highest ascent to the lowest descent of its runs' fonts.
+int TtfTextImages::heightOf(const std::vector<Run>& runs, _TTF_Font* own) {
+    int ascent = TTF_FontAscent(own), descent = TTF_FontDescent(own);
     for (const Run& r : runs) {
         ascent = std::max(ascent, TTF_FontAscent(r.font));
         descent = std::min(descent, TTF_FontDescent(r.font));
     }
+    return ascent - descent;
+}
+
+// One line as runs of characters set on a common baseline.
+SDL_Surface* TtfTextImages::renderLine(const std::u32string& line, const std::vector<TTF_Font*>& fonts) {
+    std::vector<Run> runs = runsOf(line, fonts);
+    int ascent = TTF_FontAscent(fonts.front());
+    for (const Run& r : runs) ascent = std::max(ascent, TTF_FontAscent(r.font));
     std::vector<SDL_Surface*> pieces;
     int width = 0;
     for (const Run& r : runs) {
@@ -139,7 +162,7 @@ SDL_Surface* TtfTextImages::renderLine(const std::u32string& line, const std::ve
         pieces.push_back(piece);
         if (piece) width += piece->w;
     }
-    SDL_Surface* out = newRgbaSurface(width, ascent - descent);
+    SDL_Surface* out = newRgbaSurface(width, heightOf(runs, fonts.front()));
     int x = 0;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         if (!pieces[i]) continue;
@@ -179,6 +202,35 @@ SDL_Surface* TtfTextImages::renderBlock(const std::string& text, const std::vect
     return out;
 }
 
+// As renderBlock() would draw it, without drawing: the width of each run as SDL_ttf sets it.
+TextSize TtfTextImages::measure(const Font& font, int pixelSize, const std::string& text) {
+    if (!ttfStarted_ || text.empty()) return {};
+    std::vector<TTF_Font*> fonts = fontsFor(font.path, pixelSize);
+    if (fonts.empty()) return {};
+    TextSize size;
+    size.lineHeight = std::max(1, TTF_FontLineSkip(fonts.front()));
+    std::u32string all = utf8::decode(text);
+    int lines = 0, last = 0;
+    std::size_t start = 0;
+    while (start <= all.size()) {
+        std::size_t end = std::min(all.find(U'\n', start), all.size());
+        std::u32string line = all.substr(start, end - start);
+        std::erase(line, U'\r');
+        std::vector<Run> runs = runsOf(line, fonts);
+        int width = 0;
+        for (const Run& r : runs) {
+            int w = 0, h = 0;
+            if (TTF_SizeUTF8(r.font, utf8::encode(r.text).c_str(), &w, &h) == 0) width += w;
+        }
+        size.width = std::max(size.width, width);
+        last = line.empty() ? size.lineHeight : heightOf(runs, fonts.front());
+        ++lines;
+        start = end + 1;
+    }
+    size.height = size.lineHeight * (lines - 1) + last;
+    return size;
+}
+
 const TextImage* TtfTextImages::imageFor(const Font& font, int pixelSize, const std::string& text, TextAnchor anchor) {
     if (!ttfStarted_ || text.empty()) return nullptr;
     auto key = std::make_tuple(font.path, pixelSize, text, int(anchor) % 3);
@@ -194,20 +246,40 @@ const TextImage* TtfTextImages::imageFor(const Font& font, int pixelSize, const 
     if (!block) return nullptr;
     std::vector<std::uint8_t> pixels = premultipliedRgba(block);
 
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, block->w, block->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-
     Entry entry;
-    entry.image = {std::uintptr_t(id), block->w, block->h, std::max(1, lineHeight)};
+    entry.image.width = block->w;
+    entry.image.height = block->h;
+    entry.image.lineHeight = std::max(1, lineHeight);
     entry.lastUsed = frame_;
     SDL_FreeSurface(block);
+    store(entry, pixels);
     bytes_ += bytesOf(entry);
     return &images_.emplace(key, entry).first->second.image;
+}
+
+void TtfTextImages::store(Entry& entry, const std::vector<std::uint8_t>& premultiplied) {
+    TextImage& image = entry.image;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    entry.spot = packer_.place(image.width, image.height);
+    if (entry.spot) {
+        const AtlasPacker::Spot& spot = *entry.spot;
+        while (int(pages_.size()) <= spot.page) pages_.push_back(newTexture(kPage, kPage, nullptr));
+        const int border = packer_.border();
+        std::vector<std::uint8_t> block = withBorder(premultiplied.data(), image.width, image.height, border,
+                                                     spot.blockWidth, spot.blockHeight);
+        glBindTexture(GL_TEXTURE_2D, pages_[std::size_t(spot.page)]);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, spot.x - border, spot.y - border, spot.blockWidth, spot.blockHeight, GL_RGBA,
+                        GL_UNSIGNED_BYTE, block.data());
+        image.handle = pages_[std::size_t(spot.page)];
+        image.u0 = float(spot.x) / kPage;
+        image.v0 = float(spot.y) / kPage;
+        image.u1 = float(spot.x + image.width) / kPage;
+        image.v1 = float(spot.y + image.height) / kPage;
+        return;
+    }
+    image.handle = newTexture(image.width, image.height, premultiplied.data());
+    image.u0 = image.v0 = 0;
+    image.u1 = image.v1 = 1;
 }
 
 void TtfTextImages::endFrame(int keepFrames) {
@@ -229,8 +301,12 @@ void TtfTextImages::endFrame(int keepFrames) {
 std::size_t TtfTextImages::bytesOf(const Entry& entry) { return std::size_t(entry.image.width) * std::size_t(entry.image.height) * 4; }
 
 bool TtfTextImages::drop(const Entry& entry) {
-    GLuint id = GLuint(entry.image.handle);
-    glDeleteTextures(1, &id);
+    if (entry.spot) {
+        packer_.free(*entry.spot);  // what lies there now is never sampled; the next picture covers it
+    } else {
+        GLuint id = GLuint(entry.image.handle);
+        glDeleteTextures(1, &id);
+    }
     bytes_ -= bytesOf(entry);
     return true;
 }
