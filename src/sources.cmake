@@ -23,8 +23,8 @@ set(stackserve_host_web_srcs host/web/browser_recording.cpp host/web/browser_set
 # --- the SDL2 backend (stackserve_sdl) ------------------------------------------------------------
 set(stackserve_sdl_srcs
   host/sdl/audio_mixer.cpp host/sdl/draw_list.cpp host/sdl/gl_renderer.cpp host/sdl/png_file.cpp
-  host/sdl/sdl_audio_output.cpp host/sdl/sdl_input.cpp host/sdl/texture_atlas.cpp host/sdl/ttf_text_images.cpp
-  host/sdl/window_keeper.cpp host/sdl/window_main.cpp)
+  host/sdl/sdl_audio_output.cpp host/sdl/sdl_input.cpp host/sdl/text_fit.cpp host/sdl/texture_atlas.cpp
+  host/sdl/ttf_text_images.cpp host/sdl/window_keeper.cpp host/sdl/window_main.cpp)
 set(stackserve_sdl_desktop_srcs host/sdl/platform_desktop.cpp host/sdl/offscreen_picture_writer.cpp)
 set(stackserve_sdl_web_srcs host/sdl/platform_web.cpp)
 

@@ -151,6 +151,8 @@ void TextMesh::describe(Fields<TextMesh>& f) {
                 }
             throw FieldError("unknown anchor \"" + s + "\" (UpperLeft ... LowerRight)");
         });
+    f.field("boxSize", &TextMesh::boxSize);
+    f.field("wrap", &TextMesh::wrap);
 }
 
 void Camera::describe(Fields<Camera>& f) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/player_preferences.h"
 #include "common/scene_names.h"
 #include "common/settings_keys.h"
 #include "common/stored_values.h"
@@ -27,6 +28,7 @@ void CareerMapManager::describe(host::Fields<CareerMapManager>& f) {
 // Runs before any level button sets itself up (those wait for the first frame), so every button
 // sees the fresh progress.
 void CareerMapManager::onCreate() {
+    player_preferences::apply(world());  // also when the map is the first screen of a run
     canTap = true;
     host::SettingsStore& settings = world().settings();
     userLevelAdvance = settings.hasKey(settings_keys::UserLevelAdvance) ? stored_values::careerLevelsWon(settings) : 0;

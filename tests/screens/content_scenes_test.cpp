@@ -314,3 +314,17 @@ TEST(ScreenContent, TheShopSaysTheBonusEveryCustomerTemplatePays) {
         EXPECT_EQ(data->require<ShopUpgrades>().orderBonus, (std::vector<std::int32_t>{2, 5, 8})) << customer->name();
     }
 }
+
+// A run may open on any screen (a picture run, the browser's address): the language the player
+// chose, like the other stored choices, takes over whichever screen comes first.
+TEST(ScreenContent, EveryScreenThatOpensARunShowsThePlayersStoredLanguage) {
+    for (const char* scene : {"Menu", "LevelSelection", "Shop", "BuyCoinPack", "Game"}) {
+        SCOPED_TRACE(scene);
+        testkit::TestWorld w(STACKSERVE_CONTENT_DIR);
+        w->setLanguage("en");  // the system's
+        w.settings().setString(settings_keys::Language, "zh");
+        w.loadScene(scene);
+        w.frame();
+        EXPECT_EQ(w->strings().language(), "zh");
+    }
+}

@@ -2,7 +2,8 @@
 // page, from the shipped scene files and the camera's fit of the 16:9 picture into the screen.
 // Every object a player taps (a collider) or drops onto (a kitchen machine, the plate, a seat)
 // answers over at least 48 x 48 CSS px on a landscape phone (44 on a 320 x 568 one), no two of
-// them overlap, and the capital letters and digits of every text are at least 8 CSS px tall.
+// them overlap, and the capital letters and digits of every text are at least 8 CSS px tall, as
+// drawn (after a text too large for its box has been made smaller).
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include <sstream>
 
 #include "common/scene_names.h"
+#include "host/sdl/text_fit.h"
+#include "host/sdl/ttf_text_images.h"
 #include "level/main_game_controller.h"
 #include "testkit/test_world.h"
 
@@ -196,6 +199,7 @@ TEST(PhoneSizes, EveryTextHasCapitalsAndDigitsOfAtLeastEightCssPixels) {
                     for (host::Object* child : o->children()) open.push_back(child);
                 }
             }
+        host::TtfTextImages fonts(STACKSERVE_CONTENT_DIR);  // measures only
         for (const PhoneScreen& screen : kScreens) {
             if (!screen.checksText) continue;
             SCOPED_TRACE(screen.name);
@@ -208,6 +212,8 @@ TEST(PhoneSizes, EveryTextHasCapitalsAndDigitsOfAtLeastEightCssPixels) {
                 ++texts;
                 std::string font = t->font ? t->font->path : "fonts/DejaVuSans.ttf";
                 float line = t->characterSize * float(t->fontSize) * std::abs(o->lossyScale().y) * perUnit;
+                // As drawn: a text too large for its box is shown smaller.
+                line *= host::fitText(*t, host::Font{font}, int(std::lround(line)), fonts).scale;
                 float capitals = line * capitalsPerLine(font);
                 EXPECT_GE(capitals, kLeastCapitals - 0.05f) << o->path() << " \"" << t->text << "\": capitals " << capitals << " CSS px";
             }

@@ -262,7 +262,7 @@ int runWindow(World& world, const WindowOptions& options) {
         WindowGeometry g = geometryOf(window->sdl.window);
         world.screen().width = g.drawableWidth;
         world.screen().height = g.drawableHeight;
-        world.strings().setLanguage(preferredLanguage());  // a stored choice, read by the game, wins
+        world.strings().setLanguage(options.language.empty() ? preferredLanguage() : options.language);
         if (options.recorder) {
             RecordingHeader h = options.recording;
             h.firstScene = options.firstScene;

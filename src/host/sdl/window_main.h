@@ -15,6 +15,7 @@ namespace host {
 struct WindowOptions {
     std::string contentDir;        // the content folder (pictures and fonts for the renderer)
     std::string firstScene = "Menu";  // loaded once the window's size is known
+    std::string language;  // the language the program chose for the run; empty: the desktop's
     // The window's size in pixels; 0: where the player left it last time (stored with the
     // settings), or on a first start the largest 16:9 that fits 85 % of the display. In the
     // browser the page sizes the canvas.
