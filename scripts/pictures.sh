@@ -52,6 +52,12 @@ set int careerGoalBallance 500
 set int careerAvailableTime 6
 STEPS
 
+# The goal card of level 2 as the career map hands it over: it brings the cheeseburger and cheese.
+newAtLevel2=(--set string gameMode CAREER --set int careerLevelID 2 --set int careerGoalBallance 430
+             --set int careerAvailableTime 147 --set int availableProducts 2 --set int careerProduct_0 1
+             --set int careerProduct_1 2 --set int careerEarlierLevels 1 --set int careerEarlierProducts 1
+             --set int careerEarlierProduct_0 1)
+
 run() {  # run DATA_DIR SIZE PNG ARGS... (the first-level guide counts as seen: it would hold the level)
     local data="$1" size="$2" png="$3"
     shift 3
@@ -73,6 +79,9 @@ for entry in "${shapes[@]}"; do
     run "$data" "$size" "$out/Game-$shape$suffix.png" --scene Game --script "$work/stack.txt" --picture "420:$out/Game-$shape$suffix.png"
     run "$data" "$size" "$out/Game-pause-$shape$suffix.png" --scene Game --script "$work/pause.txt" --frames 460 \
         --picture "460:$out/Game-pause-$shape$suffix.png"
+    mkdir -p "$data-new"  # its level's settings stay out of the other runs
+    run "$data-new" "$size" "$out/Game-new-$shape$suffix.png" "${newAtLevel2[@]}" --scene Game \
+        --picture "20:$out/Game-new-$shape$suffix.png"
     "$program" --headless --content "$root/content" --data-dir "$data" --scene Menu --script "$work/career.txt" >/dev/null
     run "$data" "$size" "$out/Game-card-career-$shape$suffix.png" --scene Game --picture "20:$out/Game-card-career-$shape$suffix.png"
     run "$data" "$size" "$out/Game-end-$shape$suffix.png" --scene Game --script "$work/stack.txt" --frames 460 \

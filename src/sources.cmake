@@ -36,7 +36,7 @@ set(stackserve_jvm_srcs host/jni/java_vm.cpp)
 # --- the game (stackserve_game) -------------------------------------------------------------------
 set(stackserve_common_srcs
   common/clock_text.cpp common/common_components.cpp common/cues.cpp common/player_preferences.cpp
-  common/new_things.cpp common/pointer_rules.cpp common/settings_panel.cpp
+  common/new_things.cpp common/picture_fit.cpp common/pointer_rules.cpp common/settings_panel.cpp
   common/shop_upgrades.cpp common/stored_values.cpp common/tap_hand.cpp common/text_mesh_controller.cpp
   common/tint_rule.cpp)
 set(stackserve_level_srcs

@@ -1,5 +1,8 @@
 #include "common/settings_panel.h"
 
+#include <optional>
+#include <string>
+
 #include "common/player_preferences.h"
 #include "common/pointer_rules.h"
 #include "common/scene_names.h"
@@ -28,10 +31,12 @@ bool SettingsPanel::anyOpen(host::World& world) {
 }
 
 void SettingsPanel::onUpdate() {
-    host::Ray ray;
-    host::RaycastHit hit;
-    host::Object* tapped = pointer_rules::pressedObject(world(), pointer_rules::Phase::Ended, ray, hit);
-    if (tapped) takeTap(tapped->name());
+    if (std::optional<host::Vec2> at = pointer_rules::pressed(world().input(), pointer_rules::Phase::Ended)) {
+        host::Ray ray;
+        host::RaycastHit hit;
+        host::Object* tapped = pointer_rules::hitAt(world(), *at, ray, hit);
+        takeTap(tapped ? tapped->name() : std::string());
+    }
     // The key goes up once: the pause manager, which toggles on it, leaves it to an open panel.
     if (isOpen() && world().input().getKeyUp(host::Key::Escape)) pending_ = Change::Close;
 }
@@ -51,7 +56,8 @@ void SettingsPanel::takeTap(const std::string& name) {
         }
         return;
     }
-    if (name == names::settingsClose || name == names::inputShield) {
+    // Beside the panel: its shield, or the bars beside the picture on a screen of another shape.
+    if (name.empty() || name == names::settingsClose || name == names::inputShield) {
         pending_ = Change::Close;
         playTap();
         return;

@@ -1,7 +1,8 @@
 // The one settings panel, over the main menu and over the level's pause panel: music and sound
 // volume (each button shows its level by its picture), language, input (drag, tap to place or
 // both), game speed and reduce motion. A tap on an object named "Btn-Settings" opens it; its
-// close button, a tap beside it or the back key (Escape) close it. Each row is one button that
+// close button, a tap beside it (on its shield, or on the bars beside the picture) or the back
+// key (Escape, key up) close it. Each row is one button that
 // steps its choice, stores it (player_preferences) and shows the new value at once, in the new
 // language when the language changes.
 //
@@ -10,6 +11,7 @@
 // appear or vanish under the tap that opened or closed it.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "host/host.h"

@@ -1,15 +1,14 @@
 #include "level/goal_card.h"
 
-#include <algorithm>
-
-#include "common/new_things.h"
-#include "customers/restaurant_menu.h"
 #include "common/clock_text.h"
 #include "common/level_state.h"
+#include "common/new_things.h"
+#include "common/picture_fit.h"
 #include "common/pointer_rules.h"
 #include "common/settings_keys.h"
 #include "common/stored_values.h"
 #include "common/text_keys.h"
+#include "customers/restaurant_menu.h"
 #include "level/main_game_controller.h"
 
 void GoalCard::describe(host::Fields<GoalCard>& f) {
@@ -76,22 +75,6 @@ void GoalCard::fillIn() {
                      (newLine.empty() ? "" : " / " + newLine));
 }
 
-namespace {
-
-// The picture's own shape, as large as fits the slot's box.
-void fitPicture(host::Renderer& slot, const host::TextureRef& picture, host::Vec3 box) {
-    slot.material().mainTexture = picture;
-    host::Vec3 size = box;
-    if (picture && picture->width > 0 && picture->height > 0) {
-        const float aspect = float(picture->width) / float(picture->height);
-        size.x = std::min(box.x, box.y * aspect);
-        size.y = size.x / aspect;
-    }
-    slot.meshSize = size;
-}
-
-}  // namespace
-
 std::string GoalCard::fillInNewThings() {
     for (const host::Ref<host::Renderer>& slot : newSlots)
         if (slot) slot->object().setActive(false);
@@ -113,7 +96,7 @@ std::string GoalCard::fillInNewThings() {
         if (shown.size() >= newSlots.size() || !newSlots[shown.size()]) continue;
         host::Renderer& slot = *newSlots[shown.size()];
         slot.object().setActive(true);
-        fitPicture(slot, thing.picture, slot.meshSize);  // the scene's size is the box: the card fills in once
+        picture_fit::show(slot, thing.picture, slot.meshSize);  // the scene's size is the box: the card fills in once
         shown.push_back(&slot.object());
     }
     centre(newSlots, shown);

@@ -3,9 +3,13 @@
 // level takes them as it opens and, from the pause panel, as play resumes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "common/player_preferences.h"
 #include "common/settings_keys.h"
+#include "customers/candy_controller.h"
 #include "kitchen/ingredients_controller.h"
+#include "kitchen/side_requests_controller.h"
 #include "level/main_game_controller.h"
 #include "testkit/test_world.h"
 
@@ -102,6 +106,46 @@ TEST(PlayChoices, HalfSpeedSlowsTheWorldButNotTheFinger) {
     w.pressOn("BunBottomSource");
     EXPECT_NE(w->find("BunBottom"), nullptr) << "the source gives again after a second, not two";
     w.release();
+}
+
+// How soon a source gives again is the player's pace, not the world's: every kind of source (an
+// ingredient crate, a raw one for the grill, a drink crate, the candy jar) cools down for its
+// delay in real seconds at every game speed, so a slower world never slows the hand.
+namespace {
+struct SourceCase {
+    const char* name;
+    bool (*ready)(host::Object&);
+    float (*delay)(host::Object&);
+};
+template <class Source>
+bool readyOf(host::Object& o) { return o.require<Source>().canCreate; }
+template <class Source>
+float delayOf(host::Object& o) { return o.require<Source>().delayTime; }
+const SourceCase kSources[] = {
+    {"BunBottomSource", readyOf<IngredientsController>, delayOf<IngredientsController>},
+    {"PattySource", readyOf<IngredientsController>, delayOf<IngredientsController>},
+    {"ColaSource", readyOf<SideRequestsController>, delayOf<SideRequestsController>},
+    {"CandyJar", readyOf<CandyController>, delayOf<CandyController>},
+};
+}  // namespace
+
+TEST(PlayChoices, EverySourceCoolsDownInRealSecondsAtEveryGameSpeed) {
+    for (int speed : {100, 75, 50})
+        for (const SourceCase& c : kSources) {
+            SCOPED_TRACE(std::to_string(speed) + "% " + c.name);
+            Shipped w;
+            w.settings().setInt(settings_keys::GameSpeed, speed);
+            w.openLevel();
+            host::Object& source = w.object(c.name);
+            const int coolFrames = int(std::lround(c.delay(source) * 50));  // 50 frames a real second
+            w.pressOn(c.name);
+            w.release();  // over the source: the item goes back or is lost, whichever the source's rule is
+            ASSERT_FALSE(c.ready(source)) << "the press took from it";
+            w.frames(coolFrames - 4);
+            EXPECT_FALSE(c.ready(source)) << "still cooling down just before its delay has passed in real time";
+            w.frames(4);
+            EXPECT_TRUE(c.ready(source)) << "gives again once its delay has passed in real time";
+        }
 }
 
 // The music and sound buttons show their level by their picture: one per level, struck through
