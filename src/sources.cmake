@@ -37,10 +37,11 @@ set(stackserve_jvm_srcs host/jni/java_vm.cpp)
 set(stackserve_common_srcs
   common/clock_text.cpp common/common_components.cpp common/cues.cpp common/player_preferences.cpp
   common/new_things.cpp common/picture_fit.cpp common/pointer_rules.cpp common/settings_panel.cpp
+  common/hints_seen.cpp
   common/shop_upgrades.cpp common/stored_values.cpp common/tap_hand.cpp common/text_mesh_controller.cpp
   common/tint_rule.cpp)
 set(stackserve_level_srcs
-  level/goal_card.cpp level/hint_layout.cpp level/hint_pointer.cpp level/level_components.cpp
+  level/first_use_hints.cpp level/goal_card.cpp level/hint_layout.cpp level/hint_pointer.cpp level/level_components.cpp
   level/level_guide.cpp level/main_game_controller.cpp level/pause_manager.cpp level/result_panel.cpp)
 set(stackserve_customers_srcs
   customers/candy_controller.cpp customers/candy_mover.cpp customers/customer_controller.cpp

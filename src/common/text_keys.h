@@ -48,6 +48,11 @@ inline constexpr std::string_view guideMug = "guide.mug";
 inline constexpr std::string_view guideBrewing = "guide.brewing";  // "Wait for the {0}"
 inline constexpr std::string_view guidePlate = "guide.plate";      // "Drag the plate to the customer"
 inline constexpr std::string_view guideArmed = "guide.armed";      // "Guide: on"
+// The one-time hints for new things.
+inline constexpr std::string_view hintNewProduct = "hint.newProduct";        // "New: {0}! Stack it as the bubble shows"
+inline constexpr std::string_view hintNewIngredient = "hint.newIngredient";  // "New: {0}! Take it from here"
+inline constexpr std::string_view hintNewDrink = "hint.newDrink";            // "New: {0}! Take it from here"
+inline constexpr std::string_view hintCandyJar = "hint.candyJar";            // "Candy refills patience: drag it to a customer"
 // What the hints call the ingredients (by ingredient ID from 1) and the drinks (by side-request ID).
 inline constexpr std::array ingredientNames = {std::string_view("item.bunBottom"), std::string_view("item.patty"),
                                                std::string_view("item.cheese"),    std::string_view("item.lettuce"),
@@ -61,6 +66,7 @@ inline constexpr std::array all = {coinsBalance, coinPackName, coinPackPrice, le
                                    resultGoalReached, resultTimeLeft, resultStarRule,
                                    guideFirst, guidePut, guideGrill, guideCooking, guideOffGrill, guideBurnt, guideWrong,
                                    guideDrink, guideMug, guideBrewing, guidePlate, guideArmed,
+                                   hintNewProduct, hintNewIngredient, hintNewDrink, hintCandyJar,
                                    ingredientNames[0], ingredientNames[1], ingredientNames[2], ingredientNames[3],
                                    ingredientNames[4], ingredientNames[5], drinkNames[0], drinkNames[1]};
 

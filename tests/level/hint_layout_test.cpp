@@ -7,55 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
 #include "common/settings_keys.h"
-#include "customers/customer_controller.h"
+#include "cover_check.h"
 #include "level/hint_layout.h"
 #include "level/level_guide.h"
 #include "level/main_game_controller.h"
 #include "testkit/test_world.h"
 
 namespace {
-
-struct Shape {
-    const char* name;
-    int width, height;
-};
-const Shape kShapes[] = {{"4:3", 1024, 768}, {"16:9", 1280, 720}, {"21:9", 1680, 720}};
-
-// A rectangle of the screen in pixels.
-struct Rect {
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    bool empty() const { return x0 >= x1 || y0 >= y1; }
-    bool overlaps(const Rect& o) const { return x0 < o.x1 - 0.5f && o.x0 < x1 - 0.5f && y0 < o.y1 - 0.5f && o.y0 < y1 - 0.5f; }
-};
-
-std::ostream& operator<<(std::ostream& s, const Rect& r) {
-    return s << "[" << r.x0 << ", " << r.y0 << " .. " << r.x1 << ", " << r.y1 << "]";
-}
-
-// The screen rectangle the pictures of an object and its shown children cover: each mesh's
-// corners, carried through the object's transform and the camera.
-void addPictures(host::World& world, const host::Object& o, Rect& r) {
-    if (auto* renderer = o.get<host::Renderer>(); renderer && renderer->enabled) {
-        const host::Vec3 m = renderer->meshSize;
-        const float depth = renderer->mesh == host::MeshKind::Box ? m.z : 0;
-        for (int i = 0; i < 8; ++i) {
-            const host::Vec2 p = world.worldToScreenPoint(
-                o.transformPoint({m.x * ((i & 1) ? 0.5f : -0.5f), m.y * ((i & 2) ? 0.5f : -0.5f), depth * ((i & 4) ? 0.5f : -0.5f)}));
-            r = {std::min(r.x0, p.x), std::min(r.y0, p.y), std::max(r.x1, p.x), std::max(r.y1, p.y)};
-        }
-    }
-    for (const host::Object* child : o.children())
-        if (child->activeSelf() && !child->isDestroyed()) addPictures(world, *child, r);
-}
-
-Rect onScreen(host::World& world, const host::Object& o) {
-    Rect r;
-    addPictures(world, o, r);
-    return r;
-}
 
 class GuideLayout : public ::testing::Test {
 protected:
@@ -85,44 +45,15 @@ protected:
         return g && g->require<LevelGuide>().isRunning();
     }
 
-    // What the strip and the hand must leave clear now, by name.
-    std::vector<std::pair<std::string, const host::Object*>> mustShow() {
-        std::vector<std::pair<std::string, const host::Object*>> out;
-        out.push_back({"the plate's stack", tw->findWithTag("serverPlate")});
-        for (host::Object* c : tw->findAllWithTag("customer"))
-            if (host::Object* bubble = c->require<CustomerController>().requestBubble.getOrNull(); bubble && bubble->activeInHierarchy())
-                out.push_back({c->name() + "'s order bubble", bubble});
+    // At every window shape: neither the strip nor the hand covers the orders or what the
+    // hand goes from and to.
+    int checkFrame(const std::string& when) {
+        cover_check::Named mustShow = cover_check::orders(tw.world());
         const LevelGuide::Step& step = guide().currentStep();
         for (const std::string& name : {step.from, step.to})
-            if (host::Object* o = name.empty() ? nullptr : tw->find(name)) out.push_back({name, o});
-        return out;
-    }
-
-    // One frame's check at every window shape; the number of covered things found.
-    int checkFrame(const std::string& when) {
-        int faults = 0;
-        host::Object* strip = tw->find("Guide/HintPlate");
-        host::Object* hand = tw->find("Guide/Hand");
-        for (const Shape& shape : kShapes) {
-            tw->screen().width = shape.width;
-            tw->screen().height = shape.height;
-            for (const auto& [what, object] : mustShow()) {
-                const Rect keep = onScreen(tw.world(), *object);
-                if (keep.empty()) continue;
-                for (const auto& [name, cover] : {std::pair{"strip", strip}, std::pair{"hand", hand}}) {
-                    if (!cover) continue;
-                    const Rect r = onScreen(tw.world(), *cover);
-                    if (r.overlaps(keep)) {
-                        ADD_FAILURE() << shape.name << ", " << when << ": the " << name << " " << r << " covers " << what << " "
-                                      << keep;
-                        ++faults;
-                    }
-                }
-            }
-        }
-        tw->screen().width = 1280;
-        tw->screen().height = 720;
-        return faults;
+            if (host::Object* o = name.empty() ? nullptr : tw->find(name)) mustShow.push_back({name, o});
+        return cover_check::check(tw.world(), {{"strip", tw->find("Guide/HintPlate")}, {"hand", tw->find("Guide/Hand")}},
+                                  mustShow, when);
     }
 
     // Watches the hand's whole glide (and the strip) frame by frame, then does what the step

@@ -263,13 +263,21 @@ TEST(PauseMenu, MenuButtonAsksForAnInterstitialOnTheWayOut) {
 
 // --- volumes and game speed on the settings panel over the pause panel ---------------------------
 
-TEST(PauseMenu, TheVolumeButtonsStepTheirVolumeWhilePausedAndTheLevelKeepsThem) {
-    Level level;
+namespace {
+// A free-play level, paused, with the settings panel open over the pause panel (the volumes
+// moved from the pause panel to the settings panel).
+void openSettingsWhilePaused(Level& level) {
     level.chooseFreePlay();
     level.open();
     level.tw.frame();
     level.tw.tapOn("PauseBtn");
-    level.tw.tapOn("PausePanel/Btn-Settings");  // the volumes moved from the pause panel to the settings panel
+    level.tw.tapOn("PausePanel/Btn-Settings");
+}
+}  // namespace
+
+TEST(PauseMenu, TheVolumeButtonsStepTheirVolumeWhilePausedAndTheLevelKeepsThem) {
+    Level level;
+    openSettingsWhilePaused(level);
     EXPECT_EQ(level.text("SettingsPanel/Panel/Btn-Music/Label"), "Music 100%");
     level.tw.tapOn("SettingsPanel/Panel/Btn-Music");
     level.tw.tapOn("SettingsPanel/Panel/Btn-Sound");
@@ -300,11 +308,7 @@ TEST(PauseMenu, TheVolumeButtonsStepTheirVolumeWhilePausedAndTheLevelKeepsThem) 
 // resume keep it.
 TEST(PauseMenu, TheSettingsPanelTakesTheBackKeyAndItsSpeedHoldsFromTheResume) {
     Level level;
-    level.chooseFreePlay();
-    level.open();
-    level.tw.frame();
-    level.tw.tapOn("PauseBtn");
-    level.tw.tapOn("PausePanel/Btn-Settings");
+    openSettingsWhilePaused(level);
     ASSERT_TRUE(level.shown("SettingsPanel/Panel"));
     level.tw.tapOn("SettingsPanel/Panel/Btn-Speed");  // 100 -> 75 %
     level.tw.key(host::Key::P);

@@ -65,6 +65,18 @@ std::vector<TextScreen> textScreens() {
                        w.tapOn("GoalCard/CardBG");
                        w.waitSeconds(8);  // the first customer sits: the guide's first hint shows
                    }});
+    // Level 2's first hint names the cheeseburger, level 5's tells what candy does.
+    for (int level : {2, 5})
+        out.push_back({"A one-time hint on level " + std::to_string(level), [level](testkit::TestWorld& w) {
+                           w.settings().setInt(settings_keys::UserLevelAdvance, 30);
+                           w.settings().setInt(settings_keys::GuideSeen, 1);
+                           w.loadScene("LevelSelection");
+                           w.frame();
+                           w.tapOn("Pages/Page-1/Level-" + std::to_string(level));
+                           w.waitSeconds(0.5);
+                           w.tapOn("GoalCard/CardBG");
+                           for (int n = 0; n < 5000 && !w->find("Hints/HintPlate"); ++n) w.frame();
+                       }});
     out.push_back({"Result panel, won", [](testkit::TestWorld& w) {
                        careerLevel(w, 90, 0);  // goal 0: won at once
                        w.loadScene("Game");

@@ -167,6 +167,14 @@ TEST(PhoneSizes, EveryHitAreaIsLargeEnoughAndApartFromTheOthersOnEveryScreen) {
             std::vector<HitArea> areas = w.pressAreas();
             for (const HitArea& d : w.dropAreas()) areas.push_back(d);
             ASSERT_GE(areas.size(), 3u);
+            // The settings panel, hidden until its button is tapped, is measured with the rest:
+            // on the menu and over the level's pause panel.
+            if (std::string(scene) == "Menu" || std::string(scene) == "Game")
+                for (const char* row : {"Btn-Music", "Btn-Sound", "Btn-Language", "Btn-Input", "Btn-Speed", "Btn-Motion", "Btn-Close"}) {
+                    const std::string path = std::string("SettingsPanel/Panel/") + row;
+                    EXPECT_TRUE(std::any_of(areas.begin(), areas.end(), [&](const HitArea& a) { return a.what == path; }))
+                        << path << " is not measured";
+                }
             for (const HitArea& a : areas)
                 EXPECT_GE(leastSide(a), screen.leastTarget - 0.05f) << describe(a) << " is too small to touch";
             for (std::size_t i = 0; i < areas.size(); ++i)
