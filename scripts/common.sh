@@ -8,7 +8,7 @@ STACKSERVE_PACKAGES=(
   build-essential cmake ninja-build pkg-config python3 fonttools libstb-dev
   nlohmann-json3-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libgl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libpng-dev
-  default-jdk-headless clang xvfb xdotool
+  default-jdk-headless clang xvfb xdotool openbox
 )
 
 ensure_packages() {

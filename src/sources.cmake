@@ -12,7 +12,7 @@ set(stackserve_host_srcs
   host/memory_settings_store.cpp host/object.cpp host/ogg_vorbis.cpp host/picking.cpp
   host/play_recorder.cpp host/pointing.cpp host/recording.cpp host/scene_files.cpp
   host/settings_acknowledger.cpp host/strings.cpp host/task_frame_pool.cpp host/utf8.cpp
-  host/world.cpp
+  host/window_place.cpp host/world.cpp
   host/headless/picture_writer.cpp)
 # The Ogg Vorbis decoder (Debian's stb_vorbis; third-party C, a library of its own).
 set(stackserve_stb_vorbis_srcs host/stb_vorbis.c)
@@ -23,8 +23,8 @@ set(stackserve_host_web_srcs host/web/browser_recording.cpp host/web/browser_set
 # --- the SDL2 backend (stackserve_sdl) ------------------------------------------------------------
 set(stackserve_sdl_srcs
   host/sdl/audio_mixer.cpp host/sdl/draw_list.cpp host/sdl/gl_renderer.cpp host/sdl/png_file.cpp
-  host/sdl/sdl_audio_output.cpp host/sdl/sdl_input.cpp host/sdl/texture_atlas.cpp host/sdl/ttf_text_images.cpp
-  host/sdl/window_main.cpp)
+  host/sdl/sdl_audio_output.cpp host/sdl/sdl_input.cpp host/sdl/text_fit.cpp host/sdl/texture_atlas.cpp
+  host/sdl/ttf_text_images.cpp host/sdl/window_keeper.cpp host/sdl/window_main.cpp)
 set(stackserve_sdl_desktop_srcs host/sdl/platform_desktop.cpp host/sdl/offscreen_picture_writer.cpp)
 set(stackserve_sdl_web_srcs host/sdl/platform_web.cpp)
 
@@ -36,12 +36,13 @@ set(stackserve_jvm_srcs host/jni/java_vm.cpp)
 # --- the game (stackserve_game) -------------------------------------------------------------------
 set(stackserve_common_srcs
   common/clock_text.cpp common/common_components.cpp common/cues.cpp common/player_preferences.cpp
-  common/new_things.cpp common/pointer_rules.cpp
+  common/new_things.cpp common/picture_fit.cpp common/pointer_rules.cpp common/settings_panel.cpp
+  common/hints_seen.cpp
   common/shop_upgrades.cpp common/stored_values.cpp common/tap_hand.cpp common/text_mesh_controller.cpp
   common/tint_rule.cpp)
 set(stackserve_level_srcs
-  level/goal_card.cpp level/level_components.cpp level/level_guide.cpp level/main_game_controller.cpp
-  level/pause_manager.cpp level/result_panel.cpp)
+  level/first_use_hints.cpp level/goal_card.cpp level/hint_layout.cpp level/hint_pointer.cpp level/level_components.cpp
+  level/level_guide.cpp level/main_game_controller.cpp level/pause_manager.cpp level/result_panel.cpp)
 set(stackserve_customers_srcs
   customers/candy_controller.cpp customers/candy_mover.cpp customers/customer_controller.cpp
   customers/customer_order.cpp customers/customers_components.cpp customers/kitchen_queries.cpp

@@ -1,6 +1,7 @@
 #include "app/game_world.h"
 
 #include "app/game_components.h"
+#include "common/settings_keys.h"
 #include "host/app_info.h"
 #include "host/scene_files.h"
 
@@ -35,9 +36,10 @@ std::unique_ptr<host::World> makeGameWorld(const GameWorldSetup& setup) {
     if (setup.recorder) store = setup.recorder->watch(std::move(store));
     auto world = std::make_unique<host::World>(std::move(store), config);
     if (setup.fixedDelta > 0) world->setFixedDelta(setup.fixedDelta);
-    // The system's language until the game reads the player's stored choice (or the window's
-    // backend asks the desktop).
-    world->strings().setLanguage(host::systemLanguage());
+    // Before the first scene's objects write their texts: the screens read the stored choice
+    // only as they open, after the objects before them wrote theirs.
+    std::string chosen = storedLanguage(*world);
+    world->strings().setLanguage(chosen.empty() ? host::systemLanguage() : chosen);
     auto files = std::make_shared<host::SceneFiles>(setup.contentDir);
     if (!setup.soundSamples) files->assets().skipSoundSamples();
     if (setup.sceneFile.empty())
@@ -45,6 +47,11 @@ std::unique_ptr<host::World> makeGameWorld(const GameWorldSetup& setup) {
     else
         world->setSceneSource(std::make_shared<SceneFileOverride>(files, setup.sceneFileName, setup.sceneFile));
     return world;
+}
+
+std::string storedLanguage(host::World& world) {
+    host::SettingsStore& store = world.settings();
+    return store.hasKey(settings_keys::Language) ? store.getString(settings_keys::Language) : std::string();
 }
 
 }  // namespace app

@@ -30,7 +30,11 @@ struct GameWorldSetup {
     host::Recorder* recorder = nullptr;  // records the run: it sees the store after the writes above
 };
 
-// A world ready to load its first scene.
+// A world ready to load its first scene, in the player's stored language (the system's where
+// none is stored), so that whichever screen opens the run shows its texts in it.
 std::unique_ptr<host::World> makeGameWorld(const GameWorldSetup& setup);
+
+// The language the player chose and the settings store keeps; empty when none is stored.
+std::string storedLanguage(host::World& world);
 
 }  // namespace app

@@ -35,7 +35,9 @@ std::string usage() {
            "  --picture FRAME:PATH    write a PNG of the scene after that frame (headless, repeatable)\n"
            "  --set TYPE KEY VALUE    write a setting (TYPE int, float or string) before the scene\n"
            "                          loads (headless, repeatable)\n"
-           "  --size WxH              the screen in pixels (headless, default 1280x720)\n"
+           "  --size WxH              the screen in pixels (headless, default 1280x720); in a window\n"
+           "                          its size (default: as the player left it, at first the\n"
+           "                          largest 16:9 that fits 85% of the display)\n"
            "  --record FILE           record the run, to play it again with --replay (headless)\n"
            "  --no-record             keep no recording of this game (the window records each one)\n"
            "  --replay FILE           play a recording: its scene, seed, settings, frame times and\n"
@@ -76,6 +78,7 @@ void sizeOf(const std::string& text, AppOptions& o) {
     auto h = x == std::string::npos ? std::nullopt : wholeNumber(text.substr(x + 1));
     if (!w || !h || *w < 1 || *h < 1 || *w > 8192 || *h > 8192)
         throw OptionsError("--size: expected WIDTHxHEIGHT in pixels, 1 to 8192 each (like 1024x768), got '" + text + "'");
+    o.sizeGiven = true;
     o.screenWidth = int(*w);
     o.screenHeight = int(*h);
 }
@@ -98,8 +101,8 @@ void checkReplay(const AppOptions& o, const std::vector<std::string>& seen) {
 // Options that only mean something without a window.
 void checkHeadlessOnly(const AppOptions& o, const std::vector<std::string>& seen) {
     if (o.headless) return;
-    for (const char* option : {"--scene-file", "--frames", "--script", "--delta", "--picture", "--set", "--size",
-                               "--record", "--replay", "--replay-until", "--force", "--rerecord"})
+    for (const char* option : {"--scene-file", "--frames", "--script", "--delta", "--picture", "--set", "--record",
+                               "--replay", "--replay-until", "--force", "--rerecord"})
         if (std::find(seen.begin(), seen.end(), option) != seen.end())
             throw OptionsError(std::string(option) + " needs --headless");
 }

@@ -32,7 +32,8 @@ struct AppOptions {
     double delta = 0.02;          // seconds of real time per frame
     std::vector<PictureRequest> pictures;
     std::vector<SettingWrite> settings;  // --set, written before the scene loads
-    int screenWidth = 1280, screenHeight = 720;  // --size: the pixels of the screen (headless)
+    int screenWidth = 1280, screenHeight = 720;  // --size: the pixels of the screen (headless) or the window
+    bool sizeGiven = false;                      // --size was given (a window without it sizes itself)
     std::string recordFile;       // --record: record the run there (headless)
     bool noRecord = false;        // --no-record: the window keeps no recording
     std::string replayFile;       // --replay: play this recording (headless)

@@ -82,6 +82,8 @@ int playInWindow(const AppOptions& o, const char* recordedBy) {
     host::WindowOptions w;
     w.contentDir = o.contentDir;
     w.firstScene = o.sceneName;
+    w.language = storedLanguage(*world);
+    if (o.sizeGiven) w.windowWidth = o.screenWidth, w.windowHeight = o.screenHeight;
     if (recorder) {
         w.recorder = recorder.get();
         w.recording = {.contentDigest = host::contentDigest(o.contentDir), .seed = o.seed, .recordedBy = recordedBy};

@@ -60,6 +60,8 @@ int gameSpeedPercent(host::World& world) {
     return kSpeeds[0];
 }
 
+float worldSpeed(host::World& world) { return float(gameSpeedPercent(world)) / 100.0f; }
+
 bool reduceMotion(host::World& world) {
     const int stored = world.settings().getInt(settings_keys::ReduceMotion, 0);
     if (stored == 0 || stored == 1) return stored == 1;
@@ -111,21 +113,9 @@ bool stepPlayChoice(host::World& world, const std::string& button) {
         toggleReduceMotion(world);
     else
         return false;
-    levelState.inputMode = inputMode(world);  // a level under the pause panel takes it at once
-    showPlayChoices(world);
+    levelState.inputMode = inputMode(world);
+    levelState.worldSpeed = worldSpeed(world);
     return true;
-}
-
-void showPlayChoices(host::World& world) {
-    const std::pair<const std::string&, std::string> labels[] = {
-        {names::inputBtn, inputLabel(world)}, {names::speedBtn, speedLabel(world)}, {names::motionBtn, motionLabel(world)}};
-    // The pause panel's buttons are written while the panel is hidden, so inactive ones count.
-    for (host::Object* b : world.allObjects())
-        for (const auto& [button, text] : labels) {
-            if (b->name() != button) continue;
-            host::Object* label = b->findChild("Label");
-            if (auto* mesh = label ? label->get<host::TextMesh>() : nullptr) mesh->text = text;
-        }
 }
 
 void apply(host::World& world) {

@@ -1,6 +1,7 @@
 // The player's own choices that every screen honours: the music volume, the sound volume and
-// the language. They live in the settings store; apply() hands them to the engine (the mixer and
-// the string table), and the menu and pause buttons change them one step per tap.
+// the language, and how the level plays. They live in the settings store; apply() hands them to
+// the engine (the mixer and the string table), and the settings panel's buttons change them one
+// step per tap.
 #pragma once
 
 #include <string>
@@ -41,6 +42,7 @@ std::string soundLabel(host::World& world);
 // hand-edited store) reads as the default, with a warning in the log naming the key and value.
 InputMode inputMode(host::World& world);  // "drag", "taps" or "both"; both when absent
 int gameSpeedPercent(host::World& world);  // 100, 75 or 50; 100 when absent
+float worldSpeed(host::World& world);      // the same as the level's time scale: 1, 0.75 or 0.5
 bool reduceMotion(host::World& world);     // 1: no shakes, pulses, flashes or bouncing texts
 
 void nextInputMode(host::World& world);   // both -> drag -> taps -> both
@@ -52,11 +54,10 @@ std::string inputLabel(host::World& world);
 std::string speedLabel(host::World& world);
 std::string motionLabel(host::World& world);
 
-// The three buttons "Btn-Input", "Btn-Speed" and "Btn-Motion", wherever a screen has them
-// (the menu, the pause panel): a tap on one steps its choice (true when `button` is one of
-// them); showPlayChoices writes each one's label.
+// The settings panel's buttons "Btn-Input", "Btn-Speed" and "Btn-Motion": a tap on one steps its
+// choice (true when `button` is one of them). A level under the pause panel takes the input at
+// once and the game speed as play resumes (the pause manager restores the time scale from it).
 bool stepPlayChoice(host::World& world, const std::string& button);
-void showPlayChoices(host::World& world);
 
 // The choice as the level and the cues apply it, refreshed by apply(): true while the player
 // asked for calmer motion.

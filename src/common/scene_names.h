@@ -42,7 +42,11 @@ inline const std::string reportBtn = "Btn-Report";  // saves the last minute of 
 inline const std::string endRestartBtn = "End-Restart";
 inline const std::string endNextBtn = "End-Next";
 inline const std::string endMenuBtn = "End-Menu";
-// The player's choices: on the pause panel (volumes) and on the main menu (volumes, language).
+// The settings panel (over the main menu and over the pause panel): the button that opens it,
+// its close button, the shield beside it that closes it too, and its rows, one per choice.
+inline const std::string settingsBtn = "Btn-Settings";
+inline const std::string settingsClose = "Btn-Close";
+inline const std::string inputShield = "InputShield";
 inline const std::string musicBtn = "Btn-Music";
 inline const std::string soundBtn = "Btn-Sound";
 inline const std::string languageBtn = "Btn-Language";

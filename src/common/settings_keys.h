@@ -13,6 +13,9 @@ inline constexpr std::string_view PlayerMoney = "PlayerMoney";            // int
 inline constexpr std::string_view UserLevelAdvance = "userLevelAdvance";  // int: career levels won in order
 inline std::string shopItem(int n) { return "shopItem-" + std::to_string(n); }  // int: 1 = bought
 inline constexpr std::string_view GuideSeen = "guideSeen";  // int: 1 = the first-level guide was shown
+// string: the one-time hints for new things shown already, by name, separated by spaces
+// ("ingredient-3 product-2 candyJar"); absent or empty: none. See common/hints_seen.h.
+inline constexpr std::string_view HintsSeen = "hintsSeen";
 inline std::string levelTime(int levelId) { return "Level-" + std::to_string(levelId); }  // float: seconds
 // int: the game speed percent of the level's last win (100, 75 or 50); below 100 the career map
 // marks the level, and a win at full speed writes 100 back. Absent: never won, or won before

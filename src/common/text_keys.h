@@ -28,6 +28,8 @@ inline constexpr std::string_view goalCareer = "goal.career";      // "Earn {0} 
 inline constexpr std::string_view goalFreePlay = "goal.freePlay";  // "Free play: earn {0} coins"
 inline constexpr std::string_view goalTime = "goal.time";          // "in {0}"
 inline constexpr std::string_view goalNoTime = "goal.noTime";      // "No time limit"
+inline constexpr std::string_view goalNew = "goal.new";            // "New: {0}" (the new things' names)
+inline constexpr std::string_view listSeparator = "list.separator";  // ", " between names in a line
 inline constexpr std::string_view resultMoney = "result.money";    // "Money {0} / goal {1}"
 inline constexpr std::string_view resultPrize = "result.prize";    // "Prize: +{0} coins"
 inline constexpr std::string_view resultGoalReached = "result.goalReached";  // "Goal reached!"
@@ -46,6 +48,11 @@ inline constexpr std::string_view guideMug = "guide.mug";
 inline constexpr std::string_view guideBrewing = "guide.brewing";  // "Wait for the {0}"
 inline constexpr std::string_view guidePlate = "guide.plate";      // "Drag the plate to the customer"
 inline constexpr std::string_view guideArmed = "guide.armed";      // "Guide: on"
+// The one-time hints for new things.
+inline constexpr std::string_view hintNewProduct = "hint.newProduct";        // "New: {0}! Stack it as the bubble shows"
+inline constexpr std::string_view hintNewIngredient = "hint.newIngredient";  // "New: {0}! Take it from here"
+inline constexpr std::string_view hintNewDrink = "hint.newDrink";            // "New: {0}! Take it from here"
+inline constexpr std::string_view hintCandyJar = "hint.candyJar";            // "Candy refills patience: drag it to a customer"
 // What the hints call the ingredients (by ingredient ID from 1) and the drinks (by side-request ID).
 inline constexpr std::array ingredientNames = {std::string_view("item.bunBottom"), std::string_view("item.patty"),
                                                std::string_view("item.cheese"),    std::string_view("item.lettuce"),
@@ -55,10 +62,11 @@ inline constexpr std::array drinkNames = {std::string_view("drink.cola"), std::s
 inline constexpr std::array all = {coinsBalance, coinPackName, coinPackPrice, levelLocked, levelSpeedMark, musicVolume, soundVolume,
                                    inputMode, gameSpeed, motionFull, motionCalm,
                                    goalReached, shopOwned, shopBonus, shopConfirm,
-                                   goalCareer, goalFreePlay, goalTime, goalNoTime, resultMoney, resultPrize, resultShort,
+                                   goalCareer, goalFreePlay, goalTime, goalNoTime, goalNew, listSeparator, resultMoney, resultPrize, resultShort,
                                    resultGoalReached, resultTimeLeft, resultStarRule,
                                    guideFirst, guidePut, guideGrill, guideCooking, guideOffGrill, guideBurnt, guideWrong,
                                    guideDrink, guideMug, guideBrewing, guidePlate, guideArmed,
+                                   hintNewProduct, hintNewIngredient, hintNewDrink, hintCandyJar,
                                    ingredientNames[0], ingredientNames[1], ingredientNames[2], ingredientNames[3],
                                    ingredientNames[4], ingredientNames[5], drinkNames[0], drinkNames[1]};
 

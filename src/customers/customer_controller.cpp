@@ -39,7 +39,7 @@ constexpr float kCandyReach = 2.0f;        // body to the dragged candy
 constexpr float kSideRequestReach = 2.0f;  // body or bubble to the dragged side request
 constexpr float kExitX = 10.0f;            // where a leaving customer is gone
 constexpr host::Vec3 kPaymentAboveHead{0, 1.1f, -0.8f};
-constexpr host::Vec3 kCueBesideHead{0.85f, 0.75f, -0.6f};  // clear of the bubble and the bar
+constexpr host::Vec3 kCueBesideHead{-0.85f, 0.75f, -0.6f};  // clear of the bubble and the bar
 
 host::ObjectRef refOf(host::Object* o) { return o ? o->ref() : host::ObjectRef(); }
 

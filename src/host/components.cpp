@@ -151,6 +151,15 @@ void TextMesh::describe(Fields<TextMesh>& f) {
                 }
             throw FieldError("unknown anchor \"" + s + "\" (UpperLeft ... LowerRight)");
         });
+    f.property<Vec2>(
+        "boxSize", [](const TextMesh& t) { return t.boxSize; },
+        [](TextMesh& t, Vec2 v) {
+            if (!(v.x >= 0) || !(v.y >= 0))
+                throw FieldError("expected a width and height of 0 or more (0: no limit), got " + formatFloat(v.x) + ", " +
+                                 formatFloat(v.y));
+            t.boxSize = v;
+        });
+    f.field("wrap", &TextMesh::wrap);
 }
 
 void Camera::describe(Fields<Camera>& f) {

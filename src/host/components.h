@@ -109,6 +109,12 @@ public:
     int fontSize = 32;        // rasterisation size in pixels
     Color color = Color::white();
     TextAnchor anchor = TextAnchor::MiddleCenter;
+    // The room the text has (the button, panel or card it sits on), in the object's local units,
+    // placed by the anchor (MiddleCenter: centred on the object; UpperLeft: to the right and
+    // below it); 0 leaves that direction free. A text too large for it is drawn smaller, as
+    // large as fits; with `wrap`, a line too wide breaks between words first.
+    Vec2 boxSize;
+    bool wrap = false;
 };
 
 // A rectangle of the screen in pixels, from its bottom-left corner.

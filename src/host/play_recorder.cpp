@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "host/window_place.h"
 #include "host/world_internals.h"
 
 namespace host {
@@ -71,14 +72,15 @@ private:
         startingValue({std::string(key), std::move(v)});
     }
     // Reads before the recording begins are not the run's: the key is recorded when the run reads it.
+    // Where the window stands is this desktop's, not the run's: a replay has no window to put back.
     void startingValue(RecordedSetting s) {
-        if (!recorder_.recording()) return;
+        if (!recorder_.recording() || isWindowPlaceKey(s.key)) return;
         seen_.insert(s.key);
         recorder_.encoder_.startingSetting(s);
     }
     // Writes before the recording begins set up the run's start (the value is recorded when read).
     void wrote(std::string_view key, std::size_t type) {
-        if (!recorder_.recording()) return;
+        if (!recorder_.recording() || isWindowPlaceKey(key)) return;
         seen_.insert(std::string(key));
         written_.insert(std::string(key));
         types_.insert_or_assign(std::string(key), type);

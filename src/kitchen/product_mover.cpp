@@ -131,12 +131,12 @@ void ProductMover::checkCorrectPlacement(bool onPlate) {
     isFinished = true;
 }
 
-// Each item stands 0.35 higher and 0.2 nearer the camera than the one below it.
+// Each item stands kStackStep higher and 0.2 nearer the camera than the one below it.
 void ProductMover::landOnServingPlate() {
     host::Object& plate = *serverPlate;
     const int n = levelState.deliveryQueueItems;
     const host::Vec3 p = plate.position();
-    object().setPosition({p.x, p.y + 0.35f * float(n), p.z - (0.2f * float(n) + 0.1f)});
+    object().setPosition({p.x, p.y + kStackStep * float(n), p.z - (0.2f * float(n) + 0.1f)});
     object().setParent(&plate, true);
     levelState.deliveryQueueItems += 1;
     levelState.deliveryQueueItemsContent.push_back(factoryID);

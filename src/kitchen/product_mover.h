@@ -29,6 +29,8 @@ public:
     // burnt one, 3 (where the template has it) the look of a cooked item about to burn; the
     // target is the plate, the grill or the trash bin.
     int factoryID = 0;           // the ingredient ID; appended to the delivery queue on landing
+    // How much higher each item stands on the plate than the one below it.
+    static constexpr float kStackStep = 0.35f;
     bool isOverburned = false;   // burnt
     host::ObjectRef serverPlate; // tag "serverPlate"
     host::ObjectRef grill;       // tag "grill"

@@ -2,10 +2,13 @@
 
 #include "common/clock_text.h"
 #include "common/level_state.h"
+#include "common/new_things.h"
+#include "common/picture_fit.h"
 #include "common/pointer_rules.h"
 #include "common/settings_keys.h"
 #include "common/stored_values.h"
 #include "common/text_keys.h"
+#include "customers/restaurant_menu.h"
 #include "level/main_game_controller.h"
 
 void GoalCard::describe(host::Fields<GoalCard>& f) {
@@ -14,6 +17,9 @@ void GoalCard::describe(host::Fields<GoalCard>& f) {
     f.field("productSlots", &GoalCard::productSlots);
     f.field("productPictures", &GoalCard::productPictures);
     f.field("showSeconds", &GoalCard::showSeconds);
+    f.field("newLabel", &GoalCard::newLabel);
+    f.field("newSlots", &GoalCard::newSlots);
+    f.field("menu", &GoalCard::menu);
 }
 
 // The level controller has set the mode, goal and time in its creation step.
@@ -62,15 +68,46 @@ void GoalCard::fillIn() {
         productSlots[i]->material().mainTexture = productPictures[std::size_t(n - 1)];
         shown.push_back(&productSlots[i]->object());
     }
-    centre(shown);
+    centre(productSlots, shown);
     for (int n : products) productsLine += (productsLine.empty() ? "" : ",") + std::to_string(n);
-    host::log::debug("Goal card: " + goalLine + " / " + timeLine + " / products " + productsLine);
+    const std::string newLine = fillInNewThings();
+    host::log::debug("Goal card: " + goalLine + " / " + timeLine + " / products " + productsLine +
+                     (newLine.empty() ? "" : " / " + newLine));
 }
 
-// The pictures shown sit in a row centred on the card, as far apart as the first two slots.
-void GoalCard::centre(const std::vector<host::Object*>& shown) {
-    if (productSlots.size() < 2 || !productSlots[0] || !productSlots[1]) return;
-    const float step = productSlots[1]->object().localPosition().x - productSlots[0]->object().localPosition().x;
+std::string GoalCard::fillInNewThings() {
+    for (const host::Ref<host::Renderer>& slot : newSlots)
+        if (slot) slot->object().setActive(false);
+    if (newLabel) newLabel->text = "";
+    const RestaurantMenu* restaurant = menu ? menu->get<RestaurantMenu>() : nullptr;
+    if (!restaurant || MainGameController::gameMode != settings_keys::Career) return "";
+    const new_things::NewThings fresh = new_things::newAtChosenLevel(world().settings(), restaurant->recipes());
+    if (!fresh.announced()) return "";
+
+    const host::Strings& strings = world().strings();
+    std::string names;
+    std::vector<host::Object*> shown;
+    // As many pictures as there are slots; the line names every new thing.
+    for (const RestaurantMenu::Shown& thing : restaurant->shown(fresh)) {
+        if (!thing.nameKey.empty()) {
+            if (!names.empty()) names += strings.text(text_keys::listSeparator);
+            names += strings.text(thing.nameKey);
+        }
+        if (shown.size() >= newSlots.size() || !newSlots[shown.size()]) continue;
+        host::Renderer& slot = *newSlots[shown.size()];
+        slot.object().setActive(true);
+        picture_fit::show(slot, thing.picture, slot.meshSize);  // the scene's size is the box: the card fills in once
+        shown.push_back(&slot.object());
+    }
+    centre(newSlots, shown);
+    const std::string line = strings.text(text_keys::goalNew, {names});
+    if (newLabel) newLabel->text = line;
+    return line;
+}
+
+void GoalCard::centre(const std::vector<host::Ref<host::Renderer>>& slots, const std::vector<host::Object*>& shown) {
+    if (slots.size() < 2 || !slots[0] || !slots[1]) return;
+    const float step = slots[1]->object().localPosition().x - slots[0]->object().localPosition().x;
     for (std::size_t i = 0; i < shown.size(); ++i) {
         host::Vec3 p = shown[i]->localPosition();
         p.x = (float(i) - float(shown.size() - 1) / 2) * step;

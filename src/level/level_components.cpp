@@ -1,5 +1,6 @@
 #include "level/level_components.h"
 
+#include "level/first_use_hints.h"
 #include "level/goal_card.h"
 #include "level/level_guide.h"
 #include "level/main_game_controller.h"
@@ -11,5 +12,6 @@ void registerLevelComponents(host::ComponentRegistry& registry) {
     registry.add<PauseManager>("PauseManager");
     registry.add<GoalCard>("GoalCard");
     registry.add<LevelGuide>("LevelGuide");
+    registry.add<FirstUseHints>("FirstUseHints");
     registry.add<ResultPanel>("ResultPanel");
 }

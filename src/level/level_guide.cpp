@@ -1,8 +1,6 @@
 #include "level/level_guide.h"
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "common/level_state.h"
 #include "common/pointer_rules.h"
@@ -23,6 +21,7 @@ void LevelGuide::describe(host::Fields<LevelGuide>& f) {
     f.field("skipButton", &LevelGuide::skipButton);
     f.field("goalCard", &LevelGuide::goalCard);
     f.field("handSeconds", &LevelGuide::handSeconds);
+    f.field("keepClear", &LevelGuide::keepClear);
 }
 
 namespace {
@@ -53,7 +52,8 @@ void LevelGuide::onStart() {
         return;
     }
     ++levelState.clockHolds;
-    if (hand) hand->setActive(false);
+    pointer_.attach(hintText, hand, keepClear, handSeconds);
+    pointer_.hide();
     host::log::debug("Guide: started");
 }
 
@@ -66,10 +66,14 @@ void LevelGuide::onUpdate() {
     customer->fillCustomerPatience();  // the guided customer waits as long as the guide takes
     if (auto next = nextStep(*customer)) {
         if (!(*next == step_)) show(*next);
-        placeHand();
     } else {
         finish("done");
     }
+}
+
+// Late in the frame, when everything has moved and landed for this frame.
+void LevelGuide::onLateUpdate() {
+    if (running_ && guiding_) point();
 }
 
 bool LevelGuide::begin() {
@@ -142,26 +146,17 @@ std::string LevelGuide::say(std::string_view key, const std::string& name) const
 
 void LevelGuide::show(const Step& step) {
     step_ = step;
-    handClock_ = 0;
-    if (hintText) {
-        hintText->text = step.hint;
-        if (host::Object* plate = hintText->object().parent()) plate->setActive(true);
-    }
+    pointer_.say(step.hint);
     host::log::debug("Guide: " + step.hint + (step.from.empty() ? "" : " [" + step.from + " -> " + step.to + "]"));
 }
 
-// The hand glides from the step's start to its target, again and again; hidden while waiting.
-void LevelGuide::placeHand() {
-    if (!hand) return;
+// The hand goes from the step's start to its target (hidden while the step only waits); the
+// strip stands clear of both, of the stack on the plate and of the order's bubble.
+void LevelGuide::point() {
     host::Object* from = step_.from.empty() ? nullptr : world().find(step_.from);
     host::Object* to = step_.to.empty() ? nullptr : world().find(step_.to);
-    hand->setActive(from && to);
-    if (!from || !to) return;
-    handClock_ += world().time().deltaTime();
-    const float t = std::min(1.0f, std::fmod(handClock_, handSeconds + 0.4f) / handSeconds);
-    const host::Vec3 a = from->position(), b = to->position();
-    const float s = host::smoothStep(0, 1, t);
-    hand->setPosition({a.x + (b.x - a.x) * s, a.y + (b.y - a.y) * s, hand->position().z});
+    if (!from) to = nullptr;
+    pointer_.update(world(), from, to, HintPointer::ordersInView(world()), world().time().deltaTime());
 }
 
 bool LevelGuide::skipTapped() {
@@ -180,5 +175,6 @@ void LevelGuide::finish(const char* how) {
     if (guiding_) --levelState.customerHolds;
     guiding_ = false;
     host::log::debug(std::string("Guide: ") + how);
+    pointer_.hide();
     object().setActive(false);
 }

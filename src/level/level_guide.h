@@ -3,7 +3,9 @@
 // be made: the bottom bun onto the plate, a patty onto the grill and, once cooked, onto the
 // plate, the rest of the stack, the coffee or the drink, and the plate to the customer. Each
 // step waits for the player to do it. The level's clock stands still and no second customer
-// comes while the guide runs; the guided customer's patience stays full.
+// comes while the guide runs; the guided customer's patience stays full. The hint's strip and
+// the hand (HintPointer) stand, at every step, where they cover neither the stack on the plate,
+// the order's bubble nor what the hand points from and to.
 //
 // It is shown once: finishing or skipping it stores settings_keys::GuideSeen; the main menu's
 // "Guide" button clears it. Each step is logged as "Guide: HINT [FROM -> TO]", naming the
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "level/hint_pointer.h"
 
 class CustomerController;
 
@@ -29,6 +32,8 @@ public:
     host::ObjectRef skipButton;  // tapping it ends the guide
     host::ObjectRef goalCard;    // the guide begins once the goal card has closed
     float handSeconds = 1.2f;    // one glide of the hand
+    // What the strip and the hand never cover besides the order (the HUD, the buttons).
+    std::vector<host::ObjectRef> keepClear;
 
     // One step: what the hint says, and the objects (names or paths) the hand moves between;
     // a step that only waits has neither.
@@ -46,6 +51,7 @@ public:
 
     void onStart() override;
     void onUpdate() override;
+    void onLateUpdate() override;
 
 private:
     bool begin();  // true once the guided customer sits
@@ -56,13 +62,13 @@ private:
     std::optional<Step> drinkStep(const CustomerController& customer) const;
     std::string say(std::string_view key, const std::string& name = {}) const;  // a hint from the string table
     void show(const Step& step);
-    void placeHand();
+    void point();  // the hand and the strip, placed for this frame
     void finish(const char* how);
     bool skipTapped();
 
     Step step_;
     bool running_ = false;     // the guide is due and not over
     bool guiding_ = false;     // a customer is being guided
-    float handClock_ = 0;
+    HintPointer pointer_;
     host::ObjectRef customer_;
 };

@@ -124,7 +124,7 @@ void MainGameController::applyHudLayoutOfBuild() {
 // coffee maker, arrivals) through its time scale; the pause menu keeps it across a pause. Set
 // here, after every creation step, so the pause manager's reset to 1 comes first.
 void MainGameController::onStart() {
-    levelState.worldSpeed = float(player_preferences::gameSpeedPercent(world())) / 100.0f;
+    levelState.worldSpeed = player_preferences::worldSpeed(world());
     world().time().setTimeScale(levelState.worldSpeed);
     startTask(openingWait(), "openingWait");
 }

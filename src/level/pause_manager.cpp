@@ -1,22 +1,17 @@
 #include "level/pause_manager.h"
 
+#include "common/player_preferences.h"
 #include "common/pointer_rules.h"
 #include "common/scene_names.h"
+#include "common/settings_panel.h"
 #include "level/main_game_controller.h"
 #include "platform_bridge/platform_component.h"
-#include "common/player_preferences.h"
 
 void PauseManager::describe(host::Fields<PauseManager>& f) {
     f.classWideState("soundEnabled", &soundEnabled);
     f.classWideState("isPaused", &isPaused);
     f.state("savedTimeScale", &PauseManager::savedTimeScale);
     f.field("pausePlane", &PauseManager::pausePlane);
-    f.field("musicLabel", &PauseManager::musicLabel);
-    f.field("soundLabel", &PauseManager::soundLabel);
-    f.field("musicFace", &PauseManager::musicFace);
-    f.field("soundFace", &PauseManager::soundFace);
-    f.field("musicIcons", &PauseManager::musicIcons);
-    f.field("soundIcons", &PauseManager::soundIcons);
     f.state("currentPage", &PauseManager::currentPage);
 }
 
@@ -29,8 +24,6 @@ void PauseManager::onCreate() {
     world().setListenerVolume(1);
     if (pausePlane) pausePlane->setActive(false);
     player_preferences::apply(world());  // also when the level is the first scene of a run
-    showVolumes();
-    player_preferences::showPlayChoices(world());
     // The ads facade is made now, not first while the scene is being taken down.
     PlatformComponent::Instance(world());
 }
@@ -40,8 +33,9 @@ void PauseManager::onUpdate() {
     const host::InputState& input = world().input();
     // Like the pause button, the keys do nothing once the level has ended: a pause panel over
     // the end panel would put its buttons over the end panel's.
+    // An open settings panel takes the back key itself (it closes) and holds the pause keys off.
     bool pauseKey = input.getKeyDown(host::Key::P) || input.getKeyUp(host::Key::Escape);
-    if (pauseKey && !MainGameController::gameIsFinished) toggle();
+    if (pauseKey && !MainGameController::gameIsFinished && !SettingsPanel::anyOpen(world())) toggle();
     if (input.getKeyDown(host::Key::R)) restartLevel();  // the new level's creation resets the time scale
     // Sent to the background (page hidden, phone turned upright, window minimised): a running
     // level pauses as by its pause button, and the player comes back to the pause panel.
@@ -74,6 +68,7 @@ void PauseManager::PauseGame() {
     host::log::debug("Game in Paused...");
     isPaused = true;
     savedTimeScale = world().time().timeScale();
+    pausedWorldSpeed_ = levelState.worldSpeed;
     world().time().setTimeScale(0);  // every wait in game time stands still
     world().setListenerVolume(0);
     if (pausePlane) pausePlane->setActive(true);
@@ -84,18 +79,12 @@ void PauseManager::PauseGame() {
 void PauseManager::UnPauseGame() {
     host::log::debug("Unpause");
     isPaused = false;
+    if (levelState.worldSpeed != pausedWorldSpeed_) savedTimeScale = levelState.worldSpeed;  // chosen while paused
     world().time().setTimeScale(savedTimeScale);
     world().setListenerVolume(1);
     if (pausePlane) pausePlane->setActive(false);
     PlatformComponent::Instance(world()).CloseAd(AdsType::AT_Banner_Bottom);
     currentPage = Page::PLAY;
-}
-
-void PauseManager::showVolumes() {
-    if (musicLabel) musicLabel->text = player_preferences::musicLabel(world());
-    if (soundLabel) soundLabel->text = player_preferences::soundLabel(world());
-    player_preferences::showVolumeIcon(musicFace.getOrNull(), musicIcons, player_preferences::musicPercent(world()));
-    player_preferences::showVolumeIcon(soundFace.getOrNull(), soundIcons, player_preferences::soundPercent(world()));
 }
 
 // A finger lifted off the screen arrives as a release of mouse button 0 at its position.
@@ -108,18 +97,6 @@ void PauseManager::touchManager() {
         if (!MainGameController::gameIsFinished) toggle();
     } else if (name == names::resumeBtn) {
         toggle();
-    } else if (name == names::musicBtn) {
-        player_preferences::nextMusicVolume(world());
-        showVolumes();
-    } else if (name == names::soundBtn) {
-        player_preferences::nextSoundVolume(world());
-        showVolumes();
-    } else if (player_preferences::stepPlayChoice(world(), name)) {
-        // A new game speed holds from the resume on.
-        if (name == names::speedBtn && currentPage == Page::PAUSE) {
-            levelState.worldSpeed = float(player_preferences::gameSpeedPercent(world())) / 100.0f;
-            savedTimeScale = levelState.worldSpeed;
-        }
     } else if (name == names::restartBtn) {
         UnPauseGame();
         restartLevel();

@@ -1,12 +1,12 @@
 // The pause menu of the level and the one place where the level's buttons are recognised: the
 // pause button, the pause panel's buttons (resume, restart, menu, a bug report of the last
-// minute of play, and the music and sound volumes) and the end panel's three buttons, by the exact name of the tapped object. Pausing stops game time (time scale 0) and mutes all audio; keys
-// P and Escape (the phone's back button) toggle the pause, R restarts the level.
+// minute of play; its settings button opens the settings panel, which handles itself) and the
+// end panel's three buttons, by the exact name of the tapped object. Pausing stops game time
+// (time scale 0) and mutes all audio; keys P and Escape (the phone's back button) toggle the
+// pause, R restarts the level. While the settings panel is open, the pause keys are its own.
 #pragma once
 
 #include "common/level_state.h"
-#include <vector>
-
 #include "host/host.h"
 
 class PauseManager : public host::Behaviour {
@@ -19,11 +19,6 @@ public:
     static inline bool& isPaused = levelState.isPaused;
     float savedTimeScale = 0;
     host::ObjectRef pausePlane;  // may be absent
-    host::Ref<host::TextMesh> musicLabel;  // "Music 100%" (may be absent)
-    host::Ref<host::TextMesh> soundLabel;
-    // The two buttons' pictures and their pictures at 100 %, 50 % and 0 % (may be absent).
-    host::Ref<host::Renderer> musicFace, soundFace;
-    std::vector<host::TextureRef> musicIcons, soundIcons;  // "Sound 100%" (may be absent)
     Page currentPage = Page::PLAY;
 
     void onCreate() override;
@@ -36,6 +31,8 @@ public:
 
 private:
     void toggle();
-    void showVolumes();
     void restartLevel();
+    // The world's speed when the game was paused: a speed chosen on the settings panel meanwhile
+    // replaces the saved time scale as play resumes.
+    float pausedWorldSpeed_ = 1;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/picture_fit.h"
 #include "common/settings_keys.h"
 #include "common/star_rule.h"
 #include "common/text_keys.h"
@@ -20,13 +21,16 @@ void CareerLevelSetup::describe(host::Fields<CareerLevelSetup>& f) {
     f.field("starMats", &CareerLevelSetup::starMats);
     f.field("lockedMat", &CareerLevelSetup::lockedMat);
     f.field("speedMark", &CareerLevelSetup::speedMark);
+    f.field("newMark", &CareerLevelSetup::newMark);
     f.state("levelSavedTime", &CareerLevelSetup::levelSavedTime);
     f.state("timeDifference", &CareerLevelSetup::timeDifference);
 }
 
+// Levels 1 to progress + 1 are playable.
+bool CareerLevelSetup::isLocked() const { return CareerMapManager::userLevelAdvance < levelID - 1; }
+
 void CareerLevelSetup::onStart() {
-    // Levels 1 to progress + 1 are playable.
-    if (CareerMapManager::userLevelAdvance < levelID - 1)
+    if (isLocked())
         showLocked();
     else
         showUnlocked();
@@ -63,6 +67,15 @@ void CareerLevelSetup::showSpeedMark() {
     std::int32_t percent = world().settings().getInt(settings_keys::levelSpeed(levelID), 100);
     bool slower = percent == 75 || percent == 50;
     speedMark->text = slower ? world().strings().text(text_keys::levelSpeedMark, {std::to_string(percent)}) : "";
+}
+
+// A locked level shows what it will bring too: a reason to play on.
+void CareerLevelSetup::showNewThing(const host::TextureRef& picture) {
+    if (!newMark) return;
+    newMark->object().setActive(picture != nullptr);
+    if (!picture) return;
+    picture_fit::show(*newMark, picture, newMark->meshSize);  // the scene's size is the box: the map fills in once
+    newMark->material().color = {1, 1, 1, isLocked() ? 0.5f : 1.0f};
 }
 
 int CareerLevelSetup::starIndexFor(float secondsLeft) { return star_rule::starsFor(secondsLeft); }

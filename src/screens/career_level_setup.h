@@ -26,6 +26,7 @@ public:
     std::vector<host::MaterialRef> starMats;  // no star, one, two, three stars
     host::MaterialRef lockedMat;              // the lock shown in the stars' place (may be absent)
     host::Ref<host::TextMesh> speedMark;      // beside the stars: "50%" when last won slower (may be absent)
+    host::Ref<host::Renderer> newMark;        // at the top corner: what the level brings first (may be absent)
     float levelSavedTime = 0;
     float timeDifference = 0;
 
@@ -36,7 +37,12 @@ public:
     // 1 above 0, else 0.
     static int starIndexFor(float secondsLeft);
 
+    // Shows the picture of what the level brings for the first time at its corner, dimmed like a
+    // locked button; none: no mark.
+    void showNewThing(const host::TextureRef& picture);
+
 private:
+    bool isLocked() const;
     void showLocked();
     void showUnlocked();
     void showSpeedMark();

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "common/player_preferences.h"
 #include "common/scene_names.h"
 #include "common/settings_keys.h"
 #include "common/stored_values.h"
+#include "customers/restaurant_menu.h"
 #include "platform_bridge/platform_component.h"
 #include "screens/career_hand_over.h"
 #include "screens/career_level_setup.h"
@@ -20,6 +22,7 @@ void CareerMapManager::describe(host::Fields<CareerMapManager>& f) {
     f.field("menuTap", &CareerMapManager::menuTap);
     f.state("canTap", &CareerMapManager::canTap);
     f.field("buttonAnimationSpeed", &CareerMapManager::buttonAnimationSpeed);
+    f.field("menu", &CareerMapManager::menu);
     f.state("hitInfo", &CareerMapManager::hitInfo);
     f.state("ray", &CareerMapManager::ray);
 }
@@ -27,6 +30,7 @@ void CareerMapManager::describe(host::Fields<CareerMapManager>& f) {
 // Runs before any level button sets itself up (those wait for the first frame), so every button
 // sees the fresh progress.
 void CareerMapManager::onCreate() {
+    player_preferences::apply(world());  // also when the map is the first screen of a run
     canTap = true;
     host::SettingsStore& settings = world().settings();
     userLevelAdvance = settings.hasKey(settings_keys::UserLevelAdvance) ? stored_values::careerLevelsWon(settings) : 0;
@@ -35,6 +39,7 @@ void CareerMapManager::onCreate() {
 
 void CareerMapManager::onStart() {
     world().screen().sleepTimeout = host::Screen::Sleep::NeverSleep;
+    showWhatIsNew();
     // Pages hold levels 1-8, 9-16 and 17-24: bring the next level to play into view. With all
     // 24 won the map opens on the first page again.
     if (userLevelAdvance >= 8 && userLevelAdvance <= 15) {
@@ -74,6 +79,23 @@ host::Task CareerMapManager::tapManager() {
 
 void CareerMapManager::storeLevelChoice(const CareerLevelSetup& level) {
     handOverCareerLevel(world().settings(), level.level(), offeredBefore(levels(), level.levelID));
+}
+
+// The first level shows nothing: its guide introduces everything there. A level's mark is the
+// first of what it brings: a new product (which carries its new ingredients), else the candy jar.
+void CareerMapManager::showWhatIsNew() {
+    const RestaurantMenu* restaurant = menu ? menu->get<RestaurantMenu>() : nullptr;
+    if (!restaurant) return;
+    const new_things::Recipes recipes = restaurant->recipes();
+    std::vector<new_things::LevelOffer> offers;
+    for (const CareerLevelValues& level : levels()) offers.push_back(offerOf(level));
+    for (host::Object* button : world().findAllWithTag(tags::levelSelectionItem)) {
+        CareerLevelSetup* level = button->get<CareerLevelSetup>();
+        if (!level) continue;
+        const new_things::NewThings fresh = new_things::newAtLevel(offers, level->levelID, recipes);
+        const std::vector<RestaurantMenu::Shown> shown = fresh.announced() ? restaurant->shown(fresh) : std::vector<RestaurantMenu::Shown>{};
+        level->showNewThing(shown.empty() ? nullptr : shown.front().picture);
+    }
 }
 
 std::vector<CareerLevelValues> CareerMapManager::levels() const {

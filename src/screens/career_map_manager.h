@@ -25,6 +25,7 @@ public:
     // The stored career progress, read on creation; every level button reads it.
     static inline int userLevelAdvance = 0;
     host::AudioClipRef menuTap;
+    host::ObjectRef menu;  // the restaurant's menu (RestaurantMenu): what each level brings first
 
     void onCreate() override;
     void onStart() override;
@@ -35,6 +36,8 @@ public:
     host::Task startHolderTransition(int dir, float speed, float amount);
 
 private:
+    // Each level button shows what its level brings for the first time.
+    void showWhatIsNew();
     // The values of every level button on the map.
     std::vector<CareerLevelValues> levels() const;
     // Hands the chosen level over to the level scene through the settings.

@@ -1,5 +1,6 @@
 #include "screens/guide_replay_button.h"
 
+#include "common/hints_seen.h"
 #include "common/settings_keys.h"
 #include "common/text_keys.h"
 #include "screens/screen_taps.h"
@@ -16,6 +17,7 @@ void GuideReplayButton::onUpdate() {
     host::RaycastHit hit;
     if (screen_taps::tappedObject(world(), ray, hit) != &object()) return;
     world().settings().setInt(settings_keys::GuideSeen, 0);
+    hints_seen::forgetAll(world().settings());
     if (auto* source = object().get<host::AudioSource>(); source && tapSfx) screen_taps::playSfx(*source, tapSfx);
     host::log::debug("Guide: shown again next time");
     showState();

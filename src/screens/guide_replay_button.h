@@ -1,5 +1,6 @@
 // The main menu's "Guide" button: a tap on it makes the first-level guide show again the next
-// time free play or career level 1 is played, and says so on its label.
+// time free play or career level 1 is played, and every one-time hint for new things the next
+// time its level brings it; its label says so.
 #pragma once
 
 #include "host/host.h"

@@ -15,12 +15,6 @@ void MenuController::describe(host::Fields<MenuController>& f) {
     f.field("tapSfx", &MenuController::tapSfx);
     f.field("playerMoney", &MenuController::playerMoney);
     f.field("mPlayerMoney", &MenuController::mPlayerMoney);
-    f.field("musicLabel", &MenuController::musicLabel);
-    f.field("soundLabel", &MenuController::soundLabel);
-    f.field("musicFace", &MenuController::musicFace);
-    f.field("soundFace", &MenuController::soundFace);
-    f.field("musicIcons", &MenuController::musicIcons);
-    f.field("soundIcons", &MenuController::soundIcons);
     f.state("hitInfo", &MenuController::hitInfo);
     f.state("ray", &MenuController::ray);
 }
@@ -30,7 +24,6 @@ void MenuController::onCreate() {
     world().time().setTimeScale(1);
     player_preferences::apply(world());  // the first screen of a run: the stored choices take over
     showBalance();
-    showPreferences();
     // These two releases placed the balance elsewhere on the menu.
     const std::string& version = world().app().version;
     if (version == "1.0.1" || version == "1.0.2") mPlayerMoney->setPosition({6, 4, -0.2438908f});
@@ -40,12 +33,6 @@ host::Task MenuController::tapManager() {
     host::Object* hit = tappedObject();
     if (!hit) co_return;
     const std::string name = hit->name();
-    if (name == names::musicBtn || name == names::soundBtn || name == names::languageBtn || name == names::inputBtn ||
-        name == names::speedBtn || name == names::motionBtn) {
-        changePreference(name);
-        pressButton(*hit, tapSfx);  // after the change, so it sounds at the new volume
-        co_return;
-    }
     if (name != names::freePlayBtn && name != names::careerBtn && name != names::shopBtn && name != names::coinPacksBtn &&
         name != names::playerMoney)
         co_return;
@@ -62,23 +49,6 @@ host::Task MenuController::tapManager() {
     if (name == names::shopBtn) world().loadScene(scenes::shop);
     if (name == names::coinPacksBtn) world().loadScene(scenes::buyCoinPack);
     if (name == names::playerMoney) PlatformComponent::Instance(world()).ShowVideo(video_reward::forScreen(*this));
-}
-
-// A choice takes effect at once; the menu stays.
-void MenuController::changePreference(const std::string& button) {
-    if (button == names::musicBtn) player_preferences::nextMusicVolume(world());
-    if (button == names::soundBtn) player_preferences::nextSoundVolume(world());
-    if (button == names::languageBtn) player_preferences::nextLanguage(world());  // keyed texts follow by themselves
-    player_preferences::stepPlayChoice(world(), button);
-    showPreferences();
-}
-
-void MenuController::showPreferences() {
-    if (musicLabel) musicLabel->text = player_preferences::musicLabel(world());
-    if (soundLabel) soundLabel->text = player_preferences::soundLabel(world());
-    player_preferences::showVolumeIcon(musicFace.getOrNull(), musicIcons, player_preferences::musicPercent(world()));
-    player_preferences::showVolumeIcon(soundFace.getOrNull(), soundIcons, player_preferences::soundPercent(world()));
-    player_preferences::showPlayChoices(world());
 }
 
 void MenuController::showBalance() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/coin_math.h"
+#include "common/player_preferences.h"
 #include "common/scene_names.h"
 #include "common/settings_keys.h"
 #include "common/text_keys.h"
@@ -26,6 +27,7 @@ int MoneyController::coinsOfPack(std::string_view packName) {
 }
 
 void MoneyController::onCreate() {
+    player_preferences::apply(world());  // also when the coin packs are the first screen of a run
     availableMoney = world().settings().getInt(settings_keys::PlayerMoney, 0);
     playerMoney->text = world().strings().text(text_keys::coinsBalance, {std::to_string(availableMoney)});
 }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "common/cues.h"
+#include "common/player_preferences.h"
 #include "common/scene_names.h"
 #include "common/settings_keys.h"
 #include "common/text_keys.h"
@@ -28,6 +29,7 @@ void ShopController::describe(host::Fields<ShopController>& f) {
 }
 
 void ShopController::onCreate() {
+    player_preferences::apply(world());  // also when the shop is the first screen of a run
     showBalance();
     if (!confirmPanel || !confirmQuestion)
         throw std::runtime_error("ShopController: confirmPanel and confirmQuestion must be set");

@@ -71,9 +71,15 @@ TEST(Options, SizeSetsTheScreenAndDefaultsTo1280x720) {
     AppOptions given = parseOptions({"--headless", "--size", "1080x2340", "--content", kContent});
     EXPECT_EQ(given.screenWidth, 1080);
     EXPECT_EQ(given.screenHeight, 2340);
+    EXPECT_TRUE(given.sizeGiven);
     AppOptions fallback = parseOptions({"--headless", "--content", kContent});
     EXPECT_EQ(fallback.screenWidth, 1280);
     EXPECT_EQ(fallback.screenHeight, 720);
+    EXPECT_FALSE(fallback.sizeGiven);
+    // A window takes the size too (and then does not size itself from the display).
+    AppOptions window = parseOptions({"--size", "800x600", "--content", kContent});
+    EXPECT_TRUE(window.sizeGiven);
+    EXPECT_EQ(window.screenWidth, 800);
 }
 
 TEST(Options, NameEqualsValueWorksLikeTwoArguments) {
@@ -128,7 +134,7 @@ TEST(Options, EveryMistakeIsNamed) {
         {{"--frames", "3"}, "--frames needs --headless"},
         {{"--picture", "1:a.png"}, "--picture needs --headless"},
         {{"--scene-file", "a.json"}, "--scene-file needs --headless"},
-        {{"--size", "800x600"}, "--size needs --headless"},
+        {{"--size", "800x"}, kBadSize + "'800x'"},
         {{"--headless", "--size", "800"}, kBadSize + "'800'"},
         {{"--headless", "--size", "0x600"}, kBadSize + "'0x600'"},
         {{"--headless", "--size", "800x9000"}, kBadSize + "'800x9000'"},

@@ -173,6 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"bad/nameless.json", {"object (object 1): ", "\"name\""}},
         BadFile{"bad/read_only_field.json", {"object Bell: component AudioSource: field isPlaying: ", "read-only"}},
         BadFile{"bad/bad_design_aspect.json", {"object Eye: component Camera: field designAspect: ", "ratio", "-1.5"}},
+        BadFile{"bad/bad_text_box.json", {"object Sign: component TextMesh: field boxSize: ", "0 or more", "-0.5"}},
         BadFile{"bad/unknown_text_key.json", {"object Sign: component TextMesh: field textKey: ", "no text \"menu.nope\"", "strings.json"}},
         BadFile{"bad/missing_music.json", {"bad/missing_music.json: field music: ", "sounds/nope.wav", "cannot open"}},
         BadFile{"bad/nope.json", {"bad/nope.json: ", "cannot open"}},

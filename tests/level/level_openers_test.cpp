@@ -135,6 +135,72 @@ TEST_F(Openers, TheGoalCardClosesByItselfAfterTwoSecondsAndFreePlayHasItsOwn) {
     EXPECT_NEAR(levelState.heldSeconds, 2.06, 0.03);
 }
 
+// The card of a career level that brings something for the first time names it and shows its
+// picture, in the chosen language; as the career map hands the level over (what came before).
+TEST_F(Openers, TheGoalCardOfALevelThatBringsSomethingNewSaysSoWithItsPictures) {
+    struct Case {
+        const char* language;
+        int level;
+        std::vector<int> products, earlier;  // the level's products, those of the levels before it
+        int earlierLevels;
+        bool candy, candyBefore;
+        std::string line;
+        std::vector<std::string> pictures;
+    };
+    const Case cases[] = {
+        {"en", 2, {1, 2}, {1}, 1, false, false, "New: cheeseburger, cheese",
+         {"pictures/customers/product_2.png", "pictures/kitchen/cheese.png"}},
+        {"zh", 2, {1, 2}, {1}, 1, false, false, "新品：芝士汉堡、芝士",
+         {"pictures/customers/product_2.png", "pictures/kitchen/cheese.png"}},
+        {"en", 4, {1, 2, 3}, {1, 2}, 3, false, false, "New: veggie burger, lettuce, tomato",
+         {"pictures/customers/product_3.png", "pictures/kitchen/lettuce.png", "pictures/kitchen/tomato.png"}},
+        {"zh", 5, {1, 2, 3}, {1, 2, 3}, 4, true, false, "新品：糖果罐", {"pictures/customers/candy_jar.png"}},
+        {"en", 6, {1, 2, 3}, {1, 2, 3}, 5, true, true, "", {}},  // nothing new
+        {"en", 1, {1}, {}, 0, false, false, "", {}},  // the first level: its guide shows everything
+        {"en", 2, {1, 2}, {1}, -1, false, false, "", {}},  // a hand-over that does not say what came before
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " level " + std::to_string(c.level));
+        testkit::TestWorld w{STACKSERVE_CONTENT_DIR};
+        host::SettingsStore& s = w.settings();
+        s.setString(settings_keys::Language, c.language);
+        s.setInt(settings_keys::GuideSeen, 1);
+        s.setString(settings_keys::GameMode, settings_keys::Career);
+        s.setInt(settings_keys::CareerLevelID, c.level);
+        s.setInt(settings_keys::CareerAvailableTime, 120);
+        s.setInt(settings_keys::CareerGoalBallance, 400);
+        s.setInt(settings_keys::AvailableProducts, int(c.products.size()));
+        for (std::size_t i = 0; i < c.products.size(); ++i) s.setInt(settings_keys::careerProduct(int(i)), c.products[i]);
+        s.setInt(settings_keys::CanUseCandy, c.candy ? 1 : 0);
+        s.setInt(settings_keys::CareerEarlierLevels, c.earlierLevels);
+        s.setInt(settings_keys::CareerEarlierProducts, int(c.earlier.size()));
+        for (std::size_t i = 0; i < c.earlier.size(); ++i) s.setInt(settings_keys::careerEarlierProduct(int(i)), c.earlier[i]);
+        s.setInt(settings_keys::CareerEarlierCandy, c.candyBefore ? 1 : 0);
+        w.loadScene("Game");
+        w.frame();
+        EXPECT_EQ(w.object("GoalCard/NewLabel").require<host::TextMesh>().text, c.line);
+        std::vector<std::string> pictures;
+        for (int n = 1; n <= 4; ++n)
+            if (host::Object* slot = w->find("GoalCard/New" + std::to_string(n)))
+                pictures.push_back(slot->require<host::Renderer>().material().mainTexture->path);
+        EXPECT_EQ(pictures, c.pictures);
+    }
+}
+
+// Through the shipped career map: a player who has won level 1 taps level 2.
+TEST_F(Openers, ChosenOnTheCareerMapLevelTwoAnnouncesCheese) {
+    tw.settings().setInt(settings_keys::UserLevelAdvance, 1);
+    tw.settings().setInt(settings_keys::GuideSeen, 1);
+    tw.loadScene("LevelSelection");
+    tw.frame();
+    tw.tapOn("Pages/Page-1/Level-2");
+    playFor(0.5);
+    ASSERT_EQ(tw->activeSceneName(), "Game");
+    tw.frame();
+    EXPECT_EQ(text("GoalCard/NewLabel"), "New: cheeseburger, cheese");
+    EXPECT_TRUE(logs.contains("Goal card: Earn 430 coins / in 02 : 27 / products 1,2 / New: cheeseburger, cheese"));
+}
+
 TEST_F(Openers, TheGoalCardAndTheGuideSpeakTheChosenLanguage) {
     tw.settings().setString(settings_keys::Language, "zh");
     chooseCareer({.id = 1, .seconds = 90, .goal = 100, .prize = 0, .products = {1}});

@@ -261,23 +261,33 @@ TEST(PauseMenu, MenuButtonAsksForAnInterstitialOnTheWayOut) {
     EXPECT_EQ(PlatformComponent::Instance(level.tw.world()).TestPlaceId, "Interstitial");
 }
 
-// --- volumes on the pause panel --------------------------------------------------------------
+// --- volumes and game speed on the settings panel over the pause panel ---------------------------
 
-TEST(PauseMenu, TheVolumeButtonsStepTheirVolumeWhilePausedAndTheLevelKeepsThem) {
-    Level level;
+namespace {
+// A free-play level, paused, with the settings panel open over the pause panel (the volumes
+// moved from the pause panel to the settings panel).
+void openSettingsWhilePaused(Level& level) {
     level.chooseFreePlay();
     level.open();
     level.tw.frame();
     level.tw.tapOn("PauseBtn");
-    EXPECT_EQ(level.text("PausePanel/Btn-Music/Label"), "Music 100%");
-    level.tw.tapOn("PausePanel/Btn-Music");
-    level.tw.tapOn("PausePanel/Btn-Sound");
-    level.tw.tapOn("PausePanel/Btn-Sound");
+    level.tw.tapOn("PausePanel/Btn-Settings");
+}
+}  // namespace
+
+TEST(PauseMenu, TheVolumeButtonsStepTheirVolumeWhilePausedAndTheLevelKeepsThem) {
+    Level level;
+    openSettingsWhilePaused(level);
+    EXPECT_EQ(level.text("SettingsPanel/Panel/Btn-Music/Label"), "Music 100%");
+    level.tw.tapOn("SettingsPanel/Panel/Btn-Music");
+    level.tw.tapOn("SettingsPanel/Panel/Btn-Sound");
+    level.tw.tapOn("SettingsPanel/Panel/Btn-Sound");
     expectPaused(level);  // still paused and muted: the choice shows once the game runs
-    EXPECT_EQ(level.text("PausePanel/Btn-Music/Label"), "Music 50%");
-    EXPECT_EQ(level.text("PausePanel/Btn-Sound/Label"), "Sound 0%");
+    EXPECT_EQ(level.text("SettingsPanel/Panel/Btn-Music/Label"), "Music 50%");
+    EXPECT_EQ(level.text("SettingsPanel/Panel/Btn-Sound/Label"), "Sound 0%");
     EXPECT_EQ(level.tw.settings().getInt(settings_keys::MusicVolume), 50);
 
+    level.tw.tapOn("SettingsPanel/Panel/Btn-Close");
     level.tw.tapOn("PausePanel/Btn-Resume");
     expectRunning(level, 1.0f);
     EXPECT_FLOAT_EQ(level.tw->audio().musicVolume(), 0.5f);
@@ -288,7 +298,29 @@ TEST(PauseMenu, TheVolumeButtonsStepTheirVolumeWhilePausedAndTheLevelKeepsThem) 
     EXPECT_FLOAT_EQ(level.tw->audio().musicVolume(), 0.5f);
     level.tw.frame();
     level.tw.tapOn("PauseBtn");
-    EXPECT_EQ(level.text("PausePanel/Btn-Sound/Label"), "Sound 0%");
+    level.tw.tapOn("PausePanel/Btn-Settings");
+    EXPECT_EQ(level.text("SettingsPanel/Panel/Btn-Sound/Label"), "Sound 0%");
+}
+
+// While the settings panel is open over the pause panel, the back key closes the settings panel
+// only, and the pause key does nothing: the level stays paused until the player resumes it. A
+// speed chosen meanwhile is the level's time scale from the resume on, and the next pause and
+// resume keep it.
+TEST(PauseMenu, TheSettingsPanelTakesTheBackKeyAndItsSpeedHoldsFromTheResume) {
+    Level level;
+    openSettingsWhilePaused(level);
+    ASSERT_TRUE(level.shown("SettingsPanel/Panel"));
+    level.tw.tapOn("SettingsPanel/Panel/Btn-Speed");  // 100 -> 75 %
+    level.tw.key(host::Key::P);
+    expectPaused(level);
+    level.tw.key(host::Key::Escape);
+    EXPECT_FALSE(level.shown("SettingsPanel/Panel"));
+    expectPaused(level);
+    level.tw.key(host::Key::Escape);  // now the pause panel's: resume
+    expectRunning(level, 0.75f);
+    level.tw.key(host::Key::P);
+    level.tw.key(host::Key::P);
+    expectRunning(level, 0.75f);
 }
 
 // Sent to the background (the page hidden or frozen, the phone turned upright, the window

@@ -1,11 +1,15 @@
-// The player's choices of input, game speed and calmer motion, made by taps on the buttons of the
-// main menu and of the level's pause panel (the shipped scenes), in both languages; the level
-// takes them as it opens and, from the pause panel, at once.
+// The player's choices of input, game speed and calmer motion, made by taps on the settings panel
+// over the main menu and over the level's pause panel (the shipped scenes), in both languages; the
+// level takes them as it opens and, from the pause panel, as play resumes.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "common/player_preferences.h"
 #include "common/settings_keys.h"
+#include "customers/candy_controller.h"
 #include "kitchen/ingredients_controller.h"
+#include "kitchen/side_requests_controller.h"
 #include "level/main_game_controller.h"
 #include "testkit/test_world.h"
 
@@ -36,20 +40,22 @@ TEST(PlayChoices, ThePausePanelStepsEachChoiceByTapsAndTheLevelTakesItAtOnce) {
     Shipped w;
     w.openLevel();
     w.tapOn("PauseBtn");
+    w.tapOn("PausePanel/Btn-Settings");
     EXPECT_EQ(w.label("Btn-Input"), "Input: both");
     EXPECT_EQ(w.label("Btn-Speed"), "Speed 100%");
     EXPECT_EQ(w.label("Btn-Motion"), "Motion: full");
 
-    w.tapOn("PausePanel/PlayBar/Btn-Input");
+    w.tapOn("SettingsPanel/Panel/Btn-Input");
     EXPECT_EQ(w.label("Btn-Input"), "Input: drag");
     EXPECT_EQ(levelState.inputMode, InputMode::Drag);
-    w.tapOn("PausePanel/PlayBar/Btn-Motion");
+    w.tapOn("SettingsPanel/Panel/Btn-Motion");
     EXPECT_EQ(w.label("Btn-Motion"), "Motion: calm");
     EXPECT_TRUE(player_preferences::calmMotion);
-    w.tapOn("PausePanel/PlayBar/Btn-Speed");
-    w.tapOn("PausePanel/PlayBar/Btn-Speed");
+    w.tapOn("SettingsPanel/Panel/Btn-Speed");
+    w.tapOn("SettingsPanel/Panel/Btn-Speed");
     EXPECT_EQ(w.label("Btn-Speed"), "Speed 50%");
     EXPECT_EQ(w->time().timeScale(), 0) << "still paused";
+    w.tapOn("SettingsPanel/Panel/Btn-Close");
     w.tapOn("PausePanel/Btn-Resume");
     EXPECT_FLOAT_EQ(w->time().timeScale(), 0.5f) << "the new speed holds from the resume";
 
@@ -63,14 +69,15 @@ TEST(PlayChoices, TheMenuButtonsStepTheChoicesInChinese) {
     w.settings().setString(settings_keys::Language, "zh");
     w.loadScene("Menu");
     w.frame();
+    w.tapOn("Btn-Settings");
     EXPECT_EQ(w.label("Btn-Speed"), "速度 100%");
     EXPECT_EQ(w.label("Btn-Input"), "操作：两者");
     for (const char* button : {"Btn-Speed", "Btn-Input", "Btn-Input", "Btn-Motion"}) {
-        w.tapOn(button);
-        w.waitSeconds(0.5);  // the button's press animation
+        w.tapOn(std::string("SettingsPanel/Panel/") + button);
+        w.waitSeconds(0.5);
     }
     EXPECT_EQ(w.label("Btn-Speed"), "速度 75%");
-    EXPECT_EQ(w.label("Btn-Input"), "操作：点击");
+    EXPECT_EQ(w.label("Btn-Input"), "操作：点击放置");  // "tap to place": the choice's name said in full
     EXPECT_EQ(w.label("Btn-Motion"), "动效：减少");
     EXPECT_EQ(w.settings().getInt(settings_keys::GameSpeed), 75);
     EXPECT_EQ(w.settings().getString(settings_keys::InputMode), "taps");
@@ -101,25 +108,68 @@ TEST(PlayChoices, HalfSpeedSlowsTheWorldButNotTheFinger) {
     w.release();
 }
 
+// How soon a source gives again is the player's pace, not the world's: every kind of source (an
+// ingredient crate, a raw one for the grill, a drink crate, the candy jar) cools down for its
+// delay in real seconds at every game speed, so a slower world never slows the hand.
+namespace {
+struct SourceCase {
+    const char* name;
+    bool (*ready)(host::Object&);
+    float (*delay)(host::Object&);
+};
+template <class Source>
+bool readyOf(host::Object& o) { return o.require<Source>().canCreate; }
+template <class Source>
+float delayOf(host::Object& o) { return o.require<Source>().delayTime; }
+const SourceCase kSources[] = {
+    {"BunBottomSource", readyOf<IngredientsController>, delayOf<IngredientsController>},
+    {"PattySource", readyOf<IngredientsController>, delayOf<IngredientsController>},
+    {"ColaSource", readyOf<SideRequestsController>, delayOf<SideRequestsController>},
+    {"CandyJar", readyOf<CandyController>, delayOf<CandyController>},
+};
+}  // namespace
+
+TEST(PlayChoices, EverySourceCoolsDownInRealSecondsAtEveryGameSpeed) {
+    for (int speed : {100, 75, 50})
+        for (const SourceCase& c : kSources) {
+            SCOPED_TRACE(std::to_string(speed) + "% " + c.name);
+            Shipped w;
+            w.settings().setInt(settings_keys::GameSpeed, speed);
+            w.openLevel();
+            host::Object& source = w.object(c.name);
+            const int coolFrames = int(std::lround(c.delay(source) * 50));  // 50 frames a real second
+            w.pressOn(c.name);
+            w.release();  // over the source: the item goes back or is lost, whichever the source's rule is
+            ASSERT_FALSE(c.ready(source)) << "the press took from it";
+            w.frames(coolFrames - 4);
+            EXPECT_FALSE(c.ready(source)) << "still cooling down just before its delay has passed in real time";
+            w.frames(4);
+            EXPECT_TRUE(c.ready(source)) << "gives again once its delay has passed in real time";
+        }
+}
+
 // The music and sound buttons show their level by their picture: one per level, struck through
-// at 0 %, on the menu and on the pause panel alike.
+// at 0 %, on the settings panel over the menu and over the pause panel alike.
 TEST(PlayChoices, TheVolumeButtonsShowTheirLevelByTheirPicture) {
     Shipped w;
     auto picture = [&](const std::string& face) {
         return w.object(face).require<host::Renderer>().material().mainTexture->path;
     };
+    const std::string rows = "SettingsPanel/Panel/";
     w.loadScene("Menu");
     w.frame();
-    EXPECT_EQ(picture("Btn-Music/Face"), "pictures/screens/button_music.png");
+    w.tapOn("Btn-Settings");
+    EXPECT_EQ(picture(rows + "Btn-Music/Face"), "pictures/screens/button_music.png");
     for (const char* expected : {"pictures/screens/button_music_50.png", "pictures/screens/button_music_0.png"}) {
-        w.tapOn("Btn-Music");
+        w.tapOn(rows + "Btn-Music");
         w.waitSeconds(0.5);
-        EXPECT_EQ(picture("Btn-Music/Face"), expected);
+        EXPECT_EQ(picture(rows + "Btn-Music/Face"), expected);
     }
-    EXPECT_EQ(picture("Btn-Sound/Face"), "pictures/screens/button_sound.png") << "each button its own";
+    EXPECT_EQ(picture(rows + "Btn-Sound/Face"), "pictures/screens/button_sound.png") << "each button its own";
     w.openLevel();
     w.tapOn("PauseBtn");
-    EXPECT_EQ(picture("PausePanel/SoundBar/Btn-Music/Face"), "pictures/screens/button_music_0.png");
-    w.tapOn("PausePanel/SoundBar/Btn-Sound");
-    EXPECT_EQ(picture("PausePanel/SoundBar/Btn-Sound/Face"), "pictures/screens/button_sound_50.png");
+    w.tapOn("PausePanel/Btn-Settings");
+    EXPECT_EQ(picture(rows + "Btn-Music/Face"), "pictures/screens/button_music_0.png");
+    w.tapOn(rows + "Btn-Sound");
+    EXPECT_EQ(picture(rows + "Btn-Sound/Face"), "pictures/screens/button_sound_50.png");
 }

@@ -96,6 +96,8 @@ TEST(ScreenContent, TheBackKeyGoesBackOnEveryScreen) {
     const std::map<std::string, After> expected = {
         {"Menu", {"Menu", false}},         {"LevelSelection", {"Menu", false}}, {"Shop", {"Menu", false}},
         {"BuyCoinPack", {"Menu", false}}, {"Game", {"Game", true}},            {"Pause panel", {"Game", false}},
+        // The settings panel closes; the screen under it stays as it was (the level still paused).
+        {"Settings from the menu", {"Menu", false}}, {"Settings from the pause panel", {"Game", true}},
     };
     for (const testkit::Screen& screen : testkit::screenTable()) {
         SCOPED_TRACE(screen.name);
@@ -105,6 +107,7 @@ TEST(ScreenContent, TheBackKeyGoesBackOnEveryScreen) {
         w.key(host::Key::Escape);
         EXPECT_EQ(w->activeSceneName(), it->second.scene);
         EXPECT_EQ(w->time().timeScale() == 0, it->second.paused);  // the level's clock stands while paused
+        EXPECT_EQ(w->find("SettingsPanel/Panel"), nullptr) << "an open settings panel closes";
     }
 }
 
@@ -237,6 +240,67 @@ TEST(ScreenContent, FreshInstallOnTheShippedMapPulsesLevelOneOnly) {
     }
 }
 
+// Each level of the shipped map shows what it brings first, in a bubble at its button's top
+// corner: clear of its number (or "Locked"), its stars and its speed mark, of the page's heading
+// and of the other buttons, and inside the page. A locked level shows it dimmed.
+TEST(ScreenContent, TheMapMarksWhatEachLevelBringsFirstClearOfItsStarsAndSpeedMark) {
+    const std::map<int, std::string> marks = {{2, "pictures/customers/product_2.png"},
+                                              {4, "pictures/customers/product_3.png"},
+                                              {5, "pictures/customers/candy_jar.png"},
+                                              {7, "pictures/customers/product_4.png"},
+                                              {11, "pictures/customers/product_5.png"}};
+    for (const char* language : {"en", "zh"}) {
+        testkit::TestWorld w(STACKSERVE_CONTENT_DIR);
+        w->setLanguage(language);
+        w.settings().setInt(settings_keys::UserLevelAdvance, 3);  // levels 1 to 4 open
+        for (int id = 1; id <= 24; ++id) w.settings().setInt(settings_keys::levelSpeed(id), 75);  // every speed mark shows
+        w.loadScene("LevelSelection");
+        w.frame();
+        using Box = std::pair<host::Vec3, host::Vec3>;
+        auto overlap = [](const Box& a, const Box& b) {
+            return a.first.x < b.second.x && b.first.x < a.second.x && a.first.y < b.second.y && b.first.y < a.second.y;
+        };
+        // A text's line box, generously wide: 0.65 of the line per Latin letter, a whole one per
+        // Chinese character.
+        auto textBox = [](const host::Object& o) {
+            const host::TextMesh& t = o.require<host::TextMesh>();
+            const float line = t.characterSize * float(t.fontSize) * o.lossyScale().y;
+            float width = 0;
+            for (unsigned char c : t.text) width += c < 0x80 ? 0.65f * line : (c >= 0xC0 ? line : 0);
+            const host::Vec3 p = o.position();
+            return Box{{p.x - width / 2, p.y - line / 2, 0}, {p.x + width / 2, p.y + line / 2, 0}};
+        };
+        const std::vector<host::Object*> all = w->findAllWithTag("levelSelectionItem");
+        for (host::Object* button : all) {
+            const CareerLevelSetup& level = button->require<CareerLevelSetup>();
+            SCOPED_TRACE(std::string(language) + " level " + std::to_string(level.levelID));
+            ASSERT_TRUE(level.newMark);
+            const auto expected = marks.find(level.levelID);
+            ASSERT_EQ(level.newMark->object().activeInHierarchy(), expected != marks.end());
+            if (expected == marks.end()) continue;
+            EXPECT_EQ(level.newMark->material().mainTexture->path, expected->second);
+            EXPECT_FLOAT_EQ(level.newMark->material().color.a, level.levelID <= 4 ? 1.0f : 0.5f);
+            const host::Object& bubble = *level.newMark->object().findChild("Bubble");
+            const Box mark = pictureBounds(bubble, bubble.require<host::Renderer>());
+            const Box picture = pictureBounds(level.newMark->object(), *level.newMark);
+            EXPECT_TRUE(picture.first.x >= mark.first.x && picture.second.x <= mark.second.x &&
+                        picture.first.y >= mark.first.y && picture.second.y <= mark.second.y);  // inside its bubble
+            const host::Object& stars = level.levelStarsGo->object();
+            EXPECT_FALSE(overlap(mark, pictureBounds(stars, stars.require<host::Renderer>())));
+            EXPECT_FALSE(overlap(mark, textBox(level.speedMark->object())));
+            EXPECT_FALSE(overlap(mark, textBox(level.label->object())));
+            EXPECT_FALSE(overlap(mark, textBox(*button->parent()->findChild("Heading"))));
+            for (host::Object* other : all) {
+                if (other == button) continue;
+                EXPECT_FALSE(overlap(mark, pictureBounds(*other, other->require<host::Renderer>()))) << other->name();
+            }
+            const host::Object& panel = *button->parent()->findChild("Panel");
+            const Box page = pictureBounds(panel, panel.require<host::Renderer>());
+            EXPECT_TRUE(mark.first.x >= page.first.x && mark.second.x <= page.second.x && mark.second.y <= page.second.y);
+        }
+    }
+}
+
 // --- music and languages -------------------------------------------------------------------------
 
 TEST(ScreenContent, TheMenusShareOneTuneThatPlaysOnAndTheLevelHasItsOwn) {
@@ -309,5 +373,19 @@ TEST(ScreenContent, TheShopSaysTheBonusEveryCustomerTemplatePays) {
         const host::ObjectRef& data = customer->require<CustomerController>().shopUpgrades;
         ASSERT_TRUE(data) << customer->name();
         EXPECT_EQ(data->require<ShopUpgrades>().orderBonus, (std::vector<std::int32_t>{2, 5, 8})) << customer->name();
+    }
+}
+
+// A run may open on any screen (a picture run, the browser's address): the language the player
+// chose, like the other stored choices, takes over whichever screen comes first.
+TEST(ScreenContent, EveryScreenThatOpensARunShowsThePlayersStoredLanguage) {
+    for (const char* scene : {"Menu", "LevelSelection", "Shop", "BuyCoinPack", "Game"}) {
+        SCOPED_TRACE(scene);
+        testkit::TestWorld w(STACKSERVE_CONTENT_DIR);
+        w->setLanguage("en");  // the system's
+        w.settings().setString(settings_keys::Language, "zh");
+        w.loadScene(scene);
+        w.frame();
+        EXPECT_EQ(w->strings().language(), "zh");
     }
 }

@@ -145,23 +145,34 @@ TEST(MenuController, ATouchEndingOnAButtonTapsItLikeTheMouse) {
 
 // --- the player's choices ------------------------------------------------------------------------
 
+// The choices sit on the settings panel, opened by the menu's settings button (they were the
+// menu's own buttons before): the rows' paths lead through it.
+namespace {
+const std::string kRows = "SettingsPanel/Panel/";
+void openSettings(ScreensWorld& w) {
+    w.tapOn("Btn-Settings");
+    w.waitSeconds(0.3);  // past the tap sound, which is not restarted while it plays
+}
+}  // namespace
+
 TEST(MenuController, TheVolumeButtonsStepTheirVolumeAtOnceAndTheMenuStays) {
     ScreensWorld w;
     w.loadScene("Menu");
-    EXPECT_EQ(w.text("Btn-Music/Label"), "Music 100%");
-    EXPECT_EQ(w.text("Btn-Sound/Label"), "Sound 100%");
+    openSettings(w);
+    EXPECT_EQ(w.text(kRows + "Btn-Music/Label"), "Music 100%");
+    EXPECT_EQ(w.text(kRows + "Btn-Sound/Label"), "Sound 100%");
 
     for (const char* expected : {"Music 50%", "Music 0%", "Music 100%"}) {
-        w.tapOn("Btn-Music");
-        EXPECT_EQ(w.text("Btn-Music/Label"), expected);
-        w.waitSeconds(0.3);  // past the press animation
+        w.tapOn(kRows + "Btn-Music");
+        EXPECT_EQ(w.text(kRows + "Btn-Music/Label"), expected);
+        w.waitSeconds(0.3);  // past the tap sound
     }
-    w.tapOn("Btn-Sound");
-    EXPECT_EQ(w.text("Btn-Sound/Label"), "Sound 50%");
+    w.tapOn(kRows + "Btn-Sound");
+    EXPECT_EQ(w.text(kRows + "Btn-Sound/Label"), "Sound 50%");
     EXPECT_EQ(w.settings().getInt(settings_keys::SoundVolume), 50);
     EXPECT_FLOAT_EQ(w->audio().soundVolume(), 0.5f);
     EXPECT_FLOAT_EQ(w->audio().musicVolume(), 1);
-    EXPECT_EQ(w.plays("Menu"), 4) << "each tap sounds";
+    EXPECT_EQ(w.plays("SettingsPanel"), 5) << "each tap sounds, the one that opened the panel too";
     w.waitSeconds(1.5);
     EXPECT_EQ(w.scene(), "Menu");
 }
@@ -174,23 +185,26 @@ TEST(MenuController, OpeningTheMenuHandsTheStoredChoicesToTheEngine) {
     w.loadScene("Menu");
     EXPECT_FLOAT_EQ(w->audio().musicVolume(), 0);
     EXPECT_FLOAT_EQ(w->audio().soundVolume(), 0.5f);
-    EXPECT_EQ(w.text("Btn-Music/Label"), "音乐 0%");
-    EXPECT_EQ(w.text("Btn-Language/Label"), "中文") << "a keyed text loaded before the choice was applied follows it";
+    openSettings(w);
+    EXPECT_EQ(w.text(kRows + "Btn-Music/Label"), "音乐 0%");
+    EXPECT_EQ(w.text(kRows + "Btn-Language/Label"), "中文") << "a keyed text loaded before the choice was applied follows it";
 }
 
 TEST(MenuController, TheLanguageButtonSwitchesEveryTextOfTheMenuAndIsKept) {
     ScreensWorld w;
     w.loadScene("Menu");
-    EXPECT_EQ(w.text("Btn-Language/Label"), "English");
-    w.tapOn("Btn-Language");
+    openSettings(w);
+    EXPECT_EQ(w.text(kRows + "Btn-Language/Label"), "English");
+    w.tapOn(kRows + "Btn-Language");
     EXPECT_EQ(w.settings().getString(settings_keys::Language), "zh");
-    EXPECT_EQ(w.text("Btn-Language/Label"), "中文");
-    EXPECT_EQ(w.text("Btn-Music/Label"), "音乐 100%");
+    EXPECT_EQ(w.text(kRows + "Btn-Language/Label"), "中文");
+    EXPECT_EQ(w.text(kRows + "Btn-Music/Label"), "音乐 100%") << "the open panel redraws in the new language at once";
     EXPECT_EQ(w.scene(), "Menu");
 
     w.loadScene("Menu");  // back from another screen
-    EXPECT_EQ(w.text("Btn-Sound/Label"), "音效 100%");
-    w.tapOn("Btn-Language");
-    EXPECT_EQ(w.text("Btn-Language/Label"), "English");
+    openSettings(w);
+    EXPECT_EQ(w.text(kRows + "Btn-Sound/Label"), "音效 100%");
+    w.tapOn(kRows + "Btn-Language");
+    EXPECT_EQ(w.text(kRows + "Btn-Language/Label"), "English");
     EXPECT_EQ(w.settings().getString(settings_keys::Language), "en");
 }

@@ -2,7 +2,8 @@
 // page, from the shipped scene files and the camera's fit of the 16:9 picture into the screen.
 // Every object a player taps (a collider) or drops onto (a kitchen machine, the plate, a seat)
 // answers over at least 48 x 48 CSS px on a landscape phone (44 on a 320 x 568 one), no two of
-// them overlap, and the capital letters and digits of every text are at least 8 CSS px tall.
+// them overlap, and the capital letters and digits of every text are at least 8 CSS px tall, as
+// drawn (after a text too large for its box has been made smaller).
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include <sstream>
 
 #include "common/scene_names.h"
+#include "host/sdl/text_fit.h"
+#include "host/sdl/ttf_text_images.h"
 #include "level/main_game_controller.h"
 #include "testkit/test_world.h"
 
@@ -164,6 +167,14 @@ TEST(PhoneSizes, EveryHitAreaIsLargeEnoughAndApartFromTheOthersOnEveryScreen) {
             std::vector<HitArea> areas = w.pressAreas();
             for (const HitArea& d : w.dropAreas()) areas.push_back(d);
             ASSERT_GE(areas.size(), 3u);
+            // The settings panel, hidden until its button is tapped, is measured with the rest:
+            // on the menu and over the level's pause panel.
+            if (std::string(scene) == "Menu" || std::string(scene) == "Game")
+                for (const char* row : {"Btn-Music", "Btn-Sound", "Btn-Language", "Btn-Input", "Btn-Speed", "Btn-Motion", "Btn-Close"}) {
+                    const std::string path = std::string("SettingsPanel/Panel/") + row;
+                    EXPECT_TRUE(std::any_of(areas.begin(), areas.end(), [&](const HitArea& a) { return a.what == path; }))
+                        << path << " is not measured";
+                }
             for (const HitArea& a : areas)
                 EXPECT_GE(leastSide(a), screen.leastTarget - 0.05f) << describe(a) << " is too small to touch";
             for (std::size_t i = 0; i < areas.size(); ++i)
@@ -196,6 +207,7 @@ TEST(PhoneSizes, EveryTextHasCapitalsAndDigitsOfAtLeastEightCssPixels) {
                     for (host::Object* child : o->children()) open.push_back(child);
                 }
             }
+        host::TtfTextImages fonts(STACKSERVE_CONTENT_DIR);  // measures only
         for (const PhoneScreen& screen : kScreens) {
             if (!screen.checksText) continue;
             SCOPED_TRACE(screen.name);
@@ -208,6 +220,8 @@ TEST(PhoneSizes, EveryTextHasCapitalsAndDigitsOfAtLeastEightCssPixels) {
                 ++texts;
                 std::string font = t->font ? t->font->path : "fonts/DejaVuSans.ttf";
                 float line = t->characterSize * float(t->fontSize) * std::abs(o->lossyScale().y) * perUnit;
+                // As drawn: a text too large for its box is shown smaller.
+                line *= host::fitText(*t, host::Font{font}, int(std::lround(line)), fonts).scale;
                 float capitals = line * capitalsPerLine(font);
                 EXPECT_GE(capitals, kLeastCapitals - 0.05f) << o->path() << " \"" << t->text << "\": capitals " << capitals << " CSS px";
             }

@@ -28,7 +28,7 @@ export DISPLAY=":$(head -n1 "$work/display")" SDL_AUDIODRIVER=dummy
 
 # Level 1 handed over as the career map does it, then the level in the window.
 "$autoplay" --level 1 --data-dir "$work/data" --seconds 0.001 >/dev/null || exit 1
-"$game" --data-dir "$work/data" --scene Game 2>"$work/window.err" &
+"$game" --data-dir "$work/data" --scene Game --size 1280x720 2>"$work/window.err" &
 window=$!
 # The pointer starts once the level runs: its recording holds the load and some 20 frames.
 for _ in $(seq 300); do

@@ -12,12 +12,19 @@ namespace {
 
 using K = ObjectKind;
 
+// The settings panel, the same over the menu and over the pause panel.
+std::vector<ScreenObject> settingsRows() {
+    std::vector<ScreenObject> rows;
+    for (const char* row : {"Btn-Music", "Btn-Sound", "Btn-Language", "Btn-Input", "Btn-Speed", "Btn-Motion", "Btn-Close"})
+        rows.push_back({std::string("SettingsPanel/Panel/") + row, K::Button});
+    return rows;
+}
+
 std::vector<Screen> makeTable() {
     return {
         {"Menu", "Menu", {},
          {{"Button-01", K::Button}, {"Button-02", K::Button}, {"Button-03", K::Button}, {"Button-04", K::Button},
-          {"PlayerMoney", K::Button}, {"Btn-Music", K::Button}, {"Btn-Sound", K::Button}, {"Btn-Language", K::Button},
-          {"GuideBtn", K::Button}}},
+          {"PlayerMoney", K::Button}, {"Btn-Settings", K::Button}, {"GuideBtn", K::Button}}},
         {"LevelSelection", "LevelSelection", {},
          // A new player's map: the first level open, the others locked (they take no taps).
          {{"ArrowNext", K::Button}, {"ArrowPrev", K::Button}, {"BackButton", K::Button}, {"Pages/Page-1/Level-1", K::Button}}},
@@ -33,7 +40,9 @@ std::vector<Screen> makeTable() {
           {"CoffeeMaker", K::Machine}, {"HUD/MoneyBG", K::Display}, {"HUD/TimeBG", K::Display}}},
         {"Pause panel", "Game", {"PauseBtn"},
          {{"PausePanel/Btn-Resume", K::Button}, {"PausePanel/Btn-Restart", K::Button}, {"PausePanel/Btn-Menu", K::Button},
-          {"PausePanel/SoundBar/Btn-Music", K::Button}, {"PausePanel/SoundBar/Btn-Sound", K::Button}}},
+          {"PausePanel/Btn-Settings", K::Button}}},
+        {"Settings from the menu", "Menu", {"Btn-Settings"}, settingsRows()},
+        {"Settings from the pause panel", "Game", {"PauseBtn", "PausePanel/Btn-Settings"}, settingsRows()},
     };
 }
 

@@ -205,7 +205,15 @@ private:
         float scaleY = std::abs(o.lossyScale().y);
         int pixels = int(std::lround(lineWorld * scaleY * p_.pixelsPerUnit));
         if (pixels < 1) return;
-        const TextImage* image = text_->imageFor(font, std::clamp(pixels, 6, 200), t.text, t.anchor);
+        const std::string* text = &t.text;
+        int drawnPixels = std::clamp(pixels, kLeastTextPixels, kMostTextPixels);
+        if (t.boxSize.x > 0 || t.boxSize.y > 0) {  // wrapped and shrunk to its box
+            const FittedText& fitted = text_->fitted().fit(t, font, pixels, *text_);
+            text = &fitted.text;
+            drawnPixels = fitted.pixelSize;
+            lineWorld *= fitted.scale;
+        }
+        const TextImage* image = text_->imageFor(font, drawnPixels, *text, t.anchor);
         if (!image || image->width <= 0 || image->height <= 0) return;
         float perPixel = lineWorld / float(std::max(1, image->lineHeight));
         float w = float(image->width) * perPixel, h = float(image->height) * perPixel;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/sdl/text_fit.h"
 #include "host/world.h"
 
 namespace host {
@@ -25,12 +26,21 @@ struct TextImage {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // where in that texture the picture lies (v0: top row)
 };
 
-class TextImages {
+class TextImages : public TextMeasure {
 public:
-    virtual ~TextImages() = default;
     // The picture of `text` in white, `pixelSize` pixels per line, lines aligned by `anchor`;
     // nullptr when nothing can be drawn (empty text, unreadable font).
     virtual const TextImage* imageFor(const Font& font, int pixelSize, const std::string& text, TextAnchor anchor) = 0;
+    // The size of the picture imageFor() would draw (an implementation may measure without drawing).
+    TextSize measure(const Font& font, int pixelSize, const std::string& text) override {
+        const TextImage* image = imageFor(font, pixelSize, text, TextAnchor::UpperLeft);
+        return image ? TextSize{image->width, image->height, image->lineHeight} : TextSize{};
+    }
+    // The layouts of the texts that have a box, kept from frame to frame.
+    TextFitCache& fitted() { return fitted_; }
+
+private:
+    TextFitCache fitted_;
 };
 
 struct DrawItem {

@@ -122,13 +122,8 @@ std::vector<TTF_Font*> TtfTextImages::fontsFor(const std::string& path, int pixe
     return fonts;
 }
 
-// One line as runs of characters, each run in the first font that has all of its characters,
-// set on a common baseline.
-SDL_Surface* TtfTextImages::renderLine(const std::u32string& line, const std::vector<TTF_Font*>& fonts) {
-    struct Run {
-        TTF_Font* font;
-        std::u32string text;
-    };
+// The characters of a line in runs, each in the first font that has all of its characters.
+std::vector<TtfTextImages::Run> TtfTextImages::runsOf(const std::u32string& line, const std::vector<_TTF_Font*>& fonts) {
     std::vector<Run> runs;
     for (char32_t c : line) {
         TTF_Font* chosen = fonts.front();
@@ -140,11 +135,24 @@ SDL_Surface* TtfTextImages::renderLine(const std::u32string& line, const std::ve
         if (runs.empty() || runs.back().font != chosen) runs.push_back({chosen, {}});
         runs.back().text.push_back(c);
     }
-    int ascent = TTF_FontAscent(fonts.front()), descent = TTF_FontDescent(fonts.front());
+    return runs;
+}
+
+// The pixels of a line from the highest ascent to the lowest descent of its runs' fonts.
+int TtfTextImages::heightOf(const std::vector<Run>& runs, _TTF_Font* own) {
+    int ascent = TTF_FontAscent(own), descent = TTF_FontDescent(own);
     for (const Run& r : runs) {
         ascent = std::max(ascent, TTF_FontAscent(r.font));
         descent = std::min(descent, TTF_FontDescent(r.font));
     }
+    return ascent - descent;
+}
+
+// One line as runs of characters set on a common baseline.
+SDL_Surface* TtfTextImages::renderLine(const std::u32string& line, const std::vector<TTF_Font*>& fonts) {
+    std::vector<Run> runs = runsOf(line, fonts);
+    int ascent = TTF_FontAscent(fonts.front());
+    for (const Run& r : runs) ascent = std::max(ascent, TTF_FontAscent(r.font));
     std::vector<SDL_Surface*> pieces;
     int width = 0;
     for (const Run& r : runs) {
@@ -154,7 +162,7 @@ SDL_Surface* TtfTextImages::renderLine(const std::u32string& line, const std::ve
         pieces.push_back(piece);
         if (piece) width += piece->w;
     }
-    SDL_Surface* out = newRgbaSurface(width, ascent - descent);
+    SDL_Surface* out = newRgbaSurface(width, heightOf(runs, fonts.front()));
     int x = 0;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         if (!pieces[i]) continue;
@@ -192,6 +200,35 @@ SDL_Surface* TtfTextImages::renderBlock(const std::string& text, const std::vect
         SDL_FreeSurface(lines[i]);
     }
     return out;
+}
+
+// As renderBlock() would draw it, without drawing: the width of each run as SDL_ttf sets it.
+TextSize TtfTextImages::measure(const Font& font, int pixelSize, const std::string& text) {
+    if (!ttfStarted_ || text.empty()) return {};
+    std::vector<TTF_Font*> fonts = fontsFor(font.path, pixelSize);
+    if (fonts.empty()) return {};
+    TextSize size;
+    size.lineHeight = std::max(1, TTF_FontLineSkip(fonts.front()));
+    std::u32string all = utf8::decode(text);
+    int lines = 0, last = 0;
+    std::size_t start = 0;
+    while (start <= all.size()) {
+        std::size_t end = std::min(all.find(U'\n', start), all.size());
+        std::u32string line = all.substr(start, end - start);
+        std::erase(line, U'\r');
+        std::vector<Run> runs = runsOf(line, fonts);
+        int width = 0;
+        for (const Run& r : runs) {
+            int w = 0, h = 0;
+            if (TTF_SizeUTF8(r.font, utf8::encode(r.text).c_str(), &w, &h) == 0) width += w;
+        }
+        size.width = std::max(size.width, width);
+        last = line.empty() ? size.lineHeight : heightOf(runs, fonts.front());
+        ++lines;
+        start = end + 1;
+    }
+    size.height = size.lineHeight * (lines - 1) + last;
+    return size;
 }
 
 const TextImage* TtfTextImages::imageFor(const Font& font, int pixelSize, const std::string& text, TextAnchor anchor) {

@@ -31,6 +31,8 @@ public:
     TtfTextImages& operator=(const TtfTextImages&) = delete;
 
     const TextImage* imageFor(const Font& font, int pixelSize, const std::string& text, TextAnchor anchor) override;
+    // Needs no GL context: measuring alone may do without one.
+    TextSize measure(const Font& font, int pixelSize, const std::string& text) override;
     // Frees the pictures not asked for during the last `keepFrames` calls of endFrame(), and
     // the least recently used beyond kMaxBytes of pictures.
     void endFrame(int keepFrames = 90);
@@ -38,6 +40,12 @@ public:
     std::size_t bytes() const { return bytes_; }
 
 private:
+    struct Run {
+        _TTF_Font* font;
+        std::u32string text;
+    };
+    static std::vector<Run> runsOf(const std::u32string& line, const std::vector<_TTF_Font*>& fonts);
+    static int heightOf(const std::vector<Run>& runs, _TTF_Font* own);
     struct Entry {
         TextImage image;
         long lastUsed = 0;

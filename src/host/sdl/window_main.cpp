@@ -12,6 +12,7 @@
 #include "host/sdl/platform.h"
 #include "host/sdl/sdl_audio_output.h"
 #include "host/sdl/sdl_input.h"
+#include "host/sdl/window_keeper.h"
 #include "host/log.h"
 #include "host/world_internals.h"
 
@@ -77,7 +78,7 @@ void followSleepSetting(const Screen& screen, bool& screenSaverOff) {
         SDL_EnableScreenSaver();
 }
 
-bool openWindow(SdlSession& sdl, const WindowOptions& options) {
+bool startVideo(const WindowOptions& options) {
     // Each finger is taken once: as a touch, never also as a mouse click, and a mouse click
     // never as a touch.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -91,10 +92,15 @@ bool openWindow(SdlSession& sdl, const WindowOptions& options) {
         log::error(noDisplayMessage(SDL_GetCurrentVideoDriver()));
         return false;
     }
+    return true;
+}
+
+// On the desktop at `place`; in the browser on the page's canvas (its size is the page's).
+bool openWindow(SdlSession& sdl, const WindowPlace& place, Uint32 flags) {
     setGlAttributes();
-    sdl.window = SDL_CreateWindow("Stack & Serve", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(64, options.windowWidth), std::max(64, options.windowHeight),
-                                  SDL_WINDOW_OPENGL | platformWindowFlags());
+    const PixelRect& r = place.windowed;
+    sdl.window = SDL_CreateWindow("Stack & Serve", r.x, r.y, std::max(kSmallestWindowSide, r.width),
+                                  std::max(kSmallestWindowSide, r.height), SDL_WINDOW_OPENGL | platformWindowFlags() | flags);
     if (!sdl.window) {
         log::error(std::string("cannot open the window: ") + SDL_GetError());
         return false;
@@ -136,6 +142,7 @@ struct RunningWindow {
     std::unique_ptr<GlRenderer> renderer;
     std::unique_ptr<SdlAudioOutput> audio;
     std::unique_ptr<DesktopPresenter> presenter;
+    std::unique_ptr<WindowKeeper> keeper;  // the desktop's; the browser's page places the canvas
     WindowOptions options;
     InputCollector input;
     bool screenSaverOff = false;
@@ -181,12 +188,15 @@ struct RunningWindow {
                 recordWindowEvent(e.window.event);
             }
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F8 && !e.key.repeat) saveBugReport();
+            if (keeper) keeper->follow(sdl.window, e);
             running = feedEvent(input, e, g) && running;
         }
         if (!running) {
+            if (keeper) keeper->save();
             if (options.recorder) options.recorder->finish();
             return false;
         }
+        if (keeper) keeper->saveIfSettled();
         world.screen().width = g.drawableWidth;
         world.screen().height = g.drawableHeight;
 
@@ -236,14 +246,23 @@ int runWindow(World& world, const WindowOptions& options) {
         return 1;
     }
     auto window = std::make_shared<RunningWindow>(world);
-    if (!openWindow(window->sdl, options)) return 1;
+    if (!startVideo(options)) return 1;
+    WindowPlace place{{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth > 0 ? options.windowWidth : 1280,
+                       options.windowHeight > 0 ? options.windowHeight : 720}};
+    Uint32 placeFlags = 0;
+    if (!pageIsTheDisplay()) {
+        window->keeper = std::make_unique<WindowKeeper>(world.settings(), options.windowWidth, options.windowHeight);
+        place = window->keeper->opening();
+        placeFlags = window->keeper->openingFlags();
+    }
+    if (!openWindow(window->sdl, place, placeFlags)) return 1;
 
     try {
         window->renderer = std::make_unique<GlRenderer>(options.contentDir);
         WindowGeometry g = geometryOf(window->sdl.window);
         world.screen().width = g.drawableWidth;
         world.screen().height = g.drawableHeight;
-        world.strings().setLanguage(preferredLanguage());  // a stored choice, read by the game, wins
+        world.strings().setLanguage(options.language.empty() ? preferredLanguage() : options.language);
         if (options.recorder) {
             RecordingHeader h = options.recording;
             h.firstScene = options.firstScene;

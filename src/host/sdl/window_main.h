@@ -15,8 +15,12 @@ namespace host {
 struct WindowOptions {
     std::string contentDir;        // the content folder (pictures and fonts for the renderer)
     std::string firstScene = "Menu";  // loaded once the window's size is known
-    int windowWidth = 1280;
-    int windowHeight = 720;
+    std::string language;  // the language the program chose for the run; empty: the desktop's
+    // The window's size in pixels; 0: where the player left it last time (stored with the
+    // settings), or on a first start the largest 16:9 that fits 85 % of the display. In the
+    // browser the page sizes the canvas.
+    int windowWidth = 0;
+    int windowHeight = 0;
     int frameLimit = 0;            // stop after this many frames; 0: run until the window closes
     // A window nobody can see (SDL's offscreen or dummy video driver, or no display at all) is
     // refused unless this is set: tests run the window that way on purpose.

@@ -1,0 +1,108 @@
+#include "host/sdl/window_keeper.h"
+
+#include "host/log.h"
+
+namespace host {
+namespace {
+
+constexpr double kSettleSeconds = 1.0;
+
+PixelRect windowedArea(SDL_Window* window) {
+    PixelRect r;
+    SDL_GetWindowPosition(window, &r.x, &r.y);
+    SDL_GetWindowSize(window, &r.width, &r.height);
+    return r;
+}
+
+bool isFullscreen(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+}  // namespace
+
+std::vector<PixelRect> displaysUsableAreas() {
+    std::vector<PixelRect> areas;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) areas.push_back({r.x, r.y, r.w, r.h});
+    }
+    return areas;
+}
+
+bool isFullscreenKey(const SDL_KeyboardEvent& key) {
+    if (key.repeat) return false;
+    const SDL_Keycode code = key.keysym.sym;
+    return code == SDLK_F11 || ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT));
+}
+
+WindowKeeper::WindowKeeper(SettingsStore& store, int width, int height)
+    : store_(store), openedAt_(SDL_GetPerformanceCounter()) {
+    const std::vector<PixelRect> areas = displaysUsableAreas();
+    if (width > 0 && height > 0) {
+        place_.windowed = centredOn(areas.empty() ? PixelRect{0, 0, width, height} : areas.front(), width, height);
+        return;
+    }
+    place_ = placeToOpen(readWindowPlace(store_), areas);
+}
+
+void WindowKeeper::follow(SDL_Window* window, const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN && isFullscreenKey(e.key)) {
+        toggleFullscreen(window);
+        return;
+    }
+    if (e.type != SDL_WINDOWEVENT) return;
+    if (e.window.event != SDL_WINDOWEVENT_MOVED && e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return;
+    // Fullscreen, the window's own area is what it goes back to, not the display it covers.
+    if (isFullscreen(window) || place_.fullscreen) return;
+    if (placing_ && putBackWhereAsked(window)) return;
+    PixelRect now = windowedArea(window);
+    if (now == place_.windowed) return;
+    place_.windowed = now;
+    changed();
+}
+
+void WindowKeeper::toggleFullscreen(SDL_Window* window) {
+    const bool wanted = !place_.fullscreen;
+    if (SDL_SetWindowFullscreen(window, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log::warning(std::string("cannot switch fullscreen ") + (wanted ? "on" : "off") + ": " + SDL_GetError());
+        return;
+    }
+    place_.fullscreen = wanted;
+    changed();
+    save();  // a toggle is one deliberate act: nothing to settle
+}
+
+// SDL knows the frame's size only once the window manager has framed the window; from then on
+// it places the window itself so that asking and telling the position agree.
+bool WindowKeeper::putBackWhereAsked(SDL_Window* window) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    const double since = double(SDL_GetPerformanceCounter() - openedAt_) / double(SDL_GetPerformanceFrequency());
+    if (x == place_.windowed.x && y == place_.windowed.y) {
+        placing_ = false;
+        return true;
+    }
+    if (top == 0 && left == 0 && since < kSettleSeconds) return true;  // not framed yet
+    placing_ = false;
+    SDL_SetWindowPosition(window, place_.windowed.x, place_.windowed.y);
+    return true;
+}
+
+void WindowKeeper::changed() {
+    unsaved_ = true;
+    changedAt_ = SDL_GetPerformanceCounter();
+}
+
+void WindowKeeper::saveIfSettled() {
+    if (!unsaved_) return;
+    const double since = double(SDL_GetPerformanceCounter() - changedAt_) / double(SDL_GetPerformanceFrequency());
+    if (since >= kSettleSeconds) save();
+}
+
+void WindowKeeper::save() {
+    if (!unsaved_) return;
+    unsaved_ = false;
+    writeWindowPlace(store_, place_);
+}
+
+}  // namespace host
