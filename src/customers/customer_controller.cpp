@@ -195,7 +195,7 @@ host::Task CustomerController::patienceBar() {
         if (currentCustomerPatience <= 0) {
             host::Object& fg = need(patienceBarFG, "patienceBarFG");
             if (auto* r = fg.get<host::Renderer>()) r->enabled = false;
-            showCue(angryCue);
+            if (!isLeaving) showCue(angryCue);  // one served and on its way out is not angry
             startTask(leave(), "leave");
             co_return;
         }

@@ -16,7 +16,8 @@ host::Object* tappedObject(host::World& world, host::Ray& ray, host::RaycastHit&
 // The press animation: the button grows to 1.1 times its x and y scale and shrinks back, each
 // half lasting 1 / speed seconds; z is never touched. When `canTap` is given, it is cleared as
 // the animation starts and set again once the shrink half has run to its end, so the screen
-// ignores taps while a button animates; the career map passes none.
+// ignores taps while a button animates; the career map passes none. With calmer motion the
+// button does not grow: it is dimmed for the same time instead.
 host::Task animateButton(host::ObjectRef button, float speed, bool* canTap);
 
 // The tap sound: the clip is always set, but a sound that is still playing is not restarted.

@@ -1,6 +1,6 @@
 // Calmer motion on the shipped level: everything that moves only for effect (the floating money
 // text, the badges, the puff, shakes, the career map's pulse, the customers' bob and their
-// bubbles' pop) stands still when the player asks for it, and moves when not. A table of the
+// bubbles' pop, a menu button's press) stands still when the player asks for it, and moves when not. A table of the
 // moving things, each watched frame by frame for a change of its place or size.
 #include <gtest/gtest.h>
 
@@ -111,6 +111,13 @@ const MotionCase kMovingThings[] = {
          c->OrderIsIncorrect();
          return Watched{c->requestBubble};
      }},
+    {"menu button's press",
+     [](Shipped& w) {
+         w.loadScene("Menu");
+         w.frame();
+         w.tapOn("Button-01");
+         return Watched{w.object("Button-01").ref()};
+     }},
     {"career map's pulse",
      [](Shipped& w) {
          w.loadScene("LevelSelection");
@@ -138,6 +145,19 @@ TEST(CalmMotion, EachThingThatMovesForEffectStandsStillWithCalmerMotionAndMovesW
                 EXPECT_GT(change, 0.01f) << c.name << " does not move without calmer motion: the case watches nothing";
         }
     }
+}
+
+// A press with calmer motion is seen as the button's face dimmed for a moment, then as before.
+TEST(CalmMotion, APressedMenuButtonIsDimmedInsteadOfPopping) {
+    Shipped w(true);
+    w.loadScene("Menu");
+    w.frame();
+    host::Renderer& face = w.object("Button-01/Face").require<host::Renderer>();
+    const float before = face.material().color.r;
+    w.tapOn("Button-01");
+    EXPECT_LT(face.material().color.r, before);
+    w.waitSeconds(0.3);
+    EXPECT_EQ(face.material().color.r, before);
 }
 
 // Calmer motion keeps what the moving things say: the text and the badges still show, at their

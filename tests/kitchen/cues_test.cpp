@@ -121,6 +121,18 @@ TEST(Cues, NoBadgeWithoutItsState) {
     EXPECT_EQ(l.badgeOn(l.object("Grill"), "Cue-warning"), nullptr);  // not yet about to burn
 }
 
+// A customer that paid and runs out of patience on its way out leaves pleased, with no storm.
+TEST(Cues, ACustomerServedAndOnItsWayOutGetsNoAngryBadge) {
+    Level l;
+    CustomerController* c = l.customer(true);
+    ASSERT_NE(c, nullptr);
+    c->settle();
+    c->currentCustomerPatience = 0.01f;
+    l.frames(3);
+    ASSERT_TRUE(c->isLeaving);
+    EXPECT_EQ(l.badgeOn(c->object(), "Cue-angry"), nullptr);
+}
+
 // Raw, cooked, about to burn, burnt: four pictures; and the grill's light an icon for each state.
 TEST(Cues, APattysDonenessAndTheGrillsLightEachHaveTheirOwnPicture) {
     Level l;

@@ -1,6 +1,7 @@
 // The back button, the pulse, the texture scroller and the sound player, on a scene of their own.
 #include <gtest/gtest.h>
 
+#include "common/player_preferences.h"
 #include "screens/back_button.h"
 #include "screens/heart_beat_animation_effect.h"
 #include "screens/sfx_player.h"
@@ -104,6 +105,16 @@ TEST(TextureScroller, ScrollsTenUnitsInTwoSecondsAtTheDefaultSpeed) {
     host::Vec2 shown = w.component<host::Renderer>("Scroller").sharedMaterial()->mainTextureOffset;
     EXPECT_EQ(shown.x, 0);
     EXPECT_EQ(shown.y, scroller.offset);
+}
+
+TEST(TextureScroller, StandsStillWithCalmerMotion) {
+    Effects w;
+    const float before = w.component<TextureScroller>("Scroller").offset;
+    player_preferences::calmMotion = true;
+    w.waitSeconds(1);
+    player_preferences::calmMotion = false;
+    EXPECT_EQ(w.component<TextureScroller>("Scroller").offset, before);
+    EXPECT_EQ(w.component<host::Renderer>("Scroller").sharedMaterial()->mainTextureOffset.y, before);
 }
 
 TEST(SfxPlayer, PlaysTheClipOfTheIndexUnlessASoundIsStillPlaying) {

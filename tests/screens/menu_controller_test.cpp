@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/player_preferences.h"
 #include "common/settings_keys.h"
 #include "screens_world.h"
 
@@ -108,6 +109,25 @@ TEST(MenuController, TapsWhileAButtonAnimatesAreIgnored) {
     EXPECT_EQ(w.plays("Menu"), 1);
     w.waitSeconds(1);
     EXPECT_EQ(w.scene(), "Shop");
+}
+
+// Calmer motion: the pressed button keeps its size (it is dimmed instead: the shipped menu's
+// test); taps are held off as long as the pop would take.
+TEST(MenuController, WithCalmerMotionAPressedButtonKeepsItsSizeAndHoldsOffTapsAsLong) {
+    ScreensWorld w;
+    w.loadScene("Menu");
+    host::Object& button = w.object("Button-03");
+    const host::Vec3 size = button.localScale();
+    player_preferences::calmMotion = true;
+    w.tapOn("Button-03");
+    EXPECT_EQ(button.localScale(), size);
+    w.tapOn("Button-01");  // still held off
+    EXPECT_FALSE(w.settings().hasKey(settings_keys::GameMode));
+    w.waitSeconds(0.3);
+    w.tapOn("Button-01");  // taken once the pop's time is over
+    player_preferences::calmMotion = false;
+    EXPECT_EQ(w.settings().getString(settings_keys::GameMode), "FREEPLAY");
+    EXPECT_EQ(button.localScale(), size);
 }
 
 // Once the press animation has ended, the rest of the wait accepts taps again; the first wait
