@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "common/settings_keys.h"
+#include "customers/candy_controller.h"
 #include "host/sdl/text_fit.h"
 #include "host/sdl/ttf_text_images.h"
 #include "testkit/screen_table.h"
@@ -88,6 +89,12 @@ std::vector<TextScreen> textScreens() {
                        w.frame();
                        w.tapOn("GoalCard/CardBG");
                        w.waitSeconds(3);
+                   }});
+    out.push_back({"Candy jar empty", [](testkit::TestWorld& w) {
+                       w.settings().setInt(settings_keys::GuideSeen, 1);
+                       testkit::openScreen(w, testkit::screenNamed("Game"));
+                       CandyController::availableCandy = 0;  // every candy given away: the jar offers more
+                       w.frames(3);
                    }});
     out.push_back({"Career map, levels won", [](testkit::TestWorld& w) {
                        w.settings().setInt(settings_keys::UserLevelAdvance, 30);
@@ -228,8 +235,9 @@ TEST(TextsFit, EveryTextOfEveryScreenSitsInsideWhatItBelongsToInEveryLanguageAnd
                     Rect box = w.picture();
                     const host::Object* on = boxOf(w.world(), *o, box);
                     std::string over = overflowOf(drawn, box);
-                    EXPECT_EQ(over, "") << screen.name << ", " << language << ", " << shape.name << ": " << o->path() << " \""
-                                        << shown << "\" runs out of " << (on ? on->path() : "the picture") << " on the";
+                    if (!over.empty())
+                        ADD_FAILURE() << screen.name << ", " << language << ", " << shape.name << ": " << o->path() << " \""
+                                      << shown << "\" runs out of " << (on ? on->path() : "the picture") << " on the" << over;
                 }
             }
             EXPECT_GT(texts, 0) << screen.name;
