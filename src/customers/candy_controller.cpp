@@ -83,8 +83,12 @@ void CandyController::createCandy() {
     startTask(reactivate(), "reactivate");
 }
 
+// The stock's text is made again only when the stock changes.
 void CandyController::updateAvailableCandies() {
-    need(availableCandyText, "availableCandyText").require<host::TextMesh>().text = "x" + std::to_string(availableCandy);
+    if (shownStock_ != availableCandy) {
+        need(availableCandyText, "availableCandyText").require<host::TextMesh>().text = "x" + std::to_string(availableCandy);
+        shownStock_ = availableCandy;
+    }
     need(buyMoreCandyBtn, "buyMoreCandyBtn").setActive(canBuyCandy);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "common/level_state.h"
 #include "host/host.h"
@@ -49,4 +50,5 @@ private:
     void buyMoreCandy();
     void updateCandyIcon();
     host::Object& need(const host::ObjectRef& ref, const char* field) const;  // names the field
+    std::optional<std::int32_t> shownStock_;  // the stock availableCandyText shows (none yet)
 };

@@ -5,6 +5,7 @@
 #include "common/level_state.h"
 #include "common/scene_names.h"
 #include "customers/customer_controller.h"
+#include "kitchen/grill_controller.h"
 #include "kitchen/ingredients_controller.h"
 #include "kitchen/product_mover.h"
 #include "kitchen/side_request_mover.h"
@@ -55,7 +56,12 @@ bool stackFits(const std::vector<std::int32_t>& order, const std::vector<std::in
 
 // --- the grill and the coffee maker ---------------------------------------------------------------
 
-host::Object* itemOnGrill(const host::Object* grill) { return itemIn<ProductMover>(grill); }
+// Cooking marks the grill full and it is marked empty only as its item leaves, so an empty grill
+// needs no look through its children (its ring's marks are children too).
+host::Object* itemOnGrill(const host::Object* grill) {
+    if (const auto* g = grill ? grill->get<GrillController>() : nullptr; g && g->isEmpty) return nullptr;
+    return itemIn<ProductMover>(grill);
+}
 
 host::Object* itemInCoffeeMaker(const host::Object* machine) { return itemIn<SideRequestMover>(machine); }
 

@@ -63,7 +63,11 @@ void GrillController::buildRing() {
     }
 }
 
+// An item cooks here only while the grill is not empty: cooking marks it full, and it is marked
+// empty only as its item leaves. So an empty grill needs no look through its children (the ring's
+// marks are children too, and the ring asks every frame). kitchen_queries::itemOnGrill does the same.
 float GrillController::ringShare() const {
+    if (isEmpty) return 0;
     for (host::Object* child : object().children()) {
         const auto* item = child->get<ProductMover>();
         if (!item || !item->processFlag || child->isDestroyed() || item->isOverburned) continue;
@@ -75,6 +79,10 @@ float GrillController::ringShare() const {
 void GrillController::showRing() {
     if (ring_.empty()) return;
     const int lit = int(std::ceil(ringShare() * float(ring_.size()) - 1e-4f));
+    // Most frames show the ring as it stands: the marks are set again only when the length or
+    // the colour changes (nothing else sets them).
+    if (lit == shownRing_.lit && isWarm == shownRing_.warm) return;
+    shownRing_ = {lit, isWarm};
     const host::Color colour = isWarm ? host::Color{0.35f, 0.85f, 0.35f, 1} : host::Color{1, 0.6f, 0.15f, 1};
     for (std::size_t i = 0; i < ring_.size(); ++i) {
         host::Object* mark = ring_[i].getOrNull();

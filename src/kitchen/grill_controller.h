@@ -63,4 +63,9 @@ private:
     void buildRing();
     void showRing();
     std::vector<host::ObjectRef> ring_;
+    struct ShownRing {
+        int lit = -1;  // none yet: the first frame sets every mark
+        bool warm = false;
+    };
+    ShownRing shownRing_;
 };

@@ -28,9 +28,10 @@ void SideRequestsController::onCreate() {
     if (needsProcess) object().require<host::Renderer>().setSharedMaterial(beforeAfterMat.at(0));
 }
 
-void SideRequestsController::onUpdate() { startTask(managePlayerDrag(), "managePlayerDrag"); }
+void SideRequestsController::onUpdate() { managePlayerDrag(); }
 
-host::Task SideRequestsController::managePlayerDrag() {
+// A check of this frame's press, nothing that waits: a plain call, as the ingredient sources do.
+void SideRequestsController::managePlayerDrag() {
     if (pointer_rules::pressBelongsTo(world(), tags::sideRequest, object().name(), ray, hitInfo) &&
         !IngredientsController::itemIsInHand) {
         if (needsProcess)
@@ -38,7 +39,6 @@ host::Task SideRequestsController::managePlayerDrag() {
         else
             createSideRequest();
     }
-    co_return;
 }
 
 host::Object& SideRequestsController::spawnFromTemplate(std::string_view nameSuffix) {

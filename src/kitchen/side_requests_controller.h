@@ -32,7 +32,7 @@ public:
     void onCreate() override;
     void onUpdate() override;  // press handling
 
-    host::Task managePlayerDrag();  // always done within its first pass
+    void managePlayerDrag();
     void createSideRequest();
     void createRawSideRequest();
     host::Task reactivate();

@@ -173,13 +173,20 @@ void MainGameController::manageClock() {
         return;
     gameTime = std::int32_t(std::trunc(v));
     const clock_text::Shown shown = clock_text::shownOf(v);
-    seconds = shown.seconds;
-    minutes = shown.minutes;
-    remainingTime = clock_text::format(minutes, seconds);
-    timeText->text = remainingTime;
+    // The text is made again only when the shown second changes, not in each of its 50 frames.
+    if (remainingTime.empty() || shown.seconds != seconds || shown.minutes != minutes) {
+        seconds = shown.seconds;
+        minutes = shown.minutes;
+        remainingTime = clock_text::format(minutes, seconds);
+        timeText->text = remainingTime;
+    }
 }
 
+// The texts and the bar are set again only when the money made or the goal changes.
 void MainGameController::manageGuiTexts() {
+    const ShownMoney now{totalMoneyMade, requiredBalance};
+    if (shownMoney_ == now) return;
+    shownMoney_ = now;
     moneyText->text = std::to_string(totalMoneyMade);
     missionText->text = std::to_string(requiredBalance);
     showGoalProgress();

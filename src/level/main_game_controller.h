@@ -7,13 +7,14 @@
 // resets the ones that belong to it there (`LevelState::startLevel`).
 //
 // One level, frame by frame: the set-up on creation, an opening wait of 2 s before the first
-// customer, then each frame the plate-full flag, the clock, the HUD texts and a fresh end check
-// (a stepped task), and at most one new customer for a free seat (at most one each `delay` s).
+// customer, then each frame the plate-full flag, the clock, the HUD texts (set again only when
+// what they show changes) and the end check, and at most one new customer for a free seat (at most one each `delay` s).
 // While the goal card or the first-level guide holds the level (LevelState's holds), the clock
 // stands still and no new customer comes.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,4 +106,12 @@ private:
     void saveBestTime(host::SettingsBatch& win);
     void announceFreePlayGoal(bool goalMet);
     void showGoalProgress();
+
+    // What the money and goal texts and the goal bar show now (none yet before the first frame).
+    struct ShownMoney {
+        std::int32_t made = 0;
+        std::int32_t goal = 0;
+        bool operator==(const ShownMoney&) const = default;
+    };
+    std::optional<ShownMoney> shownMoney_;
 };

@@ -187,6 +187,44 @@ TEST(Grill, TheRingFillsWhileCookingThenEmptiesAsTheBurningComesNearer) {
     EXPECT_EQ(lit(), 0);
 }
 
+// The marks are set only when the ring changes: played through two patties in one world, each
+// step must show the ring its state asks for, colour included (orange while cooking, green
+// while a cooked item waits), with no mark left over from the step before.
+TEST(Grill, TheRingFollowsItsItemThroughEachChangeAndOntoTheNextItem) {
+    enum class Do { Nothing, PattyOnGrill, PattyToPlate };
+    struct Step {
+        const char* what;
+        Do action;
+        double wait;
+        int lit;
+        bool warm;
+    };
+    const Step steps[] = {
+        {"an empty grill", Do::Nothing, 0.1, 0, false},
+        {"half cooked", Do::PattyOnGrill, 1.5, 5, false},
+        {"cooked", Do::Nothing, 1.6, 10, true},
+        {"half the keep-warm time left", Do::Nothing, 2.5, 5, true},
+        {"taken to the plate", Do::PattyToPlate, 0.1, 0, false},
+        {"a second patty, half cooked", Do::PattyOnGrill, 1.5, 5, false},
+        {"the second cooked", Do::Nothing, 1.6, 10, true},
+    };
+    const host::Color cooking{1, 0.6f, 0.15f, 1}, waiting{0.35f, 0.85f, 0.35f, 1};
+    KitchenWorld k;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.action == Do::PattyOnGrill) k.pattyOnGrill();
+        if (step.action == Do::PattyToPlate) k.pickUpAndCarry("Patty", k.positionOf("Plate"));
+        k.waitSeconds(step.wait);
+        int lit = 0;
+        for (host::Object* child : k.object("Grill").children()) {
+            if (!child->name().starts_with("RingMark") || !child->activeSelf()) continue;
+            ++lit;
+            EXPECT_EQ(child->require<host::Renderer>().sharedMaterial()->color, step.warm ? waiting : cooking);
+        }
+        EXPECT_EQ(lit, step.lit);
+    }
+}
+
 // The log line counts the fraction of the keep-warm time left, not seconds.
 TEST(Grill, TheCountdownLogsTheRemainingFraction) {
     KitchenWorld k;

@@ -48,6 +48,28 @@ TEST(LevelClock, ShowsWholeSecondsRoundedUpWhileGameTimeRoundsTowardsZero) {
     }
 }
 
+// The clock's text is made again only when the shown second changes: played through in one
+// level, each moment shows its own second, across minute boundaries too.
+TEST(LevelClock, TheShownTimeFollowsTheClockSecondBySecondInOneLevel) {
+    struct Moment {
+        double sinceLoad;
+        const char* shown;
+    };
+    const Moment moments[] = {
+        {0.02, "02 : 05"}, {0.98, "02 : 05"}, {1.02, "02 : 04"}, {1.5, "02 : 04"},
+        {5.02, "02 : 00"}, {6.02, "01 : 59"}, {65.02, "01 : 00"}, {124.5, "00 : 01"},
+    };
+    Level level;
+    level.chooseCareer({.id = 1, .seconds = 125, .goal = 100000});
+    level.open();
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.sinceLoad);
+        level.playUntil(m.sinceLoad);
+        EXPECT_EQ(level.text("HUD/TimeText"), m.shown);
+        EXPECT_EQ(level.controller().remainingTime, m.shown);
+    }
+}
+
 TEST(LevelClock, CareerClockFreezesAtOneSecondWhenTheTimeRunsOut) {
     Level level;
     level.chooseCareer({.id = 1, .seconds = 3, .goal = 100});
@@ -81,6 +103,37 @@ TEST(LevelHud, ShowsMoneyMadeAndGoalAsPlainNumbers) {
     MainGameController::totalMoneyMade = -30;  // two discards
     level.tw.frame();
     EXPECT_EQ(level.text("HUD/MoneyBG/MoneyText"), "-30");
+}
+
+// The texts and the bar are set again only when the money or the goal changes: in one level,
+// each change (of either, back to an earlier value, or none) shows in the very next frame.
+TEST(LevelHud, TheTextsAndTheBarFollowEachChangeOfMoneyOrGoal) {
+    struct Step {
+        int money, goal;
+        const char* moneyShown;
+        const char* goalShown;
+        float share;
+    };
+    const Step steps[] = {
+        {0, 2500, "0", "2500", 0},       {1250, 2500, "1250", "2500", 0.5f}, {1250, 2500, "1250", "2500", 0.5f},
+        {1250, 5000, "1250", "5000", 0.25f}, {-30, 5000, "-30", "5000", 0},  {0, 5000, "0", "5000", 0},
+        {5000, 5000, "5000", "5000", 1},
+    };
+    Level level;
+    level.chooseCareer({.id = 1, .seconds = 60, .goal = 2500});
+    level.open();
+    level.tw.frame();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::to_string(step.money) + " of " + std::to_string(step.goal));
+        MainGameController::totalMoneyMade = step.money;
+        MainGameController::requiredBalance = step.goal;
+        level.tw.frame();
+        EXPECT_EQ(level.text("HUD/MoneyBG/MoneyText"), step.moneyShown);
+        EXPECT_EQ(level.text("HUD/MissionBG/MissionText"), step.goalShown);
+        host::Object& bar = level.tw.object("HUD/GoalBar");
+        EXPECT_NEAR(bar.localScale().x, 2 * step.share, 1e-5);
+        EXPECT_NEAR(bar.localPosition().x - bar.localScale().x / 2, -4, 1e-5);  // the left end stays
+    }
 }
 
 // How far the money is from the goal shows as a bar that fills from its left end.
