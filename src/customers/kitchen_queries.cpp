@@ -14,12 +14,15 @@
 namespace kitchen_queries {
 namespace {
 
-// The first child of `holder` that an item of kind Mover is being processed in.
+// The child of `holder` that an item of kind Mover is being processed in. A machine holds one
+// item at a time (one dropped on a busy machine is gone at once), put on after the machine's own
+// children (the grill's ring marks among them), so the search starts from the last child.
 template <class Mover>
 host::Object* itemIn(const host::Object* holder) {
     if (!holder) return nullptr;
-    for (host::Object* child : holder->children())
-        if (auto* m = child->get<Mover>(); m && m->processFlag && !child->isDestroyed()) return child;
+    const std::vector<host::Object*>& children = holder->children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        if (auto* m = (*child)->get<Mover>(); m && m->processFlag && !(*child)->isDestroyed()) return *child;
     return nullptr;
 }
 

@@ -65,10 +65,14 @@ void GrillController::buildRing() {
 
 // An item cooks here only while the grill is not empty: cooking marks it full, and it is marked
 // empty only as its item leaves. So an empty grill needs no look through its children (the ring's
-// marks are children too, and the ring asks every frame). kitchen_queries::itemOnGrill does the same.
+// marks are children too, and the ring asks every frame). It holds one item at a time, put on after
+// the marks were made, so the search starts from the last child. kitchen_queries::itemOnGrill
+// does the same.
 float GrillController::ringShare() const {
     if (isEmpty) return 0;
-    for (host::Object* child : object().children()) {
+    const std::vector<host::Object*>& children = object().children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        const host::Object* child = *it;
         const auto* item = child->get<ProductMover>();
         if (!item || !item->processFlag || child->isDestroyed() || item->isOverburned) continue;
         return item->isProcessed ? 1 - std::min(1.0f, item->keepWarmProgress()) : std::min(1.0f, item->cookingProgress());
