@@ -43,6 +43,9 @@ frames 5
 STEPS
 { cat "$work/stack.txt"; echo "key P"; echo "frames 2"; } >"$work/pause.txt"
 printf 'press shopItem-1\nrelease\nframes 5\n' >"$work/ask.txt"  # the shop's purchase question
+# The settings panel, over the menu and over the pause panel.
+printf 'frames 5\ntap Btn-Settings\nframes 3\n' >"$work/settings.txt"
+{ cat "$work/pause.txt"; echo "tap PausePanel/Btn-Settings"; echo "frames 3"; } >"$work/pause-settings.txt"
 
 # A career level of six seconds (after the 2 s goal card), lost before anyone is served.
 cat >"$work/career.txt" <<'STEPS'
@@ -73,12 +76,16 @@ for entry in "${shapes[@]}"; do
     for scene in Menu LevelSelection Shop BuyCoinPack; do
         run "$data" "$size" "$out/$scene-$shape$suffix.png" --scene "$scene" --picture "30:$out/$scene-$shape$suffix.png"
     done
+    run "$data" "$size" "$out/Menu-settings-$shape$suffix.png" --scene Menu --script "$work/settings.txt" \
+        --picture "30:$out/Menu-settings-$shape$suffix.png"
     run "$data" "$size" "$out/Shop-ask-$shape$suffix.png" --scene Shop --set int PlayerMoney 99999 --script "$work/ask.txt" \
         --picture "30:$out/Shop-ask-$shape$suffix.png"
     run "$data" "$size" "$out/Game-card-$shape$suffix.png" --scene Game --picture "20:$out/Game-card-$shape$suffix.png"
     run "$data" "$size" "$out/Game-$shape$suffix.png" --scene Game --script "$work/stack.txt" --picture "420:$out/Game-$shape$suffix.png"
     run "$data" "$size" "$out/Game-pause-$shape$suffix.png" --scene Game --script "$work/pause.txt" --frames 460 \
         --picture "460:$out/Game-pause-$shape$suffix.png"
+    run "$data" "$size" "$out/Game-pause-settings-$shape$suffix.png" --scene Game --script "$work/pause-settings.txt" \
+        --frames 470 --picture "470:$out/Game-pause-settings-$shape$suffix.png"
     mkdir -p "$data-new"  # its level's settings stay out of the other runs
     run "$data-new" "$size" "$out/Game-new-$shape$suffix.png" "${newAtLevel2[@]}" --scene Game \
         --picture "20:$out/Game-new-$shape$suffix.png"

@@ -82,6 +82,7 @@ LevelRun playLevel(const AutoplayOptions& o, std::optional<app::CareerLevel> car
     setup.seed = o.seed;
     setup.fixedDelta = o.delta;
     setup.soundSamples = false;
+    setup.picturePixels = false;  // it plays by pointer input and draws nothing
     std::unique_ptr<host::Recorder> recorder;
     if (!o.recordFile.empty()) recorder = std::make_unique<host::Recorder>(host::recordingFile(o.recordFile));
     setup.recorder = recorder.get();

@@ -217,9 +217,10 @@ bool Autoplayer::followGuide() {
     return true;
 }
 
-// Customers come and go between frames and change only inside a world step, so the tag search
-// runs once a frame (after the step, or at the first question of a frame) and every question
-// in between reads this frame's lists.
+// Customers come and go, and items land on the grill and in the coffee maker, only inside a world
+// step, so the tag search runs once a frame (after the step, or at the first question of a frame),
+// the look at the grill's and the coffee maker's children at most once, and every question in
+// between reads this frame's answers.
 void Autoplayer::refreshCustomers() const {
     const long frame = world_.time().frameCount();
     if (frame == customersFrame_) return;
@@ -230,6 +231,8 @@ void Autoplayer::refreshCustomers() const {
     std::stable_sort(waiting_.begin(), waiting_.end(), [](const CustomerController* a, const CustomerController* b) {
         return a->currentCustomerPatience < b->currentCustomerPatience;
     });
+    grillItem_.reset();
+    coffeeMakerItem_.reset();
 }
 
 const std::vector<host::Object*>& Autoplayer::customers() const {
@@ -249,9 +252,17 @@ bool Autoplayer::reachesOnly(const CustomerController& customer, bool CustomerCo
     return last == &customer;
 }
 
-host::Object* Autoplayer::grillItem() const { return kq::itemOnGrill(kitchen_.grill()); }
+host::Object* Autoplayer::grillItem() const {
+    refreshCustomers();
+    if (!grillItem_) grillItem_ = kq::itemOnGrill(kitchen_.grill());
+    return *grillItem_;
+}
 
-host::Object* Autoplayer::coffeeMakerItem() const { return kq::itemInCoffeeMaker(kitchen_.coffeeMaker()); }
+host::Object* Autoplayer::coffeeMakerItem() const {
+    refreshCustomers();
+    if (!coffeeMakerItem_) coffeeMakerItem_ = kq::itemInCoffeeMaker(kitchen_.coffeeMaker());
+    return *coffeeMakerItem_;
+}
 
 // --- candy ------------------------------------------------------------------------------------------
 

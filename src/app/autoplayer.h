@@ -127,7 +127,9 @@ private:
     mutable kitchen_queries::KitchenFixtures kitchen_;  // the plate, grill, sources...: found once a scene
     mutable std::vector<host::Object*> customers_;
     mutable std::vector<CustomerController*> waiting_;
-    mutable long customersFrame_ = -1;  // the frame the two lists are of
+    // What grillItem() and coffeeMakerItem() answer this frame, once asked.
+    mutable std::optional<host::Object*> grillItem_, coffeeMakerItem_;
+    mutable long customersFrame_ = -1;  // the frame the lists and the two items are of
     PlaySummary summary_;
     std::optional<Gesture> gesture_;
     host::Vec2 pointer_{640, 360};

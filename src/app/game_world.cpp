@@ -42,6 +42,7 @@ std::unique_ptr<host::World> makeGameWorld(const GameWorldSetup& setup) {
     world->strings().setLanguage(chosen.empty() ? host::systemLanguage() : chosen);
     auto files = std::make_shared<host::SceneFiles>(setup.contentDir);
     if (!setup.soundSamples) files->assets().skipSoundSamples();
+    if (!setup.picturePixels) files->assets().skipPicturePixels();
     if (setup.sceneFile.empty())
         world->setSceneSource(files);
     else

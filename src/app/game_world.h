@@ -27,6 +27,7 @@ struct GameWorldSetup {
     std::string sceneFileName;
     std::vector<SettingWrite> settings;  // written in order, before any scene loads
     bool soundSamples = true;  // false where nothing plays sound: clips keep only their lengths
+    bool picturePixels = true;  // false where nothing draws: pictures keep only their sizes
     host::Recorder* recorder = nullptr;  // records the run: it sees the store after the writes above
 };
 

@@ -1,6 +1,7 @@
 #include "host/assets.h"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -19,6 +20,8 @@ std::vector<std::uint8_t> asBytes(const std::string& text) { return {text.begin(
 
 // A decoded picture takes 4 bytes a pixel: a small file must not unpack into gigabytes.
 constexpr std::uint64_t kPicturePixelLimit = 8192ull * 8192ull;
+// Enough for the chunks before the image data of every picture the game ships (at most 130 bytes).
+constexpr std::size_t kPictureHeaderBytes = 1024;
 
 template <class T>
 std::shared_ptr<T> cached(std::vector<std::pair<std::string, std::shared_ptr<T>>>& cache, const std::string& path) {
@@ -28,6 +31,16 @@ std::shared_ptr<T> cached(std::vector<std::pair<std::string, std::shared_ptr<T>>
 }
 
 // --- PNG ----------------------------------------------------------------------------------------
+
+// Whether the chunks before the image data can be read from `bytes`.
+bool pngHeaderReadable(const std::vector<std::uint8_t>& bytes) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    const bool readable = png_image_begin_read_from_memory(&image, bytes.data(), bytes.size());
+    png_image_free(&image);
+    return readable;
+}
 
 // Reads the picture's header only (its size); the pixels wait for Texture::pixels().
 TextureRef readPngHeader(const std::string& path, std::vector<std::uint8_t> bytes) {
@@ -182,9 +195,13 @@ bool looksLikeFont(const std::vector<std::uint8_t>& b) {
 
 Assets::Assets(std::string contentDir) : contentDir_(std::move(contentDir)) {}
 
+Assets::OpenFolder::~OpenFolder() {
+    if (fd >= 0) ::close(fd);
+}
+
 std::string Assets::resolve(const std::string& relative) const {
     try {
-        return contentFilePath(contentDir_, canonicalFolder(), relative);
+        return contentFilePath(contentDir_, canonicalFolder(), relative, &plainFolders_);
     } catch (const FileReadError& e) {
         throw AssetError(printablePath(relative) + ": " + e.what());
     }
@@ -199,10 +216,21 @@ const std::string& Assets::canonicalFolder() const {
     return canonicalFolder_;
 }
 
+std::string Assets::readResolved(const std::string& relative, const std::string& full, std::size_t limit,
+                                 std::size_t firstBytes) const {
+    if (!openFolder_) {
+        auto folder = std::make_shared<OpenFolder>();
+        folder->fd = openFolderForReading(canonicalFolder());
+        openFolder_ = std::move(folder);
+    }
+    if (auto text = readFileBeneath(openFolder_->fd, relative, limit, firstBytes)) return std::move(*text);
+    return readFileBounded(full, limit, firstBytes, canonicalFolder());
+}
+
 std::string Assets::read(const std::string& relative, std::size_t limit, std::size_t firstBytes) const {
     std::string full = resolve(relative);
     try {
-        return readFileBounded(full, limit, firstBytes, canonicalFolder_);
+        return readResolved(relative, full, limit, firstBytes);
     } catch (const FileReadError& e) {
         throw AssetError(relative + ": " + e.what() + " (looked for " + full + ")");
     }
@@ -210,7 +238,13 @@ std::string Assets::read(const std::string& relative, std::size_t limit, std::si
 
 TextureRef Assets::texture(const std::string& path) {
     if (auto t = cached(textures_, path)) return t;
-    auto t = readPngHeader(path, asBytes(read(path, kAssetFileLimit)));
+    std::vector<std::uint8_t> bytes = asBytes(read(path, kAssetFileLimit, picturePixels_ ? SIZE_MAX : kPictureHeaderBytes));
+    // A header longer than the bytes read (or a damaged one) is judged on the whole file, as
+    // with pixels, so that what is refused and its message do not depend on the run.
+    if (!picturePixels_ && bytes.size() == kPictureHeaderBytes && !pngHeaderReadable(bytes))
+        bytes = asBytes(read(path, kAssetFileLimit));
+    auto t = readPngHeader(path, std::move(bytes));
+    if (!picturePixels_) t->encoded.clear();
     textures_.emplace_back(path, t);
     return t;
 }

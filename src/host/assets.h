@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/file_read.h"
 #include "host/math.h"
 
 namespace host {
@@ -67,6 +68,11 @@ public:
     // The content file at `relative`, checked again on the opened file (a link swapped in after
     // resolve() is refused). Throws AssetError naming the file.
     std::string read(const std::string& relative, std::size_t limit, std::size_t firstBytes = SIZE_MAX) const;
+    // The content file at `relative`, which resolve() gave as `full`: opened below the content
+    // folder where the system can keep the open inside it, else read by readFileBounded with
+    // its check of what it opened. Throws FileReadError.
+    std::string readResolved(const std::string& relative, const std::string& full, std::size_t limit,
+                             std::size_t firstBytes = SIZE_MAX) const;
     // The content folder as resolved, for readFileBounded's check of what it opened.
     const std::string& canonicalFolder() const;
 
@@ -79,11 +85,23 @@ public:
     // (and the file's size), an Ogg file's page headers; its clips then have no samples, which
     // spares reading and decoding megabytes of sound at every start.
     void skipSoundSamples() { soundSamples_ = false; }
+    // A run that draws nothing (the autoplayer) needs only each picture's size: the chunks before
+    // its image data are read, and its Texture::pixels() stay empty.
+    void skipPicturePixels() { picturePixels_ = false; }
 
 private:
     std::string contentDir_;
     bool soundSamples_ = true;
+    bool picturePixels_ = true;
     mutable std::string canonicalFolder_;  // resolved at the first file
+    // Held open from the first file on (shared by copies, closed with the last), for
+    // readFileBeneath; and the folders resolve() has found to be no links.
+    struct OpenFolder {
+        int fd = -1;
+        ~OpenFolder();
+    };
+    mutable std::shared_ptr<const OpenFolder> openFolder_;
+    mutable PlainFolders plainFolders_;
     std::vector<std::pair<std::string, TextureRef>> textures_;
     std::vector<std::pair<std::string, AudioClipRef>> clips_;
     std::vector<std::pair<std::string, FontRef>> fonts_;

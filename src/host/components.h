@@ -1,6 +1,7 @@
 // Data-holding components: the state that the backends draw, play and pick from.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "host/assets.h"
@@ -55,6 +56,25 @@ public:
     ColliderKind kind = ColliderKind::Box;
     Vec3 center;
     Vec3 size{1, 1, 1};
+
+private:
+    friend class World;
+    // The world bounds World::colliderBounds worked out last, and what from: every source and the
+    // item under a held pointer casts a ray each frame, and most colliders have not moved since.
+    // A copy (a clone's collider) starts with nothing kept.
+    struct KeptBounds {
+        KeptBounds() = default;
+        KeptBounds(const KeptBounds&) {}
+        KeptBounds& operator=(const KeptBounds&) {
+            valid = false;
+            return *this;
+        }
+        bool valid = false;
+        std::uint32_t placement = 0;  // the object's Object::placementVersion() then
+        Vec3 center, size;            // in the object's own space
+        Vec3 lo, hi;
+    };
+    mutable KeptBounds kept_;
 };
 
 struct BoxCollider : Collider {

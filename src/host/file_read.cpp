@@ -10,6 +10,16 @@
 #include <cstring>
 #include <filesystem>
 
+// Linux opens a file below a folder in one call that cannot be led out of it (openat2 with
+// RESOLVE_BENEATH); elsewhere (the browser's file system) every read takes the checked way.
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && __has_include(<linux/openat2.h>)
+#include <linux/openat2.h>
+#include <sys/syscall.h>
+#if defined(SYS_openat2)
+#define STACKSERVE_OPEN_BENEATH 1
+#endif
+#endif
+
 namespace host {
 namespace fs = std::filesystem;
 
@@ -54,6 +64,9 @@ std::string printablePath(std::string_view path) {
 }
 
 namespace {
+// Reads the regular file open as `fd` (which the caller closes): the checks after the open.
+std::string readOpenFile(int fd, std::size_t limit, std::size_t firstBytes);
+
 // True when `path` is `folder` or lies under it, compared part by part.
 bool isInside(const fs::path& path, const fs::path& folder) {
     auto [folderEnd, pathAt] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
@@ -89,8 +102,13 @@ std::string readFileBounded(const std::string& path, std::size_t limit, std::siz
         if (!opened.empty() && !isInside(fs::path(opened), fs::path(insideFolder)))
             throw FileReadError("leaves the content folder (through .. or a link)");
     }
+    return readOpenFile(file.fd, limit, firstBytes);
+}
+
+namespace {
+std::string readOpenFile(int fd, std::size_t limit, std::size_t firstBytes) {
     struct stat st {};
-    if (::fstat(file.fd, &st) != 0) throw FileReadError(std::string("cannot read file: ") + std::strerror(errno));
+    if (::fstat(fd, &st) != 0) throw FileReadError(std::string("cannot read file: ") + std::strerror(errno));
     if (!S_ISREG(st.st_mode)) throw FileReadError("is " + kindOf(st.st_mode) + ", not a file");
     if (std::size_t(st.st_size) > limit)
         throw FileReadError("is " + std::to_string(st.st_size) + " bytes, more than the limit of " + sizeText(limit));
@@ -98,7 +116,7 @@ std::string readFileBounded(const std::string& path, std::size_t limit, std::siz
     std::size_t got = 0;
     // A file that grows while it is read is read up to its size at the start (and the limit).
     while (got < text.size()) {
-        ssize_t n = ::read(file.fd, text.data() + got, text.size() - got);
+        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) throw FileReadError(std::string("cannot read file: ") + std::strerror(errno));
         if (n == 0) break;
@@ -106,6 +124,35 @@ std::string readFileBounded(const std::string& path, std::size_t limit, std::siz
     }
     text.resize(got);
     return text;
+}
+}  // namespace
+
+int openFolderForReading(const std::string& folder) {
+#ifdef STACKSERVE_OPEN_BENEATH
+    return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+#else
+    (void)folder;
+    return -1;
+#endif
+}
+
+std::optional<std::string> readFileBeneath(int folderFd, const std::string& relative, std::size_t limit,
+                                           std::size_t firstBytes) {
+#ifdef STACKSERVE_OPEN_BENEATH
+    if (folderFd < 0 || relative.empty() || relative.front() == '/' || relative.find('\0') != std::string::npos)
+        return std::nullopt;
+    open_how how{};
+    how.flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    long fd = ::syscall(SYS_openat2, folderFd, relative.c_str(), &how, sizeof how);
+    // Missing, led out of the folder, or a system without the call: the checked way says which.
+    if (fd < 0) return std::nullopt;
+    FileHandle file{int(fd)};
+    return readOpenFile(file.fd, limit, firstBytes);
+#else
+    (void)folderFd, (void)relative, (void)limit, (void)firstBytes;
+    return std::nullopt;
+#endif
 }
 
 std::string canonicalContentFolder(const std::string& contentDir) {
@@ -119,19 +166,29 @@ namespace {
 // True when `rel` is plain names (no ".", ".." or empty part) and no part of it is a link: then
 // `root / rel` is what resolving it gives, inside the folder. One lstat a part, where resolving
 // would ask every part of the whole path again.
-bool plainPathInside(const fs::path& root, const fs::path& rel) {
+// Folders found plain before (`plainFolders`, by their path below the root) are not asked again.
+bool plainPathInside(const fs::path& root, const fs::path& rel, PlainFolders* plainFolders) {
     fs::path full = root;
+    std::string below;  // the path of `full` below the root
     bool exists = true;
-    for (const fs::path& part : rel) {
+    const auto last = std::prev(rel.end());
+    for (auto at = rel.begin(); at != rel.end(); ++at) {
+        const fs::path& part = *at;
         if (part.empty() || part == "." || part == "..") return false;
         full /= part;
         if (!exists) continue;  // below a missing part the rest stays as written
+        if (!below.empty()) below += '/';
+        below += part.native();
+        const bool folder = at != last;
+        if (folder && plainFolders && plainFolders->count(below)) continue;
         struct stat st {};
         if (::lstat(full.c_str(), &st) != 0) {
             if (errno != ENOENT && errno != ENOTDIR) return false;
             exists = false;
         } else if (S_ISLNK(st.st_mode)) {
             return false;
+        } else if (folder && plainFolders && S_ISDIR(st.st_mode)) {
+            plainFolders->insert(below);
         }
     }
     return true;
@@ -151,10 +208,10 @@ std::string contentFilePath(const std::string& contentDir, const std::string& re
 }
 
 std::string contentFilePath(const std::string& contentDir, const std::string& canonicalFolder,
-                            const std::string& relative) {
+                            const std::string& relative, PlainFolders* plainFolders) {
     checkRelative(relative);
     fs::path rel(relative), root(canonicalFolder);
-    if (plainPathInside(root, rel)) return (fs::path(contentDir) / rel).string();
+    if (plainPathInside(root, rel, plainFolders)) return (fs::path(contentDir) / rel).string();
     std::error_code ec;
     fs::path full = fs::weakly_canonical(root / rel, ec);
     if (ec) throw FileReadError("cannot resolve the path: " + ec.message());

@@ -5,9 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace host {
 
@@ -35,13 +37,26 @@ std::string printablePath(std::string_view path);
 std::string readFileBounded(const std::string& path, std::size_t limit, std::size_t firstBytes = SIZE_MAX,
                             const std::string& insideFolder = {});
 
+// The content folder held open for readFileBeneath (-1 where that cannot be done).
+int openFolderForReading(const std::string& folder);
+// Reads `relative` below the folder open as `folderFd` like readFileBounded, through one open
+// that the system itself keeps inside the folder (no link or ".." can lead it out, so the opened
+// file needs no second check). Empty when it cannot answer (a missing file, a way out of the
+// folder, a system without such an open): readFileBounded's way then says what is wrong.
+std::optional<std::string> readFileBeneath(int folderFd, const std::string& relative, std::size_t limit,
+                                           std::size_t firstBytes = SIZE_MAX);
+
+// Folders below a content folder (by their path below it) already seen to be real folders, not
+// links: a reader of many files asks the system about each folder once.
+using PlainFolders = std::unordered_set<std::string>;
+
 // The full path of `relative` inside `contentDir`. Refuses (FileReadError) an empty or absolute
 // path and one that leaves the folder, through ".." or a symbolic link.
 std::string contentFilePath(const std::string& contentDir, const std::string& relative);
 // The same with the folder already resolved by canonicalContentFolder(contentDir), for a reader
 // of many files (resolving the folder costs a system call per part of its path).
 std::string contentFilePath(const std::string& contentDir, const std::string& canonicalFolder,
-                            const std::string& relative);
+                            const std::string& relative, PlainFolders* plainFolders = nullptr);
 std::string canonicalContentFolder(const std::string& contentDir);  // throws FileReadError
 
 // How deeply arrays and objects nest in JSON text (strings skipped), stopping early once past

@@ -70,6 +70,7 @@ void Object::setParent(Object* parent, bool keepWorld) {
     detachFromParent();
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
+    moved();
     ++world_->structureVersion_;  // a new parent may change who is active
     if (keepWorld) {
         Quat parentRot = parent ? parent->rotation() : Quat{};
@@ -77,7 +78,7 @@ void Object::setParent(Object* parent, bool keepWorld) {
         localRotation_ = parentRot.inverse() * worldRot;
         auto div = [](float a, float b) { return b == 0 ? a : a / b; };
         localScale_ = {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y), div(worldScale.z, parentScale.z)};
-        setPosition(worldPos);
+        setPosition(worldPos);  // forgets what the two lines above made stale
     }
     bool nowActive = activeInHierarchy();
     if (wasActive != nowActive && !isPrototype_) world_->onActivationChanged(*this, nowActive);
@@ -95,20 +96,47 @@ Vec3 Object::inverseTransformPoint(Vec3 world) const {
     return {div(unrotated.x, localScale_.x), div(unrotated.y, localScale_.y), div(unrotated.z, localScale_.z)};
 }
 
-Vec3 Object::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+void Object::keepPosition() const {
+    if (parent_) {
+        (void)parent_->rotation();  // the parent keeps something, so moving it reaches this one
+        // Point by point through each ancestor, as transformPoint does: a position composed from
+        // the parent's world values would round differently.
+        worldPosition_ = parent_->transformPoint(localPosition_);
+    } else {
+        worldPosition_ = localPosition_;
+    }
+    kept_ |= kKeptPosition;
+    tellParentAChildKeeps();
+}
+
+void Object::keepRotation() const {
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    kept_ |= kKeptRotation;
+    tellParentAChildKeeps();
+}
+
+void Object::keepScale() const {
+    worldScale_ = parent_ ? Vec3::scale(parent_->lossyScale(), localScale_) : localScale_;
+    kept_ |= kKeptScale;
+    tellParentAChildKeeps();
+}
+
+void Object::forgetWorldTransform() {
+    const bool aChildKeeps = kept_ & kAChildKeeps;
+    kept_ = 0;
+    ++placementVersion_;
+    if (aChildKeeps)
+        for (Object* c : children_) c->moved();
+}
 
 void Object::setPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    moved();
 }
-
-Quat Object::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Object::setRotation(Quat world) {
     localRotation_ = parent_ ? parent_->rotation().inverse() * world : world;
-}
-
-Vec3 Object::lossyScale() const {
-    return parent_ ? Vec3::scale(parent_->lossyScale(), localScale_) : localScale_;
+    moved();
 }
 
 Component* Object::findComponent(std::string_view typeName) const {

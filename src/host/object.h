@@ -3,6 +3,7 @@
 // plain Object& only for the duration of one step.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -61,20 +62,46 @@ public:
     void setParent(Object* parent, bool keepWorld = true);
 
     // --- transform ----------------------------------------------------------------------------
+    // The world position, rotation and scale are read far more often than anything moves (every
+    // customer measures its distance to the plate each frame), so each is kept once computed, until
+    // this object or one of its ancestors moves or is re-parented. A kept value is the very number
+    // that walking the parents gives: reading it can never change what the game does.
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        moved();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = q; }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q;
+        moved();
+    }
     Vec3 localEulerAngles() const { return localRotation_.toEuler(); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::euler(degrees); }
+    void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        moved();
+    }
 
-    Vec3 position() const;  // world position
+    Vec3 position() const {  // world position
+        if (!(kept_ & kKeptPosition)) keepPosition();
+        return worldPosition_;
+    }
     void setPosition(Vec3 world);
-    Quat rotation() const;  // world rotation
+    Quat rotation() const {  // world rotation
+        if (!(kept_ & kKeptRotation)) keepRotation();
+        return worldRotation_;
+    }
     void setRotation(Quat world);
-    Vec3 lossyScale() const;  // world scale, ignoring shear
+    Vec3 lossyScale() const {  // world scale, ignoring shear
+        if (!(kept_ & kKeptScale)) keepScale();
+        return worldScale_;
+    }
+    // Changes each time this object's world placement may have changed since it was last read
+    // (by position(), rotation() or lossyScale()): what is worked out from the placement, such
+    // as a collider's world bounds, can be kept until it does.
+    std::uint32_t placementVersion() const { return placementVersion_; }
     Vec3 transformPoint(Vec3 local) const;        // local -> world
     Vec3 inverseTransformPoint(Vec3 world) const; // world -> local
 
@@ -138,6 +165,21 @@ private:
     };
     [[noreturn]] void throwMissingComponent(const std::type_info& type) const;
     void detachFromParent();
+    // The local transform changed or the parent did: what this subtree keeps of its world
+    // transform is out of date. An object keeps nothing unless its parent keeps something and
+    // knows that a child does (each keep* asks the parent first and tells it), so forgetting
+    // stops at the first object that keeps nothing, and visits children only when one keeps.
+    void moved() {
+        if (kept_) forgetWorldTransform();
+    }
+    void forgetWorldTransform();
+    void keepPosition() const;
+    void keepRotation() const;
+    void keepScale() const;
+    void tellParentAChildKeeps() const {
+        if (parent_) parent_->kept_ |= kAChildKeeps;
+    }
+    static constexpr std::uint8_t kKeptPosition = 1, kKeptRotation = 2, kKeptScale = 4, kAChildKeeps = 8;
 
     // What the frame loop reads of every object in every phase comes first, in one cache line.
     bool active_ = true;
@@ -154,6 +196,11 @@ private:
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};
+    mutable std::uint8_t kept_ = 0;  // which of the world values below are current
+    std::uint32_t placementVersion_ = 0;
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_;
+    mutable Vec3 worldScale_{1, 1, 1};
     std::shared_ptr<ObjectLife> life_;
 };
 

@@ -61,6 +61,10 @@ std::pair<Vec3, Vec3> World::colliderBounds(const Collider& c) const {
         Vec3 mesh = r ? r->meshSize : Vec3{1, 1, 1};
         size = r && r->mesh == MeshKind::Box ? mesh : Vec3{mesh.x, mesh.y, 0};
     }
+    Collider::KeptBounds& kept = c.kept_;
+    (void)o.position();  // kept from now on, so that a move of the object or an ancestor shows
+    if (kept.valid && kept.placement == o.placementVersion() && kept.center == center && kept.size == size)
+        return {kept.lo, kept.hi};
     Vec3 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
     Vec3 hi = -lo;
     for (int i = 0; i < 8; ++i) {
@@ -70,6 +74,12 @@ std::pair<Vec3, Vec3> World::colliderBounds(const Collider& c) const {
         lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
         hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
     }
+    kept.valid = true;
+    kept.placement = o.placementVersion();
+    kept.center = center;
+    kept.size = size;
+    kept.lo = lo;
+    kept.hi = hi;
     return {lo, hi};
 }
 

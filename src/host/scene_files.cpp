@@ -42,12 +42,13 @@ std::string located(const std::string& file, const std::string& objectPath, cons
     throw SceneError(located(file, objectPath, component, field) + ": " + what);
 }
 
-// `folder`: the content folder the file must lie in, checked on the opened file (empty for a
-// scene file given from anywhere).
-Json parseFile(const std::string& full, const std::string& shown, const std::string& folder) {
+// `content`: the content folder the file must lie in, at `relative` (none for a scene file given
+// from anywhere).
+Json parseFile(const std::string& full, const std::string& shown, const Assets* content = nullptr,
+               const std::string& relative = {}) {
     std::string text;
     try {
-        text = readFileBounded(full, kSceneFileLimit, SIZE_MAX, folder);
+        text = content ? content->readResolved(relative, full, kSceneFileLimit) : readFileBounded(full, kSceneFileLimit);
     } catch (const FileReadError& e) {
         fail(shown, "", "", "", e.what() + std::string(" (looked for ") + full + ")");
     }
@@ -409,7 +410,7 @@ void collectScene(Assets& assets, const std::string& full, const std::string& pa
         return problems.add(label + ": a scene may be at most " + std::to_string(kSceneFilesLimit) + " files with its includes");
     Json doc;
     try {
-        doc = parseFile(full, label, inContent ? assets.canonicalFolder() : std::string());
+        doc = inContent ? parseFile(full, label, &assets, path) : parseFile(full, label);
     } catch (const SceneError& e) {
         return problems.add(e.what());
     }
@@ -556,7 +557,7 @@ Object& SceneFiles::loadTemplate(World& world, const std::string& path) {
         } catch (const AssetError& e) {
             throw SceneError(e.what());
         }
-        Json doc = parseFile(full, path, assets_.canonicalFolder());
+        Json doc = parseFile(full, path, &assets_, path);
         Object* root = build.makeNoted(doc, path, nullptr, "", 0);
         // Known before its fields are filled, so that a template may refer to its own file.
         if (root) templates_[key] = root->ref();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace hint_layout {
 
@@ -36,30 +37,34 @@ void addPictures(const host::Object& o, std::optional<Box>& into) {
 }
 
 // Where the hand's box lies when its tip is at `tip`.
-Box handAt(const HandShape& hand, host::Vec2 tip) { return hand.aroundTip.movedBy(tip); }
+Box handAt(const Box& aroundTip, host::Vec2 tip) { return aroundTip.movedBy(tip); }
 
 constexpr float kGap = 0.08f;  // between the hand and what it points at
 
 enum class Side { Below, Left, Right, Above };
 
-// The tip's place when the hand lies on that side of `b`, a little apart from it. Beside a box
-// the fingertip is level with its middle.
-host::Vec2 tipBeside(const HandShape& hand, const Box& b, Side side) {
-    const Box& h = hand.aroundTip;
+// The tip's place when the hand (`h` around its tip) lies on that side of `b`, a little apart
+// from it. Beside a box the fingertip is level with its middle, or nearer its edge where the
+// hand would hang out of the view (beside the crates along the screen's bottom edge).
+host::Vec2 tipBeside(const Box& h, const Box& b, Side side, const Box& view) {
+    const float inView = std::min(std::max(b.centre().y, view.y0 - h.y0), view.y1 - h.y1);
+    const float besideY = std::min(std::max(inView, b.y0), b.y1);
     switch (side) {
         case Side::Below: return {b.centre().x - (h.x0 + h.x1) / 2, b.y0 - kGap - h.y1};
-        case Side::Left: return {b.x0 - kGap - h.x1, b.centre().y};
-        case Side::Right: return {b.x1 + kGap - h.x0, b.centre().y};
+        case Side::Left: return {b.x0 - kGap - h.x1, besideY};
+        case Side::Right: return {b.x1 + kGap - h.x0, besideY};
         case Side::Above: return {b.centre().x - (h.x0 + h.x1) / 2, b.y1 + kGap - h.y0};
     }
     return b.centre();
 }
 
+// The sides the hand may point at a target from: up at it from below, down at it from above.
+Side facing(bool pointsDown) { return pointsDown ? Side::Above : Side::Below; }
+
 // Whether the hand, its tip moving straight from a to b, covers `box` at some point: the tip
 // passes through the box grown by the hand's extent (open on every side, as touching is no
 // covering).
-bool segmentCovers(const HandShape& hand, host::Vec2 a, host::Vec2 b, const Box& box) {
-    const Box& h = hand.aroundTip;
+bool segmentCovers(const Box& h, host::Vec2 a, host::Vec2 b, const Box& box) {
     const std::array<float, 2> lo{box.x0 - h.x1, box.y0 - h.y1}, hi{box.x1 - h.x0, box.y1 - h.y0};
     const std::array<float, 2> from{a.x, a.y}, d{b.x - a.x, b.y - a.y};
     float t0 = 0, t1 = 1;
@@ -99,21 +104,27 @@ Box view(host::World& world) {
 }
 
 bool routeCovers(const HandShape& hand, const HandRoute& route, const std::vector<Box>& boxes) {
-    return std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) { return segmentCovers(hand, route.from, route.to, b); });
+    const Box h = hand.pointing(route.pointsDown);
+    return std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) { return segmentCovers(h, route.from, route.to, b); });
 }
 
 Box sweptBox(const HandShape& hand, const HandRoute& route) {
-    return handAt(hand, route.from).joined(handAt(hand, route.to));
+    const Box h = hand.pointing(route.pointsDown);
+    return handAt(h, route.from).joined(handAt(h, route.to));
 }
 
 std::optional<HandRoute> restHand(const HandShape& hand, const Box& target, const std::vector<Box>& keepClear,
                                   const Box& view) {
     std::vector<Box> clear = keepClear;
     clear.push_back(target);
-    for (Side side : {Side::Below, Side::Left, Side::Right}) {
-        const host::Vec2 tip = tipBeside(hand, target, side);
-        const HandRoute rest{tip, tip};
-        if (handAt(hand, tip).inside(view) && !routeCovers(hand, rest, clear)) return rest;
+    // Up at it from below, down at it from above, then beside it.
+    const std::pair<bool, Side> places[] = {{false, Side::Below}, {true, Side::Above}, {false, Side::Left},
+                                            {false, Side::Right}, {true, Side::Left}, {true, Side::Right}};
+    for (const auto& [down, side] : places) {
+        const Box h = hand.pointing(down);
+        const host::Vec2 tip = tipBeside(h, target, side, view);
+        const HandRoute rest{tip, tip, down};
+        if (handAt(h, tip).inside(view) && !routeCovers(hand, rest, clear)) return rest;
     }
     return std::nullopt;
 }
@@ -125,18 +136,22 @@ std::optional<HandRoute> routeHand(const HandShape& hand, const Box& start, cons
     clear.push_back(target);
     std::optional<HandRoute> best;
     float bestCost = std::numeric_limits<float>::max();
-    for (Side from : {Side::Below, Side::Left, Side::Right, Side::Above}) {
-        const host::Vec2 a = tipBeside(hand, start, from);
-        if (!handAt(hand, a).inside(view)) continue;
-        for (Side to : {Side::Below, Side::Left, Side::Right}) {
-            const host::Vec2 b = tipBeside(hand, target, to);
-            const HandRoute route{a, b};
-            if (!handAt(hand, b).inside(view) || routeCovers(hand, route, clear)) continue;
-            // Pointing up from below reads best: a side approach must save more than a hand's length.
-            const float cost = length(b - a) + (to == Side::Below ? 0 : 1.5f);
-            if (cost < bestCost) {
-                bestCost = cost;
-                best = route;
+    for (bool down : {false, true}) {
+        const Box h = hand.pointing(down);
+        for (Side from : {Side::Below, Side::Left, Side::Right, Side::Above}) {
+            const host::Vec2 a = tipBeside(h, start, from, view);
+            if (!handAt(h, a).inside(view)) continue;
+            for (Side to : {facing(down), Side::Left, Side::Right}) {
+                const host::Vec2 b = tipBeside(h, target, to, view);
+                const HandRoute route{a, b, down};
+                if (!handAt(h, b).inside(view) || routeCovers(hand, route, clear)) continue;
+                // Pointing up from below reads best, then down from above; a side approach must
+                // save more than a hand's length.
+                const float cost = length(b - a) + (to == facing(down) ? (down ? 0.5f : 0) : 1.5f);
+                if (cost < bestCost) {
+                    bestCost = cost;
+                    best = route;
+                }
             }
         }
     }

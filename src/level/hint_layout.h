@@ -32,23 +32,28 @@ std::optional<Box> pictureBox(const host::Object& o);
 Box view(host::World& world);
 
 // The hand's route for one glide: its tip goes from `from` to `to` (the same point when it
-// rests instead of gliding).
+// rests instead of gliding). It points up, hanging below its tip, or, turned half round, down
+// from above its tip.
 struct HandRoute {
     host::Vec2 from, to;
+    bool pointsDown = false;
     bool glides() const { return !(from == to); }
 };
 
-// The hand's picture around its tip: the box it covers when its fingertip is at (0, 0). The
-// hand points up, so it hangs below its tip.
+// The hand's picture around its tip: the box it covers when its fingertip is at (0, 0) and it
+// points up.
 struct HandShape {
     Box aroundTip;
+    // The same, pointing as the route says.
+    Box pointing(bool down) const { return down ? Box{-aroundTip.x1, -aroundTip.y1, -aroundTip.x0, -aroundTip.y0} : aroundTip; }
 };
 
 // The route by which the hand shows "take this, put it there" without covering, anywhere
 // along the glide, the start, the target or anything in `keepClear`, inside `view`: its tip
-// starts beside `start` and ends below or beside `target`. The shortest such route wins, the
-// hand pointing up at the target from below before one beside it. When no glide stays clear the
-// hand rests at the target; nothing when even that would cover something.
+// starts beside `start` and ends beside `target`. The shortest such route wins, the hand
+// pointing up at the target from below, then down at it from above, before one beside it. When
+// no glide stays clear the hand rests at the target; nothing when even that would cover
+// something.
 std::optional<HandRoute> routeHand(const HandShape& hand, const Box& start, const Box& target,
                                    const std::vector<Box>& keepClear, const Box& view);
 // Just the resting place beside `target` (for a hint that only points at one thing).

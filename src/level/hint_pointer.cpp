@@ -74,10 +74,12 @@ void HintPointer::say(const std::string& line) {
     if (host::Object* strip = strip_.getOrNull()) strip->setActive(true);
 }
 
+// The next hint starts from the strip's home again.
 void HintPointer::hide() {
     if (host::Object* strip = strip_.getOrNull()) strip->setActive(false);
     if (host::Object* hand = hand_.getOrNull()) hand->setActive(false);
     route_.reset();
+    stripAt_.reset();
 }
 
 void HintPointer::update(host::World& world, const host::Object* from, const host::Object* to,
@@ -108,7 +110,9 @@ void HintPointer::placeHand(float deltaTime) {
     const float t = std::min(1.0f, std::fmod(handClock_, handSeconds_ + 0.4f) / handSeconds_);
     const float s = host::smoothStep(0, 1, t);
     const host::Vec2 tip = route_->from + (route_->to - route_->from) * s;
-    const host::Vec2 at = tip + handFromTip_;
+    // Turned half round, the hand hangs the other way from its tip.
+    const host::Vec2 at = tip + (route_->pointsDown ? host::Vec2{} - handFromTip_ : handFromTip_);
+    hand->setLocalEulerAngles({0, 0, route_->pointsDown ? 180.0f : 0.0f});
     hand->setPosition({at.x, at.y, hand->position().z});
 }
 

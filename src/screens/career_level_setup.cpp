@@ -75,7 +75,10 @@ void CareerLevelSetup::showNewThing(const host::TextureRef& picture) {
     newMark->object().setActive(picture != nullptr);
     if (!picture) return;
     picture_fit::show(*newMark, picture, newMark->meshSize);  // the scene's size is the box: the map fills in once
-    newMark->material().color = {1, 1, 1, isLocked() ? 0.5f : 1.0f};
+    const host::Color look{1, 1, 1, isLocked() ? 0.5f : 1.0f};
+    newMark->material().color = look;
+    for (host::Object* part : newMark->object().children())  // its bubble
+        if (host::Renderer* r = part->get<host::Renderer>()) r->material().color = look;
 }
 
 int CareerLevelSetup::starIndexFor(float secondsLeft) { return star_rule::starsFor(secondsLeft); }

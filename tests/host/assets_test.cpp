@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "host/assets.h"
 #include "host/file_read.h"
@@ -247,28 +250,54 @@ TEST(Assets, ALinkSwappedInBetweenTheCheckAndTheOpenIsRefusedOnTheOpenedFile) {
               "\x89PNG");
 }
 
-// A few bytes of PNG header may claim a picture of any size; decoding one would take gigabytes.
-TEST(Assets, APictureLargerThanTheLimitIsRefusedBeforeItIsDecoded) {
-    auto crc32 = [](const std::string& bytes) {
-        std::uint32_t c = 0xFFFFFFFFu;
-        for (unsigned char b : bytes) {
-            c ^= b;
-            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-        }
-        return ~c;
-    };
-    auto be32 = [](std::uint32_t v) {
-        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-    };
-    std::string ihdr = "IHDR" + be32(100000) + be32(100000) + std::string{8, 6, 0, 0, 0};
-    auto chunk = [&](const std::string& typeAndData) {
-        return be32(std::uint32_t(typeAndData.size() - 4)) + typeAndData + be32(crc32(typeAndData));
-    };
-    std::string png = "\x89PNG\r\n\x1a\n" + chunk(ihdr) + chunk("IDAT") + chunk("IEND");
+// Each folder is checked once for links, and files are then opened below the folder itself: a
+// folder that becomes a link out after its first file was read must still not lead a read out.
+TEST(Assets, AFolderSwappedForALinkOutAfterItsFirstFileIsRefusedOnTheOpen) {
     namespace fs = std::filesystem;
     testkit::TempFolder folder("assets");
     fs::path root = folder.folder();
-    std::ofstream(root / "huge.png", std::ios::binary) << png;
+    fs::create_directories(root / "content/pictures");
+    fs::create_directories(root / "elsewhere");
+    fs::copy_file(fs::path(hosttest::kContent) / "pictures/red.png", root / "content/pictures/red.png");
+    fs::copy_file(fs::path(hosttest::kContent) / "pictures/red.png", root / "elsewhere/red.png");
+    host::Assets a((root / "content").string());
+    EXPECT_EQ(a.read("pictures/red.png", host::kAssetFileLimit, 4), "\x89PNG");
+    fs::rename(root / "content/pictures", root / "content/pictures_before");
+    fs::create_directory_symlink(root / "elsewhere", root / "content/pictures");
+    for (int tries = 0; tries < 2; ++tries) {  // the second after the first refusal
+        try {
+            a.read("pictures/red.png", host::kAssetFileLimit);
+            ADD_FAILURE() << "the read followed the folder's link out of the content folder";
+        } catch (const host::AssetError& e) {
+            EXPECT_THAT(e.what(), HasSubstr("pictures/red.png: leaves the content folder"));
+        }
+    }
+    fs::remove_all(root);
+}
+
+// PNG files made up here: a header for a picture of `width` x `height`, the chunks given before
+// the image data (type and data each), an image-data chunk that holds nothing and the end.
+std::string be32(std::uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+std::string pngChunk(const std::string& typeAndData) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : typeAndData) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return be32(std::uint32_t(typeAndData.size() - 4)) + typeAndData + be32(~c);
+}
+std::string madePng(std::uint32_t width, std::uint32_t height, const std::vector<std::string>& before = {}) {
+    std::string png = "\x89PNG\r\n\x1a\n" + pngChunk("IHDR" + be32(width) + be32(height) + std::string{8, 6, 0, 0, 0});
+    for (const std::string& c : before) png += pngChunk(c);
+    return png + pngChunk("IDAT") + pngChunk("IEND");
+}
+
+// A few bytes of PNG header may claim a picture of any size; decoding one would take gigabytes.
+TEST(Assets, APictureLargerThanTheLimitIsRefusedBeforeItIsDecoded) {
+    namespace fs = std::filesystem;
+    testkit::TempFolder folder("assets");
+    fs::path root = folder.folder();
+    std::ofstream(root / "huge.png", std::ios::binary) << madePng(100000, 100000);
     host::Assets a(root.string());
     try {
         a.texture("huge.png");
@@ -276,6 +305,50 @@ TEST(Assets, APictureLargerThanTheLimitIsRefusedBeforeItIsDecoded) {
     } catch (const host::AssetError& e) {
         EXPECT_THAT(e.what(), HasSubstr("huge.png: picture of 100000 x 100000 pixels is larger than the limit of 8192 x 8192"));
     }
+    fs::remove_all(root);
+}
+
+// A run that draws nothing reads only the start of each picture: it must know the same sizes and
+// refuse the same files with the same words as a run that keeps the pixels.
+TEST(Assets, PicturesReadForTheirSizeAloneMatchPicturesReadWhole) {
+    std::string damagedHeader = madePng(4, 3);
+    damagedHeader[29] ^= 0x55;  // a byte of the header's checksum
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"the game's own", ""},
+        {"a short header", madePng(4, 3)},
+        {"text before the image data, past the first kilobyte", madePng(5, 7, {"tEXt" + std::string("Comment") + '\0' + std::string(3000, 'x')})},
+        {"a damaged header", damagedHeader},
+        {"too large", madePng(100000, 100000)},
+        {"cut inside the header", madePng(4, 3).substr(0, 20)},
+    };
+    namespace fs = std::filesystem;
+    testkit::TempFolder folder("assets");
+    fs::path root = folder.folder();
+    fs::copy_file(fs::path(hosttest::kContent) / "pictures/red.png", root / "case0.png");
+    for (std::size_t i = 1; i < std::size(cases); ++i)
+        std::ofstream(root / ("case" + std::to_string(i) + ".png"), std::ios::binary) << cases[i].file;
+    auto outcome = [&](std::size_t i, bool pixels) {
+        host::Assets a(root.string());
+        if (!pixels) a.skipPicturePixels();
+        try {
+            host::TextureRef t = a.texture("case" + std::to_string(i) + ".png");
+            if (!pixels) {
+                EXPECT_TRUE(t->pixels().empty()) << "pixels kept where none are drawn";
+            }
+            return std::to_string(t->width) + " x " + std::to_string(t->height);
+        } catch (const host::AssetError& e) {
+            return std::string("refused: ") + e.what();
+        }
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(outcome(i, false), outcome(i, true));
+    }
+    EXPECT_EQ(outcome(2, false), "5 x 7");
+    EXPECT_THAT(outcome(3, false), HasSubstr("refused: case3.png: not a readable PNG picture"));
     fs::remove_all(root);
 }
 

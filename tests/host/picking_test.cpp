@@ -1,6 +1,8 @@
 // The main camera, screen/world conversion and raycasts: what a finger on the screen hits.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "host/host.h"
 
 using host::Vec2;
@@ -306,4 +308,45 @@ TEST(Picking, MeshCollidersUseTheBoundsOfTheRenderersMesh) {
     EXPECT_EQ(p.hitNameAt(screenOf(5.6f, 0)), "(nothing)");
     host::RaycastHit deep = p.world.raycast(p.world.screenPointToRay(screenOf(5, 0)));
     EXPECT_NEAR(deep.distance, 9.5f, 1e-5f);
+}
+
+// Bounds are worked out once and kept until something they come from changes: every way of
+// moving the object or what carries it, and every field that sizes the collider, must show.
+TEST(Picking, WhatARayHitsFollowsEveryChangeSinceTheLastRay) {
+    PickingWorld p;
+    auto screenOf = [&](float x, float y) { return p.world.worldToScreenPoint({x, y, 0}); };
+    host::Object& tray = p.world.createObject("Tray");
+    host::Object& cup = p.box("Cup", {0, 0, 0});
+    cup.setParent(&tray, false);
+    auto& collider = cup.require<host::BoxCollider>();
+    host::Object& shelf = p.world.createObject("Shelf");
+    shelf.setPosition({-4, -3, 0});
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        Vec2 hitAt, missAt;  // world x, y
+    } steps[] = {
+        {"as made", [] {}, {0.4f, 0.4f}, {0.6f, 0}},
+        {"the cup moved", [&] { cup.setLocalPosition({2, 0, 0}); }, {2.4f, 0}, {0, 0}},
+        {"the tray moved", [&] { tray.setPosition({0, 1, 0}); }, {2.4f, 1.4f}, {2, 0}},
+        {"the tray turned", [&] { tray.setLocalEulerAngles({0, 0, 90}); }, {0, 3.4f}, {2, 1}},
+        {"the tray scaled", [&] { tray.setLocalScale({1.5f, 1.5f, 1.5f}); }, {0.5f, 4.5f}, {0, 3}},
+        {"the collider grew", [&] { collider.size = {3, 3, 3}; }, {2, 4}, {2.5f, 4}},
+        {"the collider moved on the cup", [&] { collider.center = {0, 2, 0}; }, {-3, 4}, {2, 4}},
+        {"the cup put on the shelf, kept where it is", [&] { cup.setParent(&shelf, true); }, {-3, 4}, {2, 4}},
+        {"the shelf moved", [&] { shelf.setPosition({-2, -3, 0}); }, {-1, 4}, {-4, 4}},
+        {"the cup put on the shelf's own place", [&] {
+             cup.setParent(nullptr, true);
+             cup.setParent(&shelf, false);
+             cup.setLocalPosition({0, 0, 0});
+         }, {-5, -3}, {-2, -3}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(p.hitNameAt(screenOf(step.hitAt.x, step.hitAt.y)), "Cup");
+        EXPECT_EQ(p.hitNameAt(screenOf(step.missAt.x, step.missAt.y)), "(nothing)");
+    }
+    host::Object& copy = p.world.instantiate(cup, {5, -3, 0}, host::Quat::identity());
+    EXPECT_EQ(p.hitNameAt(screenOf(5, 0)), copy.name());  // a clone's collider stands where the clone is
 }

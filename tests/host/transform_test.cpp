@@ -1,6 +1,10 @@
 // Rotations in Euler degrees applied z, x, y; parenting that keeps the world placement.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "recorder.h"
 
 namespace {
@@ -77,6 +81,127 @@ TEST(Parenting, MovingUnderAnInactiveParentRunsTheDisableStep) {
     jar.add<hosttest::Recorder>();
     jar.setParent(&shelf);
     EXPECT_EQ(hosttest::Recorder::events, (std::vector<std::string>{"create:Jar", "enable:Jar", "disable:Jar"}));
+}
+
+// --- world transforms kept between reads --------------------------------------------------------
+
+// What walking the parents gives, from the local values alone (transformPoint keeps nothing).
+host::Vec3 walkedPosition(const host::Object& o) {
+    return o.parent() ? o.parent()->transformPoint(o.localPosition()) : o.localPosition();
+}
+host::Quat walkedRotation(const host::Object& o) {
+    return o.parent() ? walkedRotation(*o.parent()) * o.localRotation() : o.localRotation();
+}
+host::Vec3 walkedScale(const host::Object& o) {
+    return o.parent() ? host::Vec3::scale(walkedScale(*o.parent()), o.localScale()) : o.localScale();
+}
+
+// Kept values must be the very numbers a fresh walk gives, not merely close: replays compare logs.
+void expectSameAsWalked(const host::Object& o) {
+    SCOPED_TRACE(o.path());
+    EXPECT_EQ(o.position(), walkedPosition(o));
+    const host::Quat r = o.rotation(), w = walkedRotation(o);
+    EXPECT_EQ((std::vector<float>{r.w, r.x, r.y, r.z}), (std::vector<float>{w.w, w.x, w.y, w.z}));
+    EXPECT_EQ(o.lossyScale(), walkedScale(o));
+}
+
+// Shop > Shelf > Box > Jar, and a Cart beside them; all turned, scaled and moved off the origin.
+struct Tree {
+    host::World world{nullptr};
+    host::Object& shop = world.createObject("Shop");
+    host::Object& shelf = world.createObject("Shelf");
+    host::Object& box = world.createObject("Box");
+    host::Object& jar = world.createObject("Jar");
+    host::Object& cart = world.createObject("Cart");
+    Tree() {
+        shop.setLocalPosition({3, -1, 2});
+        shop.setLocalEulerAngles({10, 30, 45});
+        shop.setLocalScale({2, 0.5f, 1.5f});
+        shelf.setParent(&shop, false);
+        shelf.setLocalPosition({1, 2, 0.5f});
+        shelf.setLocalEulerAngles({0, 90, 0});
+        box.setParent(&shelf, false);
+        box.setLocalPosition({-0.5f, 0.25f, 1});
+        box.setLocalScale({1.25f, 1.25f, 1.25f});
+        jar.setParent(&box, false);
+        jar.setLocalPosition({0.3f, 0.7f, -0.2f});
+        jar.setLocalEulerAngles({5, 0, 20});
+        cart.setLocalPosition({-4, 0, 1});
+        cart.setLocalEulerAngles({0, 0, 180});
+        cart.setLocalScale({3, 1, 1});
+    }
+    std::vector<host::Object*> all() { return {&shop, &shelf, &box, &jar, &cart}; }
+    void readAll() {
+        for (host::Object* o : all()) (void)o->position(), (void)o->rotation(), (void)o->lossyScale();
+    }
+};
+
+struct Move {
+    const char* what;
+    std::function<void(Tree&)> apply;
+};
+
+const std::vector<Move>& moves() {
+    static const std::vector<Move> table = {
+        {"parent moved", [](Tree& t) { t.box.setLocalPosition({2, 2, 2}); }},
+        {"parent moved in the world", [](Tree& t) { t.box.setPosition({-1, 5, 0}); }},
+        {"grandparent rotated", [](Tree& t) { t.shelf.setLocalEulerAngles({30, 0, 60}); }},
+        {"grandparent turned in the world", [](Tree& t) { t.shelf.setRotation(host::Quat::euler(0, 45, 0)); }},
+        {"root turned by a quaternion", [](Tree& t) { t.shop.setLocalRotation(host::Quat::euler(90, 0, 0)); }},
+        {"root scaled", [](Tree& t) { t.shop.setLocalScale({1, 3, 0.25f}); }},
+        {"leaf moved alone", [](Tree& t) { t.jar.setPosition({9, 9, 9}); }},
+        {"re-parented keeping the world placement", [](Tree& t) { t.box.setParent(&t.cart, true); }},
+        {"re-parented keeping the local placement", [](Tree& t) { t.box.setParent(&t.cart, false); }},
+        {"taken out to the top", [](Tree& t) { t.box.setParent(nullptr, true); }},
+        {"re-parented, then the old parent moved", [](Tree& t) {
+             t.box.setParent(&t.cart, true);
+             (void)t.jar.position();
+             t.shelf.setLocalPosition({0, 0, 7});
+             t.cart.setLocalEulerAngles({0, 30, 0});
+         }},
+        {"two moves between reads", [](Tree& t) {
+             t.shelf.setLocalPosition({4, 4, 4});
+             t.shop.setLocalEulerAngles({0, 0, 10});
+         }},
+        {"a move after only the leaf was read", [](Tree& t) {
+             t.shop.setLocalPosition({0, 0, 0});
+             (void)t.jar.position();
+             t.shelf.setLocalScale({2, 2, 2});
+         }},
+        {"middle destroyed, its parent moved", [](Tree& t) {
+             t.jar.setParent(&t.shelf, true);
+             t.world.destroy(t.box);
+             t.world.step();
+             t.shop.setLocalPosition({1, 1, 1});
+         }},
+    };
+    return table;
+}
+
+TEST(KeptWorldTransforms, EveryMoveReachesWhatTheSubtreeKeeps) {
+    for (bool readEverythingFirst : {true, false}) {
+        for (const Move& move : moves()) {
+            SCOPED_TRACE(std::string(move.what) + (readEverythingFirst ? ", all read before" : ", leaf read before"));
+            Tree t;
+            if (readEverythingFirst) t.readAll();
+            else (void)t.jar.position(), (void)t.jar.rotation(), (void)t.jar.lossyScale();
+            move.apply(t);
+            for (host::Object* o : t.world.allObjects()) expectSameAsWalked(*o);
+        }
+    }
+}
+
+TEST(KeptWorldTransforms, ACloneOfAReadTreeStandsWhereItWasPut) {
+    Tree t;
+    t.readAll();
+    host::Object& copy = t.world.instantiate(t.shelf, {5, 6, 7}, host::Quat::euler(0, 0, 90));
+    EXPECT_EQ(copy.position(), (host::Vec3{5, 6, 7}));
+    host::Object* copiedJar = copy.findDescendant("Box/Jar");
+    ASSERT_NE(copiedJar, nullptr);
+    for (host::Object* o : {&copy, copiedJar, &t.shelf, &t.jar}) expectSameAsWalked(*o);
+    copy.setLocalScale({0.5f, 0.5f, 0.5f});
+    expectSameAsWalked(*copiedJar);
+    expectSameAsWalked(t.jar);  // the original is untouched by its copy's moves
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // point at.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <regex>
 
 #include "common/hints_seen.h"
@@ -106,6 +107,12 @@ TEST_F(FirstUse, AHintShowsForAFewSecondsAndEndsSoonerWhenWhatItPointsAtIsPresse
     // The cheese's hint comes next; taking cheese ends it at once.
     while (!hintShows() && since() < 100) tw.frame();
     ASSERT_EQ(hintText(), "New: cheese! Take it from here");
+    tw.frame();
+    // The hand stands beside the crate along the screen's bottom edge, in view.
+    ASSERT_TRUE(active("Hints/Hand"));
+    const host::Vec3 hand = tw.object("Hints/Hand").position(), crate = tw.object("CheeseSource").position();
+    EXPECT_LT(std::abs(hand.x - crate.x), 1.3f);
+    EXPECT_LT(std::abs(hand.y - crate.y), 1.0f);
     tw.pressOn("CheeseSource");
     tw.frame();
     EXPECT_FALSE(hintShows());

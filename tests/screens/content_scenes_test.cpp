@@ -279,8 +279,9 @@ TEST(ScreenContent, TheMapMarksWhatEachLevelBringsFirstClearOfItsStarsAndSpeedMa
             ASSERT_EQ(level.newMark->object().activeInHierarchy(), expected != marks.end());
             if (expected == marks.end()) continue;
             EXPECT_EQ(level.newMark->material().mainTexture->path, expected->second);
-            EXPECT_FLOAT_EQ(level.newMark->material().color.a, level.levelID <= 4 ? 1.0f : 0.5f);
             const host::Object& bubble = *level.newMark->object().findChild("Bubble");
+            EXPECT_FLOAT_EQ(level.newMark->material().color.a, level.levelID <= 4 ? 1.0f : 0.5f);
+            EXPECT_FLOAT_EQ(bubble.require<host::Renderer>().material().color.a, level.levelID <= 4 ? 1.0f : 0.5f);
             const Box mark = pictureBounds(bubble, bubble.require<host::Renderer>());
             const Box picture = pictureBounds(level.newMark->object(), *level.newMark);
             EXPECT_TRUE(picture.first.x >= mark.first.x && picture.second.x <= mark.second.x &&

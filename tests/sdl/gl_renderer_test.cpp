@@ -1,6 +1,7 @@
 // The renderer's window side: a still scene is drawn once, and any change of what shows (or a
 // lost picture) draws it again; quads on one picture share a draw call, and so do texts, which
-// share text pages that give a gone text's place to the next.
+// share text pages that give a gone text's place to the next; what a later opaque quad covers is
+// left out.
 #include "host/sdl/gl_renderer.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,52 @@ std::vector<std::uint8_t> drawnPixels(const host::World& world, int& drawCalls) 
     return px;
 }
 
+// A background of coloured bands with an opaque counter over its lower half, and a
+// see-through pane drawn between them reaching under the counter: above the counter every pixel
+// is as with no counter at all (the background, cut to the rows that show, keeps its picture
+// there), the counter covers the rest; a quad the counter hides wholly is not drawn at all.
+TEST(GlRenderer, WhatAnOpaqueQuadDrawnLaterCoversIsLeftOutWithoutChangingAPixel) {
+    auto bands = std::make_shared<host::Texture>();
+    bands->width = 4;
+    bands->height = 64;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 4; ++x) bands->rgba.insert(bands->rgba.end(), {std::uint8_t(y * 4), std::uint8_t(255 - y * 4), 90, 255});
+    auto scene = [&](bool counter, bool hidden) {
+        auto world = emptyWorld();
+        addCamera(*world, {0, 0, 0, 1});
+        addQuad(*world, "Background", {0, 0.5f, 3}, {17.8f, 9, 1}, {1, 1, 1, 1}).require<host::Renderer>().material().mainTexture = bands;
+        addQuad(*world, "Pane", {-2, -1, 2}, {3, 4, 1}, {1, 1, 1, 0.5f});
+        if (hidden)
+            addQuad(*world, "Hidden", {4, -3, 2}, {1, 1, 1}, {1, 1, 1, 1}).require<host::Renderer>().material().mainTexture =
+                solidTexture(8, 8, 0, 200, 0, 255);
+        if (counter) addQuad(*world, "Counter", {0, -3, 1}, {17.8f, 4, 1}, {0.8f, 0.4f, 0.1f, 1});
+        return world;
+    };
+    auto world = scene(true, false);
+    host::OffscreenPictureWriter writer(STACKSERVE_CONTENT_DIR);
+    writer.render(*world, 320, 180);
+    int calls = 0;
+    std::vector<std::uint8_t> covered = drawnPixels(*world, calls);
+    std::vector<std::uint8_t> open = drawnPixels(*scene(false, false), calls);
+    int counterTop = int((-1.0f + 5) * 18);  // the counter reaches y = -1: row 72 from the bottom
+    int differing = 0, notCounter = 0;
+    for (int row = 0; row < 180; ++row)
+        for (int x = 0; x < 320; ++x) {
+            const std::uint8_t* p = &covered[(std::size_t(row) * 320 + std::size_t(x)) * 4];
+            const std::uint8_t* q = &open[(std::size_t(row) * 320 + std::size_t(x)) * 4];
+            if (row >= counterTop)
+                differing += p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
+            else
+                notCounter += std::abs(p[0] - 204) > 1 || std::abs(p[1] - 102) > 1 || std::abs(p[2] - 26) > 1;
+        }
+    EXPECT_EQ(differing, 0) << "above the counter";
+    EXPECT_EQ(notCounter, 0) << "the counter's rows";
+    // Background, pane, counter: three calls; the hidden quad between pane and counter on a
+    // picture of its own would make a fourth.
+    drawnPixels(*scene(true, true), calls);
+    EXPECT_EQ(calls, 3);
+}
+
 // Texts as a level shows them (the coins, the clock, an amount), one after another: one draw
 // call, and each text's rows exactly as when it is drawn alone (where it is first in its page),
 // so that neither its place in the page nor its neighbours there change a pixel.
@@ -156,6 +203,10 @@ TEST(TtfTextImages, TextsThatComeAndGoReuseTheirPageAndAnOversizedOneGetsItsOwnT
         const host::TextImage* image = images.imageFor(font, 40, clock, host::TextAnchor::MiddleCenter);
         ASSERT_TRUE(image);
         ASSERT_EQ(image->handle, page) << clock;
+        // Its place in the page is its own size exactly, so that it is drawn texel for texel.
+        constexpr float kPage = host::FreeingAtlasPacker::kPageSize;
+        ASSERT_FLOAT_EQ((image->u1 - image->u0) * kPage, float(image->width)) << clock;
+        ASSERT_FLOAT_EQ((image->v1 - image->v0) * kPage, float(image->height)) << clock;
         images.endFrame(2);
     }
     const host::TextImage* wide = images.imageFor(font, 120, std::string(40, 'W'), host::TextAnchor::MiddleCenter);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -399,6 +400,76 @@ bool GlRenderer::drawIfChanged(const World& world, int width, int height) {
 
 void GlRenderer::invalidate() { shown_.reset(); }
 
+namespace {
+
+// The rectangle an upright quad covers (device coordinates), if it is upright.
+struct Upright {
+    float left, bottom, right, top;
+};
+std::optional<Upright> uprightRect(const DrawItem& item) {
+    const auto& c = item.corners;  // bottom-left, bottom-right, top-right, top-left
+    if (c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[3].x || c[1].x != c[2].x) return std::nullopt;
+    if (!(c[0].x < c[1].x && c[0].y < c[3].y)) return std::nullopt;
+    return Upright{c[0].x, c[0].y, c[1].x, c[3].y};
+}
+
+// The point a fraction t of the way from a to b, position and texture coordinates alike.
+DrawVertex between(const DrawVertex& a, const DrawVertex& b, float t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t};
+}
+
+}  // namespace
+
+// An upright quad's rows that an opaque upright quad drawn later covers across its whole width
+// never show: the quad is cut to the rows that remain (texture coordinates cut alike), so that
+// the background under the counter is not filtered only to be drawn over. Only wide opaque quads
+// are looked at as covers (backgrounds, counters, the bars), which keeps this cheap.
+void GlRenderer::hideCovered(const DrawList& list) {
+    trimmed_.assign(list.items.size(), std::nullopt);
+    struct Cover {
+        std::size_t index;
+        Upright rect;
+    };
+    std::vector<Cover> covers;
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        const DrawItem& item = list.items[i];
+        if (!sources_[i].opaque || item.tint.a < 1) continue;
+        if (auto r = uprightRect(item); r && r->right - r->left >= 1) covers.push_back({i, *r});
+    }
+    if (covers.empty()) return;
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        std::optional<Upright> r = uprightRect(list.items[i]);
+        if (!r) continue;
+        float bottom = r->bottom, top = r->top;
+        for (bool changed = true; changed && bottom < top;) {
+            changed = false;
+            for (const Cover& c : covers) {
+                if (c.index <= i || c.rect.left > r->left || c.rect.right < r->right) continue;
+                if (c.rect.bottom <= bottom && c.rect.top > bottom) {
+                    bottom = c.rect.top;
+                    changed = true;
+                }
+                if (c.rect.top >= top && c.rect.bottom < top) {
+                    top = c.rect.bottom;
+                    changed = true;
+                }
+            }
+        }
+        if (bottom == r->bottom && top == r->top) continue;
+        const auto& c = list.items[i].corners;
+        std::array<DrawVertex, 4> cut = c;
+        if (bottom < top) {
+            float from = (bottom - r->bottom) / (r->top - r->bottom), to = (top - r->bottom) / (r->top - r->bottom);
+            cut = {between(c[0], c[3], from), between(c[1], c[2], from), between(c[1], c[2], to), between(c[0], c[3], to)};
+            cut[0].y = cut[1].y = bottom;  // exactly the cover's edge, so no row falls between
+            cut[2].y = cut[3].y = top;
+        } else {
+            cut[0].y = cut[1].y = cut[2].y = cut[3].y = 0;  // nothing shows
+        }
+        trimmed_[i] = cut;
+    }
+}
+
 void GlRenderer::execute(const DrawList& list, int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -414,13 +485,20 @@ void GlRenderer::execute(const DrawList& list, int width, int height) {
     // picture, in the list's order (each quad as the two triangles its strip would make).
     vertices_.clear();
     runs_.clear();
-    for (const DrawItem& item : list.items) {
-        Source s = sourceFor(item, width, height);
+    sources_.clear();
+    for (const DrawItem& item : list.items) sources_.push_back(sourceFor(item, width, height));
+    hideCovered(list);
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        const DrawItem& item = list.items[i];
+        const std::optional<std::array<DrawVertex, 4>>& cut = trimmed_[i];
+        if (cut && (*cut)[0].y >= (*cut)[3].y) continue;  // wholly covered
+        const Source& s = sources_[i];
         bool blend = !(s.opaque && item.tint.a >= 1);
         if (runs_.empty() || runs_.back().texture != s.id || runs_.back().repeat != item.repeat || runs_.back().blend != blend)
             runs_.push_back({s.id, item.repeat, blend, int(vertices_.size()), 0});
+        const std::array<DrawVertex, 4>& corners = cut ? *cut : item.corners;
         for (int corner : {0, 1, 3, 1, 3, 2}) {
-            const DrawVertex& v = item.corners[std::size_t(corner)];
+            const DrawVertex& v = corners[std::size_t(corner)];
             float u = s.u0 + v.u * (s.u1 - s.u0), tv = s.v0 + v.v * (s.v1 - s.v0);
             vertices_.push_back({v.x, v.y, u, tv, item.tint.r, item.tint.g, item.tint.b, item.tint.a});
         }

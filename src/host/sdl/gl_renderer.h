@@ -3,11 +3,13 @@
 // pages (texture_atlas.h) and are filtered bilinearly, so that runs of quads on different
 // pictures are one draw call; a picture gets a texture of its own, with mipmaps, only where it
 // is drawn at less than half its size (or repeated), and opaque pictures are drawn without
-// blending. Works on a GL 2.1
-// (or later compatibility) context and on GLES 2. Create, use and destroy it with the same
-// context current.
+// blending. Texts come from their own pages (ttf_text_images.h), so a row of texts is one draw
+// call too. The rows of a quad that a wide opaque quad drawn later covers are left out (the
+// background behind the counter). Works on a GL 2.1 (or later compatibility) context and on
+// GLES 2. Create, use and destroy it with the same context current.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -71,6 +73,7 @@ private:
     void addStatusNotice(const World& world, int width, int height, DrawList& list);
     static constexpr int kNoticePixels = 20, kNoticeMargin = 6;
     void execute(const DrawList& list, int width, int height);
+    void hideCovered(const DrawList& list);  // fills trimmed_
     void dropTexturesOfGoneAssets();
 
     TtfTextImages text_;
@@ -92,6 +95,8 @@ private:
     };
     std::vector<Vertex> vertices_;  // this frame's quads, kept to reuse the storage
     std::vector<Run> runs_;
+    std::vector<Source> sources_;  // this frame's, by item
+    std::vector<std::optional<std::array<DrawVertex, 4>>> trimmed_;  // corners cut to what shows, by item
     int lastDrawCalls_ = 0;
     struct Shown;
     std::unique_ptr<Shown> shown_;  // what the window shows: the last list drawIfChanged drew
