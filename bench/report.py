@@ -96,6 +96,10 @@ served = subprocess.run(autoplay, capture_output=True, text=True).stdout
 served = next((l.split()[-1] for l in served.splitlines() if l.startswith("customers served")), "?")
 row("headless 300 s career level, autoplayed (x real time; %s served)" % served, "%.0f" % (300 / wall), "", "",
     ">= 20000")
+# What of it is the start: the same process with a level of one second.
+start_wall, start_cpu, _ = timed(autoplay[:-4] + ["--time", "1", "--goal", "100000000"])
+row("headless start: the same with a 1 s level (ms, whole process; CPU ms)", "%.1f" % (start_wall * 1000),
+    "%.1f CPU" % (start_cpu * 1000), "", "")
 
 # --- cold start ----------------------------------------------------------------------------------
 if os.environ.get("DISPLAY"):

@@ -27,7 +27,7 @@ die() { say "$*"; exit 1; }
 
 ensure_packages() {
   local missing=()
-  for p in emscripten chromium cmake ninja-build python3 nodejs dpkg-dev fonttools libstb-dev; do
+  for p in emscripten chromium cmake ninja-build python3 nodejs dpkg-dev fonttools libstb-dev optipng; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   command -v npm >/dev/null || missing+=(npm)

@@ -63,18 +63,27 @@ std::string saveBugReport(const host::Recorder& recorder, const std::string& dat
 
 }  // namespace
 
+// What a window plays: the world and its recorder (the recorder first: the world's store
+// reports to it, so it outlives the world).
+struct Session {
+    std::unique_ptr<host::Recorder> recorder;
+    std::unique_ptr<host::World> world;
+};
+
 int playInWindow(const AppOptions& o, const char* recordedBy) {
     GameWorldSetup setup;
     setup.contentDir = o.contentDir;
     setup.dataDir = o.dataDir;
     setup.seed = o.seed;
     setup.appVersion = o.appVersion;
+    // In the window's keeping (WindowOptions::keepAlive): in the browser the frame loop outlives
+    // this function's stack.
+    auto session = std::make_shared<Session>();
     // Before the world: the world's store reports to it.
-    std::unique_ptr<host::Recorder> recorder = o.noRecord ? nullptr : startRecording(setup.dataDir);
-    setup.recorder = recorder.get();
-    std::unique_ptr<host::World> world;
+    session->recorder = o.noRecord ? nullptr : startRecording(setup.dataDir);
+    setup.recorder = session->recorder.get();
     try {
-        world = makeGameWorld(setup);
+        session->world = makeGameWorld(setup);
     } catch (const std::exception& e) {
         std::cerr << "stackserve: cannot start the game: " << e.what() << '\n';
         return kExitFailed;
@@ -82,14 +91,16 @@ int playInWindow(const AppOptions& o, const char* recordedBy) {
     host::WindowOptions w;
     w.contentDir = o.contentDir;
     w.firstScene = o.sceneName;
-    w.language = storedLanguage(*world);
+    w.language = storedLanguage(*session->world);
     if (o.sizeGiven) w.windowWidth = o.screenWidth, w.windowHeight = o.screenHeight;
-    if (recorder) {
-        w.recorder = recorder.get();
+    if (host::Recorder* recorder = session->recorder.get()) {
+        w.recorder = recorder;
         w.recording = {.contentDigest = host::contentDigest(o.contentDir), .seed = o.seed, .recordedBy = recordedBy};
-        w.saveBugReport = [&recorder, dir = setup.dataDir] { return saveBugReport(*recorder, dir); };
+        w.saveBugReport = [recorder, dir = setup.dataDir] { return saveBugReport(*recorder, dir); };
     }
-    return host::runWindow(*world, w);
+    host::World& world = *session->world;
+    w.keepAlive = std::move(session);
+    return host::runWindow(world, w);
 }
 
 }  // namespace app

@@ -225,10 +225,17 @@ std::vector<std::string> ComponentRegistry::names() const {
 
 void ComponentRegistry::setTypeName(Component& c, const std::string& name) { c.typeName_ = name; }
 
-void ComponentRegistry::copyEnabled(const Component& src, Component& dst) {
-    auto* s = dynamic_cast<const Behaviour*>(&src);
-    auto* d = dynamic_cast<Behaviour*>(&dst);
-    if (s && d) d->enabled_ = s->enabled_;
+std::function<std::unique_ptr<Component>(const Component&, const CloneMap&)> ComponentRegistry::cloneByFields(
+    const ComponentClass& cls) {
+    return [create = cls.create, list = cls.fields](const Component& src, const CloneMap& map) {
+        auto c = create();
+        auto* s = dynamic_cast<const Behaviour*>(&src);
+        auto* d = dynamic_cast<Behaviour*>(c.get());
+        if (s && d) d->enabled_ = s->enabled_;
+        for (auto& f : list)
+            if (!f.classWide && f.copy) f.copy(src, *c, map);
+        return c;
+    };
 }
 
 }  // namespace host

@@ -267,6 +267,34 @@ struct ComponentClass {
     const FieldInfo* field(std::string_view fieldName) const;
 };
 
+// The loaders, printers and copiers of one field, by the field's type alone: a member is
+// reached from the component through a pointer to a member of Component (converted from the
+// declaring class's), so every class that declares an int field shares one set of them (a set
+// per class and field type would multiply the program's size by its number of classes).
+namespace fieldaccess {
+template <class M>
+FieldInfo member(std::string name, M Component::*member) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.load = [member](Component* c, const Json& j, LoadContext& ctx) { FieldCodec<M>::load(c->*member, j, ctx); };
+    f.print = [member](const Component* c) { return FieldCodec<M>::print(c->*member); };
+    f.copy = [member](const Component& s, Component& d, const CloneMap& map) {
+        FieldCodec<M>::copy(s.*member, d.*member, map);
+    };
+    return f;
+}
+
+template <class M>
+FieldInfo classWide(std::string name, M* variable) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.classWide = true;
+    f.load = [variable](Component*, const Json& j, LoadContext& ctx) { FieldCodec<M>::load(*variable, j, ctx); };
+    f.print = [variable](const Component*) { return FieldCodec<M>::print(*variable); };
+    return f;
+}
+}  // namespace fieldaccess
+
 template <class T>
 class Fields {
 public:
@@ -275,27 +303,15 @@ public:
     template <class M, class Owner>
         requires std::is_base_of_v<Owner, T>
     Fields& field(std::string name, M Owner::*member) {
-        FieldInfo f;
-        f.name = std::move(name);
-        f.load = [member](Component* c, const Json& j, LoadContext& ctx) {
-            FieldCodec<M>::load(static_cast<T*>(c)->*member, j, ctx);
-        };
-        f.print = [member](const Component* c) { return FieldCodec<M>::print(static_cast<const T*>(c)->*member); };
-        f.copy = [member](const Component& s, Component& d, const CloneMap& map) {
-            FieldCodec<M>::copy(static_cast<const T&>(s).*member, static_cast<T&>(d).*member, map);
-        };
-        cls_.fields.push_back(std::move(f));
+        // Only ever applied to a T (the loader, printer and copier get T's components).
+        auto ofComponent = static_cast<M Component::*>(static_cast<M T::*>(member));
+        cls_.fields.push_back(fieldaccess::member(std::move(name), ofComponent));
         return *this;
     }
 
     template <class M>
     Fields& classWide(std::string name, M* variable) {
-        FieldInfo f;
-        f.name = std::move(name);
-        f.classWide = true;
-        f.load = [variable](Component*, const Json& j, LoadContext& ctx) { FieldCodec<M>::load(*variable, j, ctx); };
-        f.print = [variable](const Component*) { return FieldCodec<M>::print(*variable); };
-        cls_.fields.push_back(std::move(f));
+        cls_.fields.push_back(fieldaccess::classWide(std::move(name), variable));
         return *this;
     }
 
@@ -357,15 +373,7 @@ public:
         Fields<T> fields(cls);
         T::describe(fields);
         if constexpr (std::is_base_of_v<Behaviour, T>) {
-            auto create = cls.create;
-            auto list = cls.fields;
-            cls.clone = [create, list](const Component& src, const CloneMap& map) {
-                auto c = create();
-                copyEnabled(src, *c);
-                for (auto& f : list)
-                    if (!f.classWide && f.copy) f.copy(src, *c, map);
-                return c;
-            };
+            cls.clone = cloneByFields(cls);
         } else {
             cls.clone = [name](const Component& src, const CloneMap&) {
                 auto c = std::make_unique<T>(static_cast<const T&>(src));
@@ -384,7 +392,8 @@ public:
 
 private:
     static void setTypeName(Component& c, const std::string& name);
-    static void copyEnabled(const Component& src, Component& dst);
+    // A fresh instance of the class with its enabled flag and declared fields copied.
+    static std::function<std::unique_ptr<Component>(const Component&, const CloneMap&)> cloneByFields(const ComponentClass& cls);
     void put(ComponentClass cls, const std::type_info& type);
     std::vector<ComponentClass> classes_;
     std::map<std::string, std::string> namesByType_;  // type_info::name() -> registered name

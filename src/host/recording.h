@@ -145,8 +145,9 @@ private:
 std::string encodeRecording(const Recording& recording);
 
 // A 64-bit digest of a content folder: every regular file's path (relative, '/'-separated,
-// sorted) and bytes, but for the fonts: the web build ships them cut to the characters the game
-// writes, and they change only how texts look. The same files give the same digest everywhere.
+// sorted) and bytes, but for the fonts and the pictures: the web build ships the fonts cut to
+// the characters the game writes and the pictures recompressed, and they change only how things
+// look. The same files give the same digest everywhere.
 std::string contentDigest(const std::string& dir);
 
 }  // namespace host

@@ -49,7 +49,8 @@ void FirstUseHints::onStart() {
 void FirstUseHints::onUpdate() {
     if (showing_) {
         shownFor_ += world().time().deltaTime();
-        if (shownFor_ >= showSeconds || !pointingFor(*showing_).to || pointedAtIsPressed()) end();
+        if (shownFor_ >= showSeconds || !pointingFor(*showing_).to || pointedAtIsPressed() || levelState.gameIsFinished)
+            end();
         return;
     }
     if (waitsForTheOpeners() || levelState.gameIsFinished) return;

@@ -3,6 +3,8 @@
 // the file and the place named, never a crash.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "host/recording.h"
@@ -209,6 +211,35 @@ TEST(Recording, TheLogDigestFollowsEveryLineAndItsFrame) {
     b.add(5, {host::LogLevel::Debug, ""});
     EXPECT_NE(a, b);
     EXPECT_EQ(b.lines, 2);
+}
+
+// The digest follows what decides play (scenes, strings, sounds...), not how things look: the
+// browser's package has the fonts cut and the pictures recompressed, and its recordings must
+// replay on the desktop's content folder.
+TEST(Recording, TheContentDigestFollowsWhatDecidesPlayNotTheLooks) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("stackserve-digest-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::remove_all(dir);
+    auto write = [&](const std::string& file, const std::string& bytes) {
+        fs::create_directories((dir / file).parent_path());
+        std::ofstream(dir / file, std::ios::binary) << bytes;
+    };
+    write("scenes/Menu.json", "{\"objects\": []}");
+    write("fonts/a.ttf", "full font");
+    write("pictures/screens/coin.png", "picture as drawn");
+    const std::string before = host::contentDigest(dir.string());
+    EXPECT_EQ(host::contentDigest(dir.string() + "/"), before);  // however the folder is spelled
+
+    write("fonts/a.ttf", "cut font");
+    write("pictures/screens/coin.png", "same picture, fewer bytes");
+    EXPECT_EQ(host::contentDigest(dir.string()), before);
+
+    write("scenes/Menu.json", "{\"objects\": [{}]}");
+    const std::string changed = host::contentDigest(dir.string());
+    EXPECT_NE(changed, before);
+    write("sounds/tap.wav", "");  // a new file counts by its path even when empty
+    EXPECT_NE(host::contentDigest(dir.string()), changed);
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Every text a player reads sits inside what it belongs to: a button's face, a panel, a card, a
-// plate (or, where it stands on nothing, inside the picture the scene is laid out for). Measured
+// plate (or, where it stands on nothing, inside the picture the scene is laid out for), clear of
+// the other texts on it. Measured
 // with the shipped fonts as the text pictures draw them, after the texts have been fitted to
 // their boxes, on every screen (the panels that come after a tap too), in English and in Chinese,
 // at 4:3, 16:9 and 21:9.
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "common/settings_keys.h"
+#include "customers/candy_controller.h"
 #include "host/sdl/text_fit.h"
 #include "host/sdl/ttf_text_images.h"
 #include "testkit/screen_table.h"
@@ -25,6 +27,9 @@ struct Shape {
 const Shape kShapes[] = {{"4:3", 1024, 768}, {"16:9", 1280, 720}, {"21:9", 1680, 720}};
 const char* const kLanguages[] = {"en", "zh"};
 constexpr float kSlack = 0.01f;  // world units a text may touch its box's edge by (rounding)
+// The part of a line's height above and below its letters (the fonts' leading): two texts'
+// lines may reach into each other by that much while their letters stay apart.
+constexpr float kLeading = 0.15f;
 
 // A screen as the player comes to it, from a fresh store.
 struct TextScreen {
@@ -89,6 +94,12 @@ std::vector<TextScreen> textScreens() {
                        w.tapOn("GoalCard/CardBG");
                        w.waitSeconds(3);
                    }});
+    out.push_back({"Candy jar empty", [](testkit::TestWorld& w) {
+                       w.settings().setInt(settings_keys::GuideSeen, 1);
+                       testkit::openScreen(w, testkit::screenNamed("Game"));
+                       CandyController::availableCandy = 0;  // every candy given away: the jar offers more
+                       w.frames(3);
+                   }});
     out.push_back({"Career map, levels won", [](testkit::TestWorld& w) {
                        w.settings().setInt(settings_keys::UserLevelAdvance, 30);
                        for (int level = 1; level <= 30; ++level) {
@@ -118,6 +129,7 @@ std::vector<TextScreen> textScreens() {
 struct Rect {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     float area() const { return (x1 - x0) * (y1 - y0); }
+    float height() const { return y1 - y0; }
     bool holds(host::Vec3 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
 };
 
@@ -194,6 +206,11 @@ private:
     host::TtfTextImages fonts_;  // measures only: no pictures are drawn
 };
 
+// How far two rectangles reach into each other, the smaller way (0 when apart).
+float overlapBy(const Rect& a, const Rect& b) {
+    return std::max(0.0f, std::min(std::min(a.x1, b.x1) - std::max(a.x0, b.x0), std::min(a.y1, b.y1) - std::max(a.y0, b.y0)));
+}
+
 std::string overflowOf(const Rect& text, const Rect& box) {
     std::ostringstream s;
     auto side = [&](const char* name, float by) {
@@ -218,6 +235,12 @@ TEST(TextsFit, EveryTextOfEveryScreenSitsInsideWhatItBelongsToInEveryLanguageAnd
             int texts = 0;
             for (const Shape& shape : kShapes) {
                 w.showAs(shape);
+                struct Placed {
+                    const host::Object* text;
+                    const host::Object* on;
+                    Rect drawn;
+                };
+                std::vector<Placed> placed;
                 for (const host::Object* o : w->allObjects()) {
                     const auto* t = o->get<host::TextMesh>();
                     const auto* r = o->get<host::Renderer>();
@@ -228,8 +251,16 @@ TEST(TextsFit, EveryTextOfEveryScreenSitsInsideWhatItBelongsToInEveryLanguageAnd
                     Rect box = w.picture();
                     const host::Object* on = boxOf(w.world(), *o, box);
                     std::string over = overflowOf(drawn, box);
-                    EXPECT_EQ(over, "") << screen.name << ", " << language << ", " << shape.name << ": " << o->path() << " \""
-                                        << shown << "\" runs out of " << (on ? on->path() : "the picture") << " on the";
+                    // Two texts on one panel (its rows) keep apart too.
+                    for (const Placed& other : placed)
+                        if (other.on == on && overlapBy(drawn, other.drawn) > kLeading * std::min(drawn.height(), other.drawn.height()))
+                            ADD_FAILURE() << screen.name << ", " << language << ", " << shape.name << ": " << o->path() << " \""
+                                          << shown << "\" overlaps " << other.text->path() << " on "
+                                          << (on ? on->path() : "the picture") << " by " << overlapBy(drawn, other.drawn);
+                    placed.push_back({o, on, drawn});
+                    if (!over.empty())
+                        ADD_FAILURE() << screen.name << ", " << language << ", " << shape.name << ": " << o->path() << " \""
+                                      << shown << "\" runs out of " << (on ? on->path() : "the picture") << " on the" << over;
                 }
             }
             EXPECT_GT(texts, 0) << screen.name;

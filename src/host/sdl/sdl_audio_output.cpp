@@ -23,7 +23,11 @@ SdlAudioOutput::SdlAudioOutput() : mixer_(std::make_unique<AudioMixer>(kRate, kC
                 return 0;
             },
             "audio-open", this);
-    if (!opening_) openDevice();  // no threads here, or none to spare: open it on this one
+    // No threads here, or none to spare: it opens on this one, at the second frame (update()).
+}
+
+void SdlAudioOutput::finishOpening() {
+    if (opening_) SDL_WaitThread(std::exchange(opening_, nullptr), nullptr);
 }
 
 void SdlAudioOutput::openDevice() {
@@ -52,18 +56,25 @@ void SdlAudioOutput::openDevice() {
 bool SdlAudioOutput::ready() { return opened_.load(std::memory_order_acquire); }
 
 bool SdlAudioOutput::open() {
-    if (opening_) SDL_WaitThread(std::exchange(opening_, nullptr), nullptr);
+    finishOpening();
+    if (!ready()) openDevice();
     return device_ != 0;
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
-    if (!open()) return;
+    finishOpening();
+    if (device_ == 0) return;
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudioOutput::update(World& world) {
     mixer_->update(world);
+    // Opened here when there is no thread for it: after the first frame has been shown, which
+    // opening the device (in the browser, making its audio context) would otherwise hold back.
+    // Nothing is lost: sounds started meanwhile begin once it is open, and a browser plays
+    // nothing before the player's first touch anyway.
+    if (!opening_ && !ready() && ++framesUnopened_ >= 2) openDevice();
     if (!ready() || device_ == 0) return;
     const int frameBytes = int(sizeof(float)) * mixer_->outputChannels();
     int queued = int(SDL_GetQueuedAudioSize(device_)) / frameBytes;

@@ -3,7 +3,7 @@
 // usable device the game runs silent. The device is opened on a thread of its own (probing the
 // sound system takes a tenth of a second, which the first frame should not wait for); sounds
 // started before it is ready begin once it is. The browser build has no threads: there it opens
-// at once.
+// on the frame loop's thread, at the second frame.
 #pragma once
 
 #include <atomic>
@@ -32,12 +32,14 @@ public:
 
 private:
     void openDevice();
+    void finishOpening();  // waits for the opening thread, if there is one
     bool ready();  // the opening has finished (without waiting for it)
 
     std::unique_ptr<AudioMixer> mixer_;
     std::vector<float> buffer_;
     std::uint32_t device_ = 0;  // written by the opening thread before opened_
     std::atomic<bool> opened_{false};
+    int framesUnopened_ = 0;  // without an opening thread: frames mixed before opening
     // An SDL thread, not a std::thread: SDL frees what it keeps per thread (its error text) only
     // for threads of its own. Last: it starts once everything it touches exists.
     SDL_Thread* opening_ = nullptr;

@@ -137,6 +137,7 @@ bool wantsVsync(SDL_Window* window, int targetFrameRate) {
 // Everything a running window holds, on the heap: in the browser the frame loop outlives the
 // stack of runWindow() (the browser calls each frame after it has left).
 struct RunningWindow {
+    std::shared_ptr<void> keepAlive;  // destroyed last: what the world and recorder live in
     World& world;
     SdlSession sdl;  // before the renderer: the GL context outlives it
     std::unique_ptr<GlRenderer> renderer;
@@ -246,6 +247,7 @@ int runWindow(World& world, const WindowOptions& options) {
         return 1;
     }
     auto window = std::make_shared<RunningWindow>(world);
+    window->keepAlive = options.keepAlive;
     if (!startVideo(options)) return 1;
     WindowPlace place{{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth > 0 ? options.windowWidth : 1280,
                        options.windowHeight > 0 ? options.windowHeight : 720}};

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "host/play_recorder.h"
@@ -33,6 +34,10 @@ struct WindowOptions {
     // The player asked for a bug report (the F8 key, or the game's World::requestBugReport): the
     // program saves one from the recorder and returns a line to show (in the window's title).
     std::function<std::string()> saveBugReport;
+    // What the frame loop plays beyond this struct (the world, the recorder), held until the
+    // loop has ended: in the browser the loop runs on after the caller's stack is gone (leaving
+    // it runs the destructors there), so the caller cannot keep them.
+    std::shared_ptr<void> keepAlive;
 };
 
 // Opens the window, loads the first scene into the world and runs the frame loop until the
