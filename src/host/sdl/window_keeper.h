@@ -33,14 +33,14 @@ public:
 
 private:
     void changed();
-    bool putBackWhereAsked(SDL_Window* window);
+    bool placed(SDL_Window* window);
 
     SettingsStore& store_;
     WindowPlace place_;
     // A window manager that frames the window moves it by its frame once it shows it; until the
     // window stands where it was asked to, its moves are not the player's.
     bool placing_ = true;
-    Uint64 openedAt_ = 0;
+    Uint64 firstEventAt_ = 0;
     bool unsaved_ = false;
     Uint64 changedAt_ = 0;
 };
