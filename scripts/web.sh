@@ -83,10 +83,10 @@ source_version() {
 }
 
 # The versions of the compiler and of every library source package, and the recipe that builds
-# them (these functions' text), one line.
+# them (these functions' text and FreeType's module list), one line.
 versions_key() {
   local key="emscripten=$(dpkg-query -W -f='${Version}' emscripten)"
-  key="$key recipe=$(declare -f fetch cmake_lib build_zlib build_libraries | sha256sum | cut -c1-12)"
+  key="$key recipe=$(declare -f fetch cmake_lib build_zlib build_libraries | cat - "$ROOT/web/freetype_modules.h" | sha256sum | cut -c1-12)"
   for p in "${SOURCE_PACKAGES[@]}"; do key="$key $p=$(source_version "$p")"; done
   echo "$key"
 }
@@ -151,6 +151,8 @@ build_libraries() {
   cmake_lib "$src" "$prefix" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
     -DZLIB_ROOT="$prefix" -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
   src="$(fetch freetype "$work")"
+  # Only the modules the game's fonts need (web/freetype_modules.h says which and why).
+  cp "$ROOT/web/freetype_modules.h" "$src/include/freetype/config/ftmodule.h"
   # FreeType's gzip module takes the zlib above (left to itself it compiles a copy of its own,
   # whose symbols clash with zlib's at link time).
   cmake_lib "$src" "$prefix" -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
@@ -166,6 +168,13 @@ build_libraries() {
 
 build_game() {
   local prefix="$1" t0=$SECONDS
+  # CMake keeps the paths of the libraries it found: a build configured on another set of them
+  # (another cache folder) starts afresh.
+  if [ -f "$BUILD/CMakeCache.txt" ] && [ "$(cat "$BUILD/libraries" 2>/dev/null)" != "$prefix" ]; then
+    say "the libraries changed ($prefix): configuring $BUILD afresh"
+    rm -f "$BUILD/CMakeCache.txt"
+  fi
+  echo "$prefix" >"$BUILD/libraries"
   emcmake cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTACKSERVE_WEB=ON \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >"$BUILD.configure.log" 2>&1 \
     || { tail -40 "$BUILD.configure.log"; die "configuring the web build failed"; }

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <nlohmann/json.hpp>
 
 #include "host/components.h"
@@ -195,14 +194,33 @@ const ComponentClass* ComponentRegistry::find(std::string_view name) const {
     return nullptr;
 }
 
+namespace {
+
+// The class's own name out of its mangled one, read by hand ("8Renderer", "N4host8ColliderE",
+// "N12_GLOBAL__N_18RecorderE" give "Renderer", "Collider", "Recorder"): the library's demangler
+// is a large program for the browser to download, for a name that only messages print. Any
+// other form (a template, a class inside a function) is given as it stands.
+std::string lastNameOf(std::string_view mangled) {
+    std::size_t at = mangled.starts_with('N') ? 1 : 0;
+    std::string_view last;
+    while (at < mangled.size() && mangled[at] >= '0' && mangled[at] <= '9') {
+        std::size_t length = 0;
+        for (; at < mangled.size() && mangled[at] >= '0' && mangled[at] <= '9'; ++at) length = length * 10 + std::size_t(mangled[at] - '0');
+        if (length > mangled.size() - at) return std::string(mangled);
+        last = mangled.substr(at, length);
+        at += length;
+    }
+    std::string_view rest = mangled.substr(at);
+    bool whole = mangled.starts_with('N') ? rest == "E" : rest.empty();
+    return whole && !last.empty() ? std::string(last) : std::string(mangled);
+}
+
+}  // namespace
+
 std::string className(const std::type_info& type) {
     auto& byType = ComponentRegistry::global().namesByType_;
     if (auto it = byType.find(type.name()); it != byType.end()) return it->second;
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> plain(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-    std::string name = status == 0 && plain ? plain.get() : type.name();
-    if (auto colons = name.rfind("::"); colons != std::string::npos) name = name.substr(colons + 2);
-    return name;
+    return lastNameOf(type.name());
 }
 
 std::string ComponentRegistry::nameOf(const Component& c) const {

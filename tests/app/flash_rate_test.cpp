@@ -125,6 +125,15 @@ TEST(FlashRate, NoScreenFlashesMoreThanThreeTimesASecond) {
         w.watchFrames(5 * 50);
         EXPECT_EQ(w.watch.firstFlashing(), "") << scene;
     }
+    {  // the menu's settings panel, open
+        Watched menu(false);
+        menu.loadScene("Menu");
+        menu.frame();
+        menu.tapOn("Btn-Settings");
+        ASSERT_TRUE(menu.object("SettingsPanel/Panel").activeInHierarchy()) << "the panel did not open";
+        menu.watchFrames(3 * 50);
+        EXPECT_EQ(menu.watch.firstFlashing(), "") << "Menu, settings panel open";
+    }
     // The end panel's tally, after a short career level lost.
     Watched w(false);
     app::CareerLevel level = app::readCareerLevels(STACKSERVE_CONTENT_DIR).front();

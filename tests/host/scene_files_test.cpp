@@ -328,6 +328,9 @@ TEST_F(GeneratedSceneFile, APathHoldingANulCharacterIsABadPath) {
     EXPECT_THROW(host::readFileBounded(cut + ".png", 100), host::FileReadError) << "read as " << cut.c_str();
 }
 
+// Registered nowhere: named by its own name, the namespace it is in left off.
+struct Unlisted : host::Component {};
+
 TEST_F(SceneFilesTest, AMissingComponentIsNamedAsSceneFilesNameItsClass) {
     host::Object& plain = world().createObject("Plain");
     auto missing = [&](auto ask) {
@@ -341,6 +344,7 @@ TEST_F(SceneFilesTest, AMissingComponentIsNamedAsSceneFilesNameItsClass) {
     EXPECT_EQ(missing([&] { plain.require<host::TextMesh>(); }), "object 'Plain' has no component TextMesh");
     EXPECT_EQ(missing([&] { plain.require<Recorder>(); }), "object 'Plain' has no component Recorder");
     EXPECT_EQ(missing([&] { plain.require<host::Collider>(); }), "object 'Plain' has no component Collider");
+    EXPECT_EQ(missing([&] { plain.require<Unlisted>(); }), "object 'Plain' has no component Unlisted");
 }
 
 TEST_F(GeneratedSceneFile, DeeplyNestedJsonAnywhereIsRefusedBeforeItIsParsed) {

@@ -33,7 +33,8 @@ function sizes() {
   console.log(`  ${'total'.padEnd(22)} ${mb(raw).padStart(10)} ${mb(gz).padStart(10)}`);
   const wasm = fs.statSync(path.join(buildDir, 'stackserve.wasm')).size;
   console.log(`  wasm ${mb(wasm)} (limit 3 MB): ${wasm <= 3e6 ? 'ok' : 'OVER'}; transferred ${mb(gz)} (limit 2 MB): ${gz <= 2e6 ? 'ok' : 'OVER'}`);
-  // What the content package holds, by kind, gzipped as served inside it (fonts as packaged: cut).
+  // What the content package holds, by kind, gzipped as served inside it (fonts and pictures as
+  // packaged: cut, recompressed).
   const kinds = {};
   const walk = (dir, rel) => {
     for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
@@ -47,6 +48,8 @@ function sizes() {
   walk(content, '');
   const cut = path.join(buildDir, 'fonts');
   if (fs.existsSync(cut)) { kinds.fonts = 0; for (const f of fs.readdirSync(cut)) kinds.fonts += zlib.gzipSync(fs.readFileSync(path.join(cut, f)), { level: 9 }).length; }
+  const packed = path.join(buildDir, 'pictures');
+  if (fs.existsSync(packed)) { delete kinds.pictures; walk(packed, 'pictures'); }
   console.log('  content by kind (gzip): ' + Object.keys(kinds).sort().map((k) => `${k} ${mb(kinds[k])}`).join(', '));
 }
 

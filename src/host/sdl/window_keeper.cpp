@@ -33,8 +33,7 @@ bool isFullscreenKey(const SDL_KeyboardEvent& key) {
     return code == SDLK_F11 || ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT));
 }
 
-WindowKeeper::WindowKeeper(SettingsStore& store, int width, int height)
-    : store_(store), openedAt_(SDL_GetPerformanceCounter()) {
+WindowKeeper::WindowKeeper(SettingsStore& store, int width, int height) : store_(store) {
     const std::vector<PixelRect> areas = displaysUsableAreas();
     if (width > 0 && height > 0) {
         place_.windowed = centredOn(areas.empty() ? PixelRect{0, 0, width, height} : areas.front(), width, height);
@@ -49,10 +48,13 @@ void WindowKeeper::follow(SDL_Window* window, const SDL_Event& e) {
         return;
     }
     if (e.type != SDL_WINDOWEVENT) return;
-    if (e.window.event != SDL_WINDOWEVENT_MOVED && e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return;
+    if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) keepArea(window);
+}
+
+void WindowKeeper::keepArea(SDL_Window* window) {
     // Fullscreen, the window's own area is what it goes back to, not the display it covers.
     if (isFullscreen(window) || place_.fullscreen) return;
-    if (placing_ && putBackWhereAsked(window)) return;
+    if (placing_ && !placed(window)) return;
     PixelRect now = windowedArea(window);
     if (now == place_.windowed) return;
     place_.windowed = now;
@@ -70,21 +72,29 @@ void WindowKeeper::toggleFullscreen(SDL_Window* window) {
     save();  // a toggle is one deliberate act: nothing to settle
 }
 
-// SDL knows the frame's size only once the window manager has framed the window; from then on
-// it places the window itself so that asking and telling the position agree.
-bool WindowKeeper::putBackWhereAsked(SDL_Window* window) {
+// A window manager that frames the window shifts it by its frame (SDL's first position is the
+// frame's corner, the next ones the picture's). Once SDL knows the frame's size, a shift by just
+// that is undone: SDL then places the window so that asking and telling the position agree. Any
+// other move is the player's. Returns whether the placing is over and the window's area is the
+// player's to keep.
+bool WindowKeeper::placed(SDL_Window* window) {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (firstEventAt_ == 0) firstEventAt_ = now;
     int top = 0, left = 0, bottom = 0, right = 0;
     SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
     int x = 0, y = 0;
     SDL_GetWindowPosition(window, &x, &y);
-    const double since = double(SDL_GetPerformanceCounter() - openedAt_) / double(SDL_GetPerformanceFrequency());
-    if (x == place_.windowed.x && y == place_.windowed.y) {
-        placing_ = false;
-        return true;
-    }
-    if (top == 0 && left == 0 && since < kSettleSeconds) return true;  // not framed yet
+    const PixelRect& asked = place_.windowed;
+    const bool framed = top != 0 || left != 0;
+    const double since = double(now - firstEventAt_) / double(SDL_GetPerformanceFrequency());
+    const bool whereAsked = x == asked.x && y == asked.y;
+    if (!whereAsked && !framed && since < kSettleSeconds) return false;  // the frame is still coming
     placing_ = false;
-    SDL_SetWindowPosition(window, place_.windowed.x, place_.windowed.y);
+    if (whereAsked) return true;
+    if (framed && x == asked.x + left && y == asked.y + top) {
+        SDL_SetWindowPosition(window, asked.x, asked.y);
+        return false;
+    }
     return true;
 }
 
@@ -93,7 +103,9 @@ void WindowKeeper::changed() {
     changedAt_ = SDL_GetPerformanceCounter();
 }
 
-void WindowKeeper::saveIfSettled() {
+void WindowKeeper::saveIfSettled(SDL_Window* window) {
+    // A move held back while the frame was awaited is the player's once the wait is over.
+    if (placing_) keepArea(window);
     if (!unsaved_) return;
     const double since = double(SDL_GetPerformanceCounter() - changedAt_) / double(SDL_GetPerformanceFrequency());
     if (since >= kSettleSeconds) save();

@@ -28,19 +28,20 @@ public:
     void toggleFullscreen(SDL_Window* window);
     // Once a frame: writes a changed place once nothing has changed for a second (a drag of the
     // window's edge sends many sizes; the store gets the one it ends at).
-    void saveIfSettled();
+    void saveIfSettled(SDL_Window* window);
     void save();  // now, if anything changed
 
 private:
+    void keepArea(SDL_Window* window);
     void changed();
-    bool putBackWhereAsked(SDL_Window* window);
+    bool placed(SDL_Window* window);
 
     SettingsStore& store_;
     WindowPlace place_;
     // A window manager that frames the window moves it by its frame once it shows it; until the
     // window stands where it was asked to, its moves are not the player's.
     bool placing_ = true;
-    Uint64 openedAt_ = 0;
+    Uint64 firstEventAt_ = 0;
     bool unsaved_ = false;
     Uint64 changedAt_ = 0;
 };
