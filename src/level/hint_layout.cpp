@@ -189,12 +189,14 @@ std::optional<host::Vec2> nearestFit(host::Vec2 size, host::Vec2 home, const std
 std::optional<host::Vec2> placeStrip(host::Vec2 size, host::Vec2 home, std::optional<host::Vec2> current,
                                      const std::vector<Box>& keepClear, const std::vector<Box>& ratherClear,
                                      const Box& view) {
-    std::vector<Box> both = keepClear;
-    both.insert(both.end(), ratherClear.begin(), ratherClear.end());
-    if (current && stripFits(size, *current, both, view)) return current;
-    if (auto spot = nearestFit(size, home, both, view)) return spot;
-    if (current && stripFits(size, *current, keepClear, view)) return current;
-    return nearestFit(size, home, keepClear, view);
+    // As many of `ratherClear` as a spot can leave clear, the last given first to be let go.
+    for (std::size_t kept = ratherClear.size() + 1; kept-- > 0;) {
+        std::vector<Box> clear = keepClear;
+        clear.insert(clear.end(), ratherClear.begin(), ratherClear.begin() + std::ptrdiff_t(kept));
+        if (current && stripFits(size, *current, clear, view)) return current;
+        if (auto spot = nearestFit(size, home, clear, view)) return spot;
+    }
+    return std::nullopt;
 }
 
 }  // namespace hint_layout

@@ -65,9 +65,10 @@ Box sweptBox(const HandShape& hand, const HandRoute& route);
 bool routeCovers(const HandShape& hand, const HandRoute& route, const std::vector<Box>& boxes);
 
 // Where the strip's centre goes: the spot nearest `home` where the strip (`size` its width and
-// height) lies inside `view` and covers none of `keepClear` and, if it can, none of `ratherClear`
-// either. `current` is kept while it stays so, so that the strip does not wander. Nothing when
-// no spot leaves `keepClear` clear.
+// height) lies inside `view` and covers none of `keepClear` and as many of `ratherClear` as it
+// can, in their order: the first matter most, the last are the first to be covered. `current` is
+// kept while it stays so, so that the strip does not wander. Nothing when no spot leaves
+// `keepClear` clear.
 std::optional<host::Vec2> placeStrip(host::Vec2 size, host::Vec2 home, std::optional<host::Vec2> current,
                                      const std::vector<Box>& keepClear, const std::vector<Box>& ratherClear,
                                      const Box& view);

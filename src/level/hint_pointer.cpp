@@ -46,6 +46,17 @@ std::vector<Box> HintPointer::ordersInView(host::World& world) {
     return out;
 }
 
+std::vector<Box> HintPointer::patienceInView(host::World& world) {
+    std::vector<Box> out;
+    for (const host::Object* o : world.findAllWithTag(tags::customer)) {
+        auto* customer = o->get<CustomerController>();
+        const host::Object* bar = customer ? customer->patienceBarBG.getOrNull() : nullptr;
+        if (bar && bar->activeInHierarchy())
+            if (auto box = hint_layout::pictureBox(*bar)) out.push_back(*box);
+    }
+    return out;
+}
+
 void HintPointer::attach(host::Ref<host::TextMesh> text, host::ObjectRef hand, std::vector<host::ObjectRef> fixed,
                          float handSeconds) {
     text_ = std::move(text);
@@ -119,8 +130,12 @@ void HintPointer::placeHand(float deltaTime) {
 void HintPointer::placeStrip(host::World& world, const std::vector<Box>& keepClear) {
     host::Object* strip = strip_.getOrNull();
     if (!strip || !strip->activeSelf()) return;
+    // Rather not over the hand's glide, then the patience bars where there is room: a player
+    // reading the hint still sees who is about to leave.
     std::vector<Box> ratherClear;
     if (route_) ratherClear.push_back(hint_layout::sweptBox(handShape_, *route_));
+    const std::vector<Box> bars = patienceInView(world);
+    ratherClear.insert(ratherClear.end(), bars.begin(), bars.end());
     const std::optional<host::Vec2> spot =
         hint_layout::placeStrip(stripSize_, stripHome_, stripAt_, keepClear, ratherClear, hint_layout::view(world));
     // No spot leaves everything clear (a screen crowded past any layout): the strip stays home.

@@ -35,6 +35,8 @@ public:
     // What a hint must never hide of the orders: the stack on the plate and the bubble of every
     // customer showing one.
     static std::vector<hint_layout::Box> ordersInView(host::World& world);
+    // What it had better not hide where there is room: the patience bar of every customer showing one.
+    static std::vector<hint_layout::Box> patienceInView(host::World& world);
 
 private:
     void placeHand(float deltaTime);

@@ -160,6 +160,13 @@ TEST(HintLayout, TheStripStaysHomeOrAsNearAsItCanAndKeepsItsPlace) {
     const auto squeezed = hint_layout::placeStrip(size, home, std::nullopt, {everywhereElse}, {glide}, kView);
     ASSERT_TRUE(squeezed);
     EXPECT_GE(squeezed->y, 3.35f - 1e-3f);
+    // Two things it would rather not cover and room to spare only one: the first given is spared
+    // (the hand's glide before a patience bar), not both given up.
+    const Box upper{-8, 0, 8, 5}, lower{-8, -5, 8, -1.5f};
+    const Box middleBand{-8, -1.5f, 8, 0};
+    const auto spared = hint_layout::placeStrip(size, home, std::nullopt, {}, {middleBand, upper, lower}, kView);
+    ASSERT_TRUE(spared);
+    EXPECT_LE(spared->y, -1.5f - 0.35f + 1e-3f) << "clear of the middle band and the upper box, over the lower one";
     // No room at all: nothing.
     EXPECT_FALSE(hint_layout::placeStrip(size, home, std::nullopt, {kView}, {}, kView));
 }

@@ -198,7 +198,7 @@ TEST(TtfTextImages, TextsThatComeAndGoReuseTheirPageAndAnOversizedOneGetsItsOwnT
     const std::uintptr_t page = first->handle;
     EXPECT_GT(first->u1, first->u0);
     EXPECT_LT(first->u1, 0.5f) << "a small part of the page";
-    for (int second = 1; second < 1000; ++second) {  // about five pages of pictures in all
+    for (int second = 1; second < 1000; ++second) {  // about twenty pages of pictures in all
         std::string clock = std::to_string(second / 60) + ":" + std::to_string(second % 60 / 10) + std::to_string(second % 10);
         const host::TextImage* image = images.imageFor(font, 40, clock, host::TextAnchor::MiddleCenter);
         ASSERT_TRUE(image);

@@ -61,7 +61,7 @@ TEST(AtlasPacker, TheBorderRepeatsThePicturesEdgePixels) {
     }
 }
 
-// Texts coming and going as in a level (a clock, amounts, bubbles): at any time about forty live,
+// Texts coming and going as in a level (a clock, amounts, bubbles): at any time about twenty live,
 // of mixed sizes, each freed a while after it came. The live pictures never overlap (a picture
 // given back twice changes nothing), and freed places are used again: it all stays on one page.
 TEST(FreeingAtlasPacker, TextsComingAndGoingNeverOverlapAndReuseTheirPlaces) {
@@ -77,7 +77,7 @@ TEST(FreeingAtlasPacker, TextsComingAndGoingNeverOverlapAndReuseTheirPlaces) {
         return (seed >> 8) % n;
     };
     for (int i = 0; i < 5000; ++i) {
-        int w = 8 + int(next(300)), h = 10 + int(next(60));
+        int w = 8 + int(next(150)), h = 10 + int(next(30));
         auto spot = packer.place(w, h);
         ASSERT_TRUE(spot) << "picture " << i;
         Block b = blockOf(*spot, 2);
@@ -89,7 +89,7 @@ TEST(FreeingAtlasPacker, TextsComingAndGoingNeverOverlapAndReuseTheirPlaces) {
         ASSERT_GE(spot->blockHeight, h + 4);
         for (const Live& o : live) ASSERT_FALSE(b.overlaps(blockOf(o.spot, 2))) << "picture " << i;
         live.push_back({*spot, w, h});
-        if (live.size() > 40) {
+        if (live.size() > 20) {
             std::size_t gone = next(unsigned(live.size()));
             packer.free(live[gone].spot);
             if (i % 7 == 0) packer.free(live[gone].spot);  // once more: ignored
@@ -103,10 +103,11 @@ TEST(FreeingAtlasPacker, TextsComingAndGoingNeverOverlapAndReuseTheirPlaces) {
 // which joins the holes; an emptied page takes pictures as large as a fresh one.
 TEST(FreeingAtlasPacker, FreedPlacesJoinSoThatLargerPicturesFitAgain) {
     FreeingAtlasPacker packer(2, 1);
-    constexpr int kSide = 60;  // 64 x 64 with the border: 16 x 16 fill the page
+    constexpr int kSide = 60;  // 64 x 64 with the border
+    constexpr std::size_t kRow = FreeingAtlasPacker::kPageSize / 64;
     std::vector<AtlasPacker::Spot> spots;
     while (auto spot = packer.place(kSide, kSide)) spots.push_back(*spot);
-    ASSERT_EQ(spots.size(), 256u);
+    ASSERT_EQ(spots.size(), kRow * kRow);
     EXPECT_EQ(packer.pages(), 1) << "one page at most";
     EXPECT_FALSE(packer.place(4, 4)) << "full";
 
@@ -117,13 +118,13 @@ TEST(FreeingAtlasPacker, FreedPlacesJoinSoThatLargerPicturesFitAgain) {
     EXPECT_EQ(blockOf(*again, 2).x0 % 128, 0) << "in one of the holes";
     packer.free(*again);
 
-    for (std::size_t i = 1; i < 16; i += 2) packer.free(spots[i]);  // the rest of the first shelf
+    for (std::size_t i = 1; i < kRow; i += 2) packer.free(spots[i]);  // the rest of the first shelf
     auto wide = packer.place(FreeingAtlasPacker::kPageSize - 4, kSide);
     ASSERT_TRUE(wide) << "the first shelf's holes joined";
     EXPECT_EQ(wide->y, spots[0].y);
     packer.free(*wide);
 
-    for (std::size_t i = 17; i < spots.size(); i += 2) packer.free(spots[i]);
+    for (std::size_t i = kRow + 1; i < spots.size(); i += 2) packer.free(spots[i]);
     // Emptied shelves join one another: two pictures of half the page's height fit.
     const int half = FreeingAtlasPacker::kPageSize / 2 - 4;
     auto top = packer.place(FreeingAtlasPacker::kPageSize - 4, half);

@@ -55,10 +55,12 @@ private:
 class FreeingAtlasPacker {
 public:
     using Spot = AtlasPacker::Spot;
-    static constexpr int kPageSize = AtlasPacker::kPageSize;
+    // Smaller than the picture pages: a frame's texts are few and small, and a page is memory
+    // from the first text on.
+    static constexpr int kPageSize = 512;
     static constexpr int kHeightStep = 4;
 
-    explicit FreeingAtlasPacker(int border = 2, int maxPages = 2) : border_(border), maxPages_(maxPages) {}
+    explicit FreeingAtlasPacker(int border = 2, int maxPages = 4) : border_(border), maxPages_(maxPages) {}
 
     // A place for a w x h picture; none when it does not fit an empty page (wider than the page,
     // or higher than half of it) or every page is full.

@@ -72,7 +72,7 @@ private:
     std::map<std::tuple<std::string, int, std::string, int>, Entry> images_;
     // A border of 2 repeated edge pixels, as the picture pages have: texts are drawn near their
     // own size, so filtering at an edge reads that border and nothing of a neighbour.
-    FreeingAtlasPacker packer_{2, 2};
+    FreeingAtlasPacker packer_{2, 4};
     std::vector<unsigned> pages_;  // textures
 };
 

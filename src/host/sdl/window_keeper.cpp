@@ -48,7 +48,10 @@ void WindowKeeper::follow(SDL_Window* window, const SDL_Event& e) {
         return;
     }
     if (e.type != SDL_WINDOWEVENT) return;
-    if (e.window.event != SDL_WINDOWEVENT_MOVED && e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return;
+    if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) keepArea(window);
+}
+
+void WindowKeeper::keepArea(SDL_Window* window) {
     // Fullscreen, the window's own area is what it goes back to, not the display it covers.
     if (isFullscreen(window) || place_.fullscreen) return;
     if (placing_ && !placed(window)) return;
@@ -100,7 +103,9 @@ void WindowKeeper::changed() {
     changedAt_ = SDL_GetPerformanceCounter();
 }
 
-void WindowKeeper::saveIfSettled() {
+void WindowKeeper::saveIfSettled(SDL_Window* window) {
+    // A move held back while the frame was awaited is the player's once the wait is over.
+    if (placing_) keepArea(window);
     if (!unsaved_) return;
     const double since = double(SDL_GetPerformanceCounter() - changedAt_) / double(SDL_GetPerformanceFrequency());
     if (since >= kSettleSeconds) save();

@@ -28,10 +28,11 @@ public:
     void toggleFullscreen(SDL_Window* window);
     // Once a frame: writes a changed place once nothing has changed for a second (a drag of the
     // window's edge sends many sizes; the store gets the one it ends at).
-    void saveIfSettled();
+    void saveIfSettled(SDL_Window* window);
     void save();  // now, if anything changed
 
 private:
+    void keepArea(SDL_Window* window);
     void changed();
     bool placed(SDL_Window* window);
 

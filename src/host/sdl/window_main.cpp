@@ -197,7 +197,7 @@ struct RunningWindow {
             if (options.recorder) options.recorder->finish();
             return false;
         }
-        if (keeper) keeper->saveIfSettled();
+        if (keeper) keeper->saveIfSettled(sdl.window);
         world.screen().width = g.drawableWidth;
         world.screen().height = g.drawableHeight;
 
