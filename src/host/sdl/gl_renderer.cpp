@@ -223,9 +223,10 @@ GlRenderer::~GlRenderer() {
     glDeleteProgram(program_);
 }
 
-GlRenderer::Source GlRenderer::ownTexture(const TextureRef& texture, bool mipmapped) {
+GlRenderer::Source GlRenderer::ownTexture(const TextureRef& texture, Filter filter) {
     if (!texture || texture->width <= 0 || texture->height <= 0) return {white_, 0, 0, 1, 1, true};
-    auto key = std::make_pair(static_cast<const Texture*>(texture.get()), mipmapped);
+    auto key = std::make_pair(static_cast<const Texture*>(texture.get()), filter);
+    const bool mipmapped = filter != Filter::bilinear;
     auto it = textures_.find(key);
     if (it != textures_.end() && it->second.asset.lock() == texture) return {it->second.id, 0, 0, 1, 1, it->second.opaque};
     const std::vector<std::uint8_t>& rgba = texture->pixels();
@@ -250,7 +251,8 @@ GlRenderer::Source GlRenderer::ownTexture(const TextureRef& texture, bool mipmap
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (mipmapped) {
         uploadWithMipmaps(std::move(pixels), width, height);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        filter == Filter::trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -334,10 +336,10 @@ GlRenderer::Source GlRenderer::sourceFor(const DrawItem& item, int width, int he
     if (const TextImage* t = item.textImage) return {GLuint(t->handle), t->u0, t->v0, t->u1, t->v1, false};
     const TextureRef& texture = item.texture;
     if (!texture || texture->width <= 0 || texture->height <= 0) return {white_, 0, 0, 1, 1, true};
-    if (item.repeat) return ownTexture(texture, true);  // repeating needs a texture of its own
+    if (item.repeat) return ownTexture(texture, Filter::trilinear);  // repeating needs a texture of its own
     bool small = drawnBelowHalfSize(item, *texture, width, height);
     if (auto placed = placeInAtlas(small ? mipmapped_ : plain_, texture)) return *placed;
-    return ownTexture(texture, small);
+    return ownTexture(texture, small ? Filter::nearestLevel : Filter::bilinear);
 }
 
 void GlRenderer::dropTexturesOfGoneAssets() {

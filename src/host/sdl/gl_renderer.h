@@ -57,8 +57,14 @@ private:
         Source source;
     };
     Source sourceFor(const DrawItem& item, int width, int height);
+    // How a texture of a picture's own is sampled: bilinear without mipmaps; trilinear (a blend
+    // of the two nearest mipmap levels: repeated pictures, drawn at any size); or bilinear in
+    // the one nearest level (a large picture drawn under half its size: the two backgrounds of
+    // a small window, where a second level per pixel is most of the frame's sampling cost and
+    // the blend would hardly show).
+    enum class Filter { bilinear, trilinear, nearestLevel };
     // A texture of the picture's own, with its mipmap chain or without.
-    Source ownTexture(const TextureRef& texture, bool mipmapped);
+    Source ownTexture(const TextureRef& texture, Filter filter);
     // Pages of pictures drawn at half their size or more (bilinear, no mipmaps), and of those
     // drawn smaller (with mipmaps; borders wide enough for the levels down to an eighth).
     struct Atlas {
@@ -79,7 +85,7 @@ private:
     TtfTextImages text_;
     unsigned program_ = 0, buffer_ = 0, white_ = 0;
     int positionAt_ = -1, uvAt_ = -1, tintAt_ = -1, samplerAt_ = -1;
-    std::map<std::pair<const Texture*, bool>, Uploaded> textures_;  // by picture and mipmapped
+    std::map<std::pair<const Texture*, Filter>, Uploaded> textures_;  // by picture and filter
     Atlas plain_{AtlasPacker(2, 1), false, {}, {}};
     Atlas mipmapped_{AtlasPacker(8, 8), true, {}, {}};
     long frames_ = 0;
