@@ -64,13 +64,11 @@ TextureRef readPngHeader(const std::string& path, std::vector<std::uint8_t> byte
 }  // namespace
 
 const std::vector<std::uint8_t>& Texture::pixels() {
-    if (encoded.empty()) return rgba;
-    std::vector<std::uint8_t> bytes = std::move(encoded);
-    encoded.clear();
+    if (encoded.empty() || !rgba.empty()) return rgba;
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    if (png_image_begin_read_from_memory(&image, encoded.data(), encoded.size())) {
         image.format = PNG_FORMAT_RGBA;
         rgba.resize(PNG_IMAGE_SIZE(image));
         if (png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) return rgba;
@@ -78,7 +76,12 @@ const std::vector<std::uint8_t>& Texture::pixels() {
     log::error(path + ": damaged PNG picture (" + image.message + "); it is drawn blank");
     png_image_free(&image);
     rgba.clear();
+    encoded.clear();  // told once
     return rgba;
+}
+
+void Texture::releasePixels() {
+    if (!encoded.empty()) std::vector<std::uint8_t>().swap(rgba);
 }
 
 namespace {

@@ -17,12 +17,16 @@ struct Texture {
     std::string path;  // relative to the content folder
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;  // width * height * 4, top row first (see pixels())
-    std::vector<std::uint8_t> encoded;  // a loaded picture's file, until its pixels are asked for
+    std::vector<std::uint8_t> encoded;  // a loaded picture's file (far smaller than its pixels)
 
     // The pixels. A loaded picture is decoded at the first call, so that a run that draws nothing
     // (headless) never decodes one; a picture whose data turns out damaged then logs an error
     // naming it and has no pixels.
     const std::vector<std::uint8_t>& pixels();
+    // Lets the decoded pixels go once they are uploaded (a window keeps its own copy): a loaded
+    // picture decodes them again from its file if they are asked for once more. Pixels made in
+    // memory, with no file behind them, are kept.
+    void releasePixels();
 };
 
 struct AudioClip {

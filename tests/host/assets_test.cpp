@@ -41,14 +41,24 @@ TEST(Assets, PicturesAreDecodedOnlyWhenTheirPixelsAreAskedFor) {
     auto t = a.texture("pictures/red.png");
     EXPECT_EQ(t->width, 4);
     EXPECT_TRUE(t->rgba.empty());
-    EXPECT_EQ(t->pixels().size(), 32u);
-    EXPECT_TRUE(t->encoded.empty());  // the file's bytes go once decoded
+    const std::vector<std::uint8_t> decoded = t->pixels();
+    EXPECT_EQ(decoded.size(), 32u);
+    // Once uploaded, the pixels may go: the file's bytes stay to decode them again.
+    t->releasePixels();
+    EXPECT_TRUE(t->rgba.empty());
+    EXPECT_EQ(t->pixels(), decoded);
 
     host::Texture cut = *host::Assets(hosttest::kContent).texture("pictures/red.png");
     cut.encoded.resize(cut.encoded.size() - 20);  // the image data and its end are gone
     host::LogCapture logs;
     EXPECT_TRUE(cut.pixels().empty());
     EXPECT_TRUE(logs.containsSubstring("pictures/red.png: damaged PNG picture"));
+
+    host::Texture made;  // pixels made in memory have no file to come back from: they stay
+    made.width = made.height = 1;
+    made.rgba = {1, 2, 3, 4};
+    made.releasePixels();
+    EXPECT_EQ(made.pixels().size(), 4u);
 }
 
 TEST(Assets, WavLengthComesFromTheDataSizeForEverySampleFormat) {

@@ -259,6 +259,7 @@ GlRenderer::Source GlRenderer::ownTexture(const TextureRef& texture, Filter filt
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     textures_[key] = {texture, id, opaque};
+    texture->releasePixels();
     return {id, 0, 0, 1, 1, opaque};
 }
 
@@ -318,6 +319,7 @@ std::optional<GlRenderer::Source> GlRenderer::placeInAtlas(Atlas& atlas, const T
     Source source{atlas.pages[std::size_t(spot->page)], float(spot->x) / kPage, float(spot->y) / kPage,
                   float(spot->x + w) / kPage, float(spot->y + h) / kPage, isOpaque(rgba)};
     atlas.placed[texture.get()] = {texture, source};
+    texture->releasePixels();
     return source;
 }
 
