@@ -32,6 +32,9 @@ int main(int argc, char** argv) {
         host::WindowOptions o;
         o.contentDir = argv[1];
         o.frameLimit = argc > 2 ? std::atoi(argv[2]) : 1;
+        // The peer's size: a window sized from the display would draw (and hold) more pixels.
+        o.windowWidth = 1280;
+        o.windowHeight = 720;
         if (argc > 3) o.firstScene = argv[3];
         o.firstFrameShown = [] {
             timespec now{};
