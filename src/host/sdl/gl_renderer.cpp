@@ -268,9 +268,16 @@ unsigned GlRenderer::newPage(bool mipmapped) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    std::vector<std::uint8_t> clear(std::size_t(kPage) * kPage * 4, 0);
+    // A page starts transparent, so that filtering next to a picture reads nothing. WebGL
+    // gives a texture made without data zeroed; desktop GL leaves it undefined, so it gets zeros.
+#ifdef __EMSCRIPTEN__
+    const std::uint8_t* clear = nullptr;
+#else
+    std::vector<std::uint8_t> zeros(std::size_t(kPage) * kPage * 4, 0);
+    const std::uint8_t* clear = zeros.data();
+#endif
     for (int level = 0, size = kPage; size >= 1; ++level, size /= 2) {
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
         if (!mipmapped) break;
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -55,6 +57,22 @@ std::vector<Piece> piecesOf(const std::u32string& line) {
 
 bool hasBox(const TextMesh& t) { return t.boxSize.x > 0 || t.boxSize.y > 0; }
 
+// The measurements of one fitting, each made once: the search for the size that fits comes
+// back to the same pixel sizes, and wrapping measures the same beginnings of lines again.
+class MeasuredOnce : public TextMeasure {
+public:
+    explicit MeasuredOnce(TextMeasure& measure) : measure_(measure) {}
+    TextSize measure(const Font& font, int pixelSize, const std::string& text) override {
+        auto key = std::make_pair(pixelSize, text);
+        if (auto it = sizes_.find(key); it != sizes_.end()) return it->second;
+        return sizes_.emplace(std::move(key), measure_.measure(font, pixelSize, text)).first->second;
+    }
+
+private:
+    TextMeasure& measure_;
+    std::map<std::pair<int, std::string>, TextSize> sizes_;  // for the one font being fitted
+};
+
 }  // namespace
 
 std::string wrapText(const std::string& text, float widthPixels, const Font& font, int pixelSize, TextMeasure& measure) {
@@ -80,7 +98,8 @@ std::string wrapText(const std::string& text, float widthPixels, const Font& fon
     return out;
 }
 
-FittedText fitText(const TextMesh& t, const Font& font, int pixelSize, TextMeasure& measure) {
+FittedText fitText(const TextMesh& t, const Font& font, int pixelSize, TextMeasure& anyMeasure) {
+    MeasuredOnce measure(anyMeasure);
     const float lineWorld = t.characterSize * float(t.fontSize);
     auto layout = [&](float scale) {
         FittedText f;

@@ -113,7 +113,10 @@ TTF_Font* TtfTextImages::fontAt(const std::string& path, int pixelSize) {
 }
 
 std::vector<TTF_Font*> TtfTextImages::fontsFor(const std::string& path, int pixelSize) {
-    std::vector<TTF_Font*> fonts;
+    // Asked for by every measurement: the fallbacks' files are looked for once per font and size.
+    auto known = fontSets_.find({path, pixelSize});
+    if (known != fontSets_.end()) return known->second;
+    std::vector<TTF_Font*>& fonts = fontSets_[{path, pixelSize}];
     if (TTF_Font* own = fontAt(path, pixelSize)) fonts.push_back(own);
     for (const char* fallback : kFallbackFonts) {
         if (path == fallback || !std::filesystem::exists(resolve(fallback))) continue;

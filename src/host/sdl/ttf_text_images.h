@@ -69,6 +69,7 @@ private:
     std::size_t bytes_ = 0;
     bool ttfStarted_ = false;
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
+    std::map<std::pair<std::string, int>, std::vector<_TTF_Font*>> fontSets_;  // what fontsFor() gave
     std::map<std::tuple<std::string, int, std::string, int>, Entry> images_;
     // A border of 2 repeated edge pixels, as the picture pages have: texts are drawn near their
     // own size, so filtering at an edge reads that border and nothing of a neighbour.
