@@ -68,33 +68,38 @@ void WindowKeeper::toggleFullscreen(SDL_Window* window) {
         return;
     }
     place_.fullscreen = wanted;
+    if (!wanted) placing_ = true, placingFrom_ = 0;  // the window manager puts the window back
     changed();
     save();  // a toggle is one deliberate act: nothing to settle
 }
 
-// A window manager that frames the window shifts it by its frame (SDL's first position is the
-// frame's corner, the next ones the picture's). Once SDL knows the frame's size, a shift by just
-// that is undone: SDL then places the window so that asking and telling the position agree. Any
-// other move is the player's. Returns whether the placing is over and the window's area is the
-// player's to keep.
+// A window manager that frames the window shifts it by its frame as it shows it (at the start,
+// and when it comes back from fullscreen): SDL's first position is the frame's corner, the next
+// ones the picture's. Once SDL knows the frame's size, a shift by just that is undone: SDL then
+// places the window so that asking and telling the position agree. Other moves in the first
+// second are the window manager's on the way there; after that they are the player's. Returns
+// whether the placing is over and the window's area is the player's to keep.
 bool WindowKeeper::placed(SDL_Window* window) {
     const Uint64 now = SDL_GetPerformanceCounter();
-    if (firstEventAt_ == 0) firstEventAt_ = now;
+    if (placingFrom_ == 0) placingFrom_ = now;
     int top = 0, left = 0, bottom = 0, right = 0;
     SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
     int x = 0, y = 0;
     SDL_GetWindowPosition(window, &x, &y);
     const PixelRect& asked = place_.windowed;
     const bool framed = top != 0 || left != 0;
-    const double since = double(now - firstEventAt_) / double(SDL_GetPerformanceFrequency());
-    const bool whereAsked = x == asked.x && y == asked.y;
-    if (!whereAsked && !framed && since < kSettleSeconds) return false;  // the frame is still coming
-    placing_ = false;
-    if (whereAsked) return true;
+    if (x == asked.x && y == asked.y) {
+        placing_ = false;
+        return true;
+    }
     if (framed && x == asked.x + left && y == asked.y + top) {
+        placing_ = false;
         SDL_SetWindowPosition(window, asked.x, asked.y);
         return false;
     }
+    const double since = double(now - placingFrom_) / double(SDL_GetPerformanceFrequency());
+    if (since < kSettleSeconds) return false;
+    placing_ = false;
     return true;
 }
 

@@ -38,10 +38,11 @@ private:
 
     SettingsStore& store_;
     WindowPlace place_;
-    // A window manager that frames the window moves it by its frame once it shows it; until the
-    // window stands where it was asked to, its moves are not the player's.
+    // A window manager that frames the window moves it by its frame when it shows it (at the
+    // start, back from fullscreen); until the window stands where it was asked to, or a second
+    // has passed, its moves are not the player's.
     bool placing_ = true;
-    Uint64 firstEventAt_ = 0;
+    Uint64 placingFrom_ = 0;  // the first frame or event of the placing
     bool unsaved_ = false;
     Uint64 changedAt_ = 0;
 };
