@@ -32,28 +32,28 @@ Box stackBox(const host::Object& plate) {
     return box;
 }
 
+// Where one part of every customer (its bubble, its patience bar) shows, appended to `out`.
+void addCustomersParts(host::World& world, host::ObjectRef CustomerController::*part, std::vector<Box>& out) {
+    for (const host::Object* o : world.findAllWithTag(tags::customer)) {
+        auto* customer = o->get<CustomerController>();
+        const host::Object* shown = customer ? (customer->*part).getOrNull() : nullptr;
+        if (shown && shown->activeInHierarchy())
+            if (auto box = hint_layout::pictureBox(*shown)) out.push_back(*box);
+    }
+}
+
 }  // namespace
 
 std::vector<Box> HintPointer::ordersInView(host::World& world) {
     std::vector<Box> out;
     if (const host::Object* plate = kitchen_queries::plate(world)) out.push_back(stackBox(*plate));
-    for (const host::Object* o : world.findAllWithTag(tags::customer)) {
-        auto* customer = o->get<CustomerController>();
-        const host::Object* bubble = customer ? customer->requestBubble.getOrNull() : nullptr;
-        if (bubble && bubble->activeInHierarchy())
-            if (auto box = hint_layout::pictureBox(*bubble)) out.push_back(*box);
-    }
+    addCustomersParts(world, &CustomerController::requestBubble, out);
     return out;
 }
 
 std::vector<Box> HintPointer::patienceInView(host::World& world) {
     std::vector<Box> out;
-    for (const host::Object* o : world.findAllWithTag(tags::customer)) {
-        auto* customer = o->get<CustomerController>();
-        const host::Object* bar = customer ? customer->patienceBarBG.getOrNull() : nullptr;
-        if (bar && bar->activeInHierarchy())
-            if (auto box = hint_layout::pictureBox(*bar)) out.push_back(*box);
-    }
+    addCustomersParts(world, &CustomerController::patienceBarBG, out);
     return out;
 }
 
