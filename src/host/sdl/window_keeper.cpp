@@ -76,9 +76,9 @@ void WindowKeeper::toggleFullscreen(SDL_Window* window) {
 // A window manager that frames the window shifts it by its frame as it shows it (at the start,
 // and when it comes back from fullscreen): SDL's first position is the frame's corner, the next
 // ones the picture's. Once SDL knows the frame's size, a shift by just that is undone: SDL then
-// places the window so that asking and telling the position agree. Other moves in the first
-// second are the window manager's on the way there; after that they are the player's. Returns
-// whether the placing is over and the window's area is the player's to keep.
+// places the window so that asking and telling the position agree. Whatever else happens in the
+// first second is the window manager's way there; where the window stands after it is kept.
+// Returns whether the placing is over and the window's area is the player's to keep.
 bool WindowKeeper::placed(SDL_Window* window) {
     const Uint64 now = SDL_GetPerformanceCounter();
     if (placingFrom_ == 0) placingFrom_ = now;
@@ -88,15 +88,13 @@ bool WindowKeeper::placed(SDL_Window* window) {
     SDL_GetWindowPosition(window, &x, &y);
     const PixelRect& asked = place_.windowed;
     const bool framed = top != 0 || left != 0;
-    if (x == asked.x && y == asked.y) {
-        placing_ = false;
-        return true;
-    }
     if (framed && x == asked.x + left && y == asked.y + top) {
         placing_ = false;
         SDL_SetWindowPosition(window, asked.x, asked.y);
         return false;
     }
+    // Until the second is over SDL may still tell the place it was asked for while the window
+    // manager has yet to move the window.
     const double since = double(now - placingFrom_) / double(SDL_GetPerformanceFrequency());
     if (since < kSettleSeconds) return false;
     placing_ = false;
