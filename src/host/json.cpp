@@ -24,7 +24,7 @@ public:
         bytes = (bytes + kAlign - 1) / kAlign * kAlign;
         if (bytes > left_) {
             std::size_t block = std::max(bytes, std::max<std::size_t>(4096, lastBlock_ * 2));
-            blocks_.push_back(std::make_unique<Chunk[]>(block / kAlign));
+            blocks_.emplace_back(new Chunk[block / kAlign]);  // left unset: every byte is written before it is read
             at_ = reinterpret_cast<char*>(blocks_.back().get());
             left_ = lastBlock_ = block;
         }
@@ -178,7 +178,7 @@ private:
         }
         // In key order; of a key given twice the last value stays.
         auto first = members_.begin() + std::ptrdiff_t(base);
-        std::stable_sort(first, members_.end(), [](const JsonMember& a, const JsonMember& b) { return a.key < b.key; });
+        sortByKey(first, members_.end());
         auto kept = first;
         for (auto it = first; it != members_.end(); ++it) {
             if (std::next(it) != members_.end() && std::next(it)->key == it->key) continue;
@@ -193,6 +193,19 @@ private:
         members_.resize(base);
         v.members_ = block;
         return v;
+    }
+
+    // Stable: of equal keys the later stays later. Objects are small: sorted in place, without
+    // the buffer a library sort takes.
+    static void sortByKey(std::vector<JsonMember>::iterator first, std::vector<JsonMember>::iterator last) {
+        auto before = [](const JsonMember& a, const JsonMember& b) { return a.key < b.key; };
+        if (last - first > 32) return std::stable_sort(first, last, before);
+        for (auto it = first; it != last; ++it) {
+            JsonMember m = *it;
+            auto to = it;
+            for (; to != first && before(m, *std::prev(to)); --to) *to = *std::prev(to);
+            *to = m;
+        }
     }
 
     // A string at `at_` (its opening quote): a view into the text, or into the arena when it
