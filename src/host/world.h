@@ -160,6 +160,10 @@ public:
     Object* find(std::string_view nameOrPath) const;  // "Name" or "Parent/Child"
     // Every live object of the scene, active or not, in creation order.
     std::vector<Object*> allObjects() const;
+    // Changes whenever what findWithTag, findAllWithTag or mainCamera answer may change: an object
+    // made or removed, a component added, an object switched on or off or given a new parent, a
+    // tag changed. A caller that asks the same every frame can keep its answers until it does.
+    std::uint64_t searchVersion() const { return structureVersion_ + retags_; }
 
     // --- scenes -----------------------------------------------------------------------------
     void setSceneSource(std::shared_ptr<SceneSource> source) { sceneSource_ = std::move(source); }
@@ -273,6 +277,7 @@ private:
     std::vector<StepEntry> steps_;        // the behaviours in stepping order (see rebuildSteps)
     std::uint64_t structureVersion_ = 1;  // counts changes of objects_ and of objects' components
     std::uint64_t stepsVersion_ = 0;      // the structure steps_ was built from
+    std::uint64_t retags_ = 0;            // counts tag changes (searchVersion)
     bool startsPending_ = false;    // a behaviour may be waiting for its start step
     bool destroysPending_ = false;  // an object may be marked for removal
     int busy_ = 0;  // inside a frame's steps or a scene load
