@@ -278,6 +278,16 @@ private:
     std::uint64_t structureVersion_ = 1;  // counts changes of objects_ and of objects' components
     std::uint64_t stepsVersion_ = 0;      // the structure steps_ was built from
     std::uint64_t retags_ = 0;            // counts tag changes (searchVersion)
+    // Every collider of the scene, in creation order of their objects and then in their objects'
+    // order: what a raycast walks instead of every object. Made again, at the next raycast, after
+    // each change of the structure (the only way a collider comes or goes).
+    struct HeldCollider {
+        Object* object;
+        Collider* collider;
+    };
+    mutable std::vector<HeldCollider> colliders_;
+    mutable std::uint64_t collidersVersion_ = 0;  // the structure colliders_ was made from
+    const std::vector<HeldCollider>& colliders() const;
     bool startsPending_ = false;    // a behaviour may be waiting for its start step
     bool destroysPending_ = false;  // an object may be marked for removal
     int busy_ = 0;  // inside a frame's steps or a scene load
