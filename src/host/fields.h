@@ -367,6 +367,7 @@ public:
         cls.isBehaviour = std::is_base_of_v<Behaviour, T>;
         cls.create = [name] {
             auto c = std::make_unique<T>();
+            if constexpr (std::is_base_of_v<Behaviour, T>) c->template noteOwnSteps<T>();
             setTypeName(*c, name);
             return std::unique_ptr<Component>(std::move(c));
         };

@@ -15,6 +15,7 @@
 // Objects made during a frame take their first steps in the next frame.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -241,7 +242,18 @@ private:
     void walkObjectsFrom(Object& current, std::size_t index, std::size_t component, std::size_t components,
                          std::size_t count, Fn& fn);
     struct StepEntry;
+    // The behaviours one phase steps, walked every frame, and where each stands in steps_.
+    struct PhaseList {
+        std::vector<Behaviour*> behaviours;
+        std::vector<std::uint32_t> entries;
+    };
+    template <class Fn>
+    void forEachIn(const PhaseList& list, Fn fn);
+    void syncSteps();
     void rebuildSteps();
+    void listNewObjects();
+    void renumberSteps();
+    void buildPhaseLists();
     void indexTag(Object& o);
     void unindexTag(Object& o);
     void retag(Object& o, std::string tag);
@@ -270,9 +282,16 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::unordered_map<std::string, std::vector<Object*>, TagHash, std::equal_to<>> tagged_;  // scene objects by tag, creation order
-    std::vector<StepEntry> steps_;        // the behaviours in stepping order (see rebuildSteps)
+    std::vector<StepEntry> steps_;        // the behaviours in stepping order (see syncSteps)
+    PhaseList updates_;  // of steps_: the behaviours on active objects whose class has a frame step
+    PhaseList lates_;    // of steps_: the same with a late frame step
     std::uint64_t structureVersion_ = 1;  // counts changes of objects_ and of objects' components
-    std::uint64_t stepsVersion_ = 0;      // the structure steps_ was built from
+    std::uint64_t stepsVersion_ = 0;      // the structure steps_ was brought up to
+    long firstUnlistedId_ = 0;            // objects made since steps_ was brought up (ids from here)
+    bool stepsNeedRebuild_ = false;       // since then: components added to a listed object, or discards
+    bool stepIndicesStale_ = false;       // since then: objects removed (entries' indices moved)
+    bool tasksEnded_ = false;             // a task has ended since the last sweep
+    std::atomic<bool> messagesWaiting_{false};
     bool startsPending_ = false;    // a behaviour may be waiting for its start step
     bool destroysPending_ = false;  // an object may be marked for removal
     int busy_ = 0;  // inside a frame's steps or a scene load
