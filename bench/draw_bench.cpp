@@ -31,6 +31,8 @@ struct DrawScene {
 void drawBusyLevel(benchmark::State& state) {
     DrawScene scene;
     host::GlRenderer renderer(bench::contentDir);  // on the writer's context and target
+    renderer.draw(scene.level.world, kWidth, kHeight);  // pictures uploaded before the timing starts
+    scene.readBack();
     for (auto _ : state) {
         renderer.draw(scene.level.world, kWidth, kHeight);
         scene.readBack();
@@ -44,6 +46,8 @@ void drawBusyLevelPeer(benchmark::State& state) {
     DrawScene scene;
     host::DrawList list = host::buildDrawList(scene.level.world, kWidth, kHeight, nullptr);
     peers::OneBatch peer;
+    peer.draw(list, kWidth, kHeight);  // the same first frame outside the timing as ours
+    scene.readBack();
     for (auto _ : state) {
         peer.draw(list, kWidth, kHeight);
         scene.readBack();

@@ -21,9 +21,12 @@ def row(figure, ours, peer, ratio, bound):
 
 
 def gbench(program, filter_, *args):
+    """Medians of 9 repetitions, ours and the peer's taken in a shuffled order, so that a change in
+    the machine's load while the benchmark runs falls on both sides alike."""
     out = subprocess.run([os.path.join(bench, program), *args, "--benchmark_filter=" + filter_,
-                          "--benchmark_format=json", "--benchmark_repetitions=3",
-                          "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.3"],
+                          "--benchmark_format=json", "--benchmark_repetitions=9",
+                          "--benchmark_enable_random_interleaving=true",
+                          "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.1"],
                          capture_output=True, text=True, check=True).stdout
     found = {}
     for b in json.loads(out)["benchmarks"]:

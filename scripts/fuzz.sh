@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs them for SECONDS each (default 60):
 #   scripts/fuzz.sh [SECONDS] [TARGET]
-# TARGET is one of report, scene, script, options, settings, recording, stored_values (default: all,
+# TARGET is one of report, scene, json, script, options, settings, recording, stored_values (default: all,
 # one after another).
 # FUZZ_JOBS=N runs N fuzzing processes per target in parallel (e.g. for a run of hours).
 # The corpus grows in build/fuzz/corpus/TARGET, seeded from fuzz/corpus/TARGET. Any crash,
@@ -9,7 +9,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ensure_packages
 seconds="${1:-60}"
-targets=("${2:-report scene script options settings recording stored_values}")
+targets=("${2:-report scene json script options settings recording stored_values}")
 read -r -a targets <<<"${targets[*]}"
 jobs="${FUZZ_JOBS:-1}"
 # The settings target writes a file per input: on a RAM disk when there is one.

@@ -8,7 +8,7 @@
 # --- the engine (stackserve_host) -----------------------------------------------------------------
 set(stackserve_host_srcs
   host/app_info.cpp host/assets.cpp host/components.cpp host/fields.cpp host/file_read.cpp
-  host/frame_pacer.cpp host/input.cpp host/java_bridge.cpp host/log.cpp host/math.cpp
+  host/frame_pacer.cpp host/input.cpp host/java_bridge.cpp host/json.cpp host/log.cpp host/math.cpp
   host/memory_settings_store.cpp host/object.cpp host/ogg_vorbis.cpp host/picking.cpp
   host/play_recorder.cpp host/pointing.cpp host/recording.cpp host/scene_files.cpp
   host/settings_acknowledger.cpp host/strings.cpp host/task_frame_pool.cpp host/utf8.cpp

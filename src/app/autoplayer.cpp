@@ -81,20 +81,20 @@ const PlaySummary& Autoplayer::play(double maxLevelSeconds) {
 bool Autoplayer::levelEnded() const { return summary_.career && MainGameController::gameIsFinished; }
 
 void Autoplayer::observe() {
-    // Only the customers still walking out are remembered: a set of every customer ever
-    // counted grew by one node per customer, megabytes over a long free play.
-    std::set<long> leaving;
-    for (host::Object* o : customers()) {
-        auto* c = o->get<CustomerController>();
+    refreshCustomers();
+    leaving_.clear();
+    for (const SeenCustomer& seen : customers()) {
+        const CustomerController* c = seen.controller;
         if (!c || !c->isLeaving) continue;
-        leaving.insert(o->id());
-        if (countedCustomers_.count(o->id())) continue;
+        const long id = seen.object->id();
+        leaving_.push_back(id);
+        if (std::find(countedCustomers_.begin(), countedCustomers_.end(), id) != countedCustomers_.end()) continue;
         if (c->moodIndex == CustomerController::Pleased)
             ++summary_.customersServed;
         else
             ++summary_.customersLeftUnhappy;
     }
-    countedCustomers_.swap(leaving);
+    countedCustomers_.swap(leaving_);
     summary_.moneyMade = MainGameController::totalMoneyMade;
     // The level's own clock: the goal card and the guide hold it.
     summary_.secondsPlayed = world_.time().timeSinceLevelLoadExact() - levelState.heldSeconds;
@@ -108,6 +108,7 @@ void Autoplayer::observe() {
 // --- the finger ---------------------------------------------------------------------------------
 
 host::InputState Autoplayer::nextInput() {
+    refreshCustomers();
     if (!gesture_) decide();
     if (gesture_) return gestureInput(*gesture_);
     return host::pointerResting(pointer_, false);
@@ -182,9 +183,8 @@ host::Vec2 Autoplayer::screenPointOf(const host::Object& o) const { return host:
 bool Autoplayer::pointerFree() const { return !kq::itemInHand(); }
 
 void Autoplayer::decide() {
-    refreshCustomers();
     if (MainGameController::gameIsFinished || PauseManager::isPaused || world_.time().timeScale() <= 0) return;
-    if (!world_.mainCamera() || !pointerFree() || world_.time().realtimeSinceStartup() < thinkingUntil_) return;
+    if (!found_.camera || !pointerFree() || world_.time().realtimeSinceStartup() < thinkingUntil_) return;
     if (followsGuide_ && followGuide()) return;
     // The first that can start a gesture does; the rest wait for the finger to be free again.
     const bool started = giveCandy() || throwAwayBurnt() || serveDrinks(true) || brewCoffee() || workOnProduct() ||
@@ -218,56 +218,76 @@ bool Autoplayer::followGuide() {
 }
 
 // Customers come and go, and items land on the grill and in the coffee maker, only inside a world
-// step, so the tag search runs once a frame (after the step, or at the first question of a frame),
-// the look at the grill's and the coffee maker's children at most once, and every question in
-// between reads this frame's answers.
+// step, so the waiting list is made once a frame (after the step, and again before the next input
+// only if the world changed in between), the look at the grill's and the coffee maker's children
+// at most once, and every question in between reads this frame's answers. The tag searches behind the lists run again
+// only when the world says their answers may have changed.
 void Autoplayer::refreshCustomers() const {
     const long frame = world_.time().frameCount();
-    if (frame == customersFrame_) return;
+    const std::uint64_t version = world_.searchVersion();
+    if (frame == customersFrame_ && foundVersion_ == version) return;
     customersFrame_ = frame;
-    if (kitchen_.outlived()) kitchen_ = kitchen_queries::KitchenFixtures(world_);
-    customers_ = world_.findAllWithTag(tags::customer);
-    waiting_ = kq::waitingAmong(customers_);
-    std::stable_sort(waiting_.begin(), waiting_.end(), [](const CustomerController* a, const CustomerController* b) {
-        return a->currentCustomerPatience < b->currentCustomerPatience;
-    });
+    if (foundVersion_ != version) findAgain();
+    waiting_.clear();
+    for (const SeenCustomer& seen : customers_)
+        if (seen.controller && kq::isWaiting(*seen.controller)) waiting_.push_back(seen.controller);
+    // By patience, least first, equals in creation order (a stable insertion sort: a handful of
+    // customers, and no buffer to allocate).
+    for (std::size_t i = 1; i < waiting_.size(); ++i) {
+        CustomerController* c = waiting_[i];
+        std::size_t j = i;
+        for (; j > 0 && c->currentCustomerPatience < waiting_[j - 1]->currentCustomerPatience; --j)
+            waiting_[j] = waiting_[j - 1];
+        waiting_[j] = c;
+    }
     grillItem_.reset();
     coffeeMakerItem_.reset();
 }
 
-const std::vector<host::Object*>& Autoplayer::customers() const {
-    refreshCustomers();
-    return customers_;
+void Autoplayer::findAgain() const {
+    foundVersion_ = world_.searchVersion();
+    if (kitchen_.outlived()) kitchen_ = kitchen_queries::KitchenFixtures(world_);
+    customers_.clear();
+    for (host::Object* o : world_.findAllWithTag(tags::customer)) customers_.push_back({o, o->get<CustomerController>()});
+    Found f;
+    f.plate = kitchen_.plate();
+    f.grill = kitchen_.grill();
+    f.coffeeMaker = kitchen_.coffeeMaker();
+    f.trashBin = kitchen_.trashBin();
+    f.plateController = componentOf<PlateController>(f.plate);
+    f.grillController = componentOf<GrillController>(f.grill);
+    f.coffeeMakerController = componentOf<CoffeeMakerController>(f.coffeeMaker);
+    f.trashBinController = componentOf<TrashBinController>(f.trashBin);
+    f.candyJar = componentOf<CandyController>(kitchen_.candyJar());
+    f.camera = world_.mainCamera() != nullptr;
+    found_ = f;
 }
 
-const std::vector<CustomerController*>& Autoplayer::waitingCustomers() const {
-    refreshCustomers();
-    return waiting_;
-}
+const std::vector<Autoplayer::SeenCustomer>& Autoplayer::customers() const { return customers_; }
+
+const std::vector<CustomerController*>& Autoplayer::waitingCustomers() const { return waiting_; }
 
 bool Autoplayer::reachesOnly(const CustomerController& customer, bool CustomerController::*flag) const {
     const CustomerController* last = nullptr;
-    for (host::Object* o : customers())
-        if (auto* c = o->get<CustomerController>(); c && c->*flag) last = c;
+    for (const SeenCustomer& seen : customers())
+        if (const CustomerController* c = seen.controller; c && c->*flag) last = c;
     return last == &customer;
 }
 
 host::Object* Autoplayer::grillItem() const {
-    refreshCustomers();
-    if (!grillItem_) grillItem_ = kq::itemOnGrill(kitchen_.grill());
+    if (!grillItem_) grillItem_ = kq::itemOnGrill(found_.grill);
     return *grillItem_;
 }
 
 host::Object* Autoplayer::coffeeMakerItem() const {
-    refreshCustomers();
-    if (!coffeeMakerItem_) coffeeMakerItem_ = kq::itemInCoffeeMaker(kitchen_.coffeeMaker());
+    if (!coffeeMakerItem_) coffeeMakerItem_ = kq::itemInCoffeeMaker(found_.coffeeMaker);
     return *coffeeMakerItem_;
 }
 
 // --- candy ------------------------------------------------------------------------------------------
 
 bool Autoplayer::giveCandy() {
-    auto* jar = componentOf<CandyController>(kitchen_.candyJar());
+    CandyController* jar = found_.candyJar;
     if (!jar || !MainGameController::canUseCandy || CandyController::availableCandy < 1 || !jar->canCreate) return false;
     for (CustomerController* c : waitingCustomers()) {
         if (c->currentCustomerPatience >= kCandyPatience) break;  // sorted: nobody else is short
@@ -294,7 +314,7 @@ bool Autoplayer::giveCandy() {
 
 bool Autoplayer::throwAwayBurnt() {
     host::Object* item = grillItem();
-    host::Object* bin = kitchen_.trashBin();
+    host::Object* bin = found_.trashBin;
     if (!item || !bin || !kq::isBurnt(*item) || MainGameController::deliveryQueueIsFull) return false;
     drag(screenPointOf(*item), screenPointOf(*bin), {}, {}, [this] {
         if (!grillItem()) ++summary_.burntThrownAway;
@@ -338,7 +358,7 @@ bool Autoplayer::serveDrinks(bool onlyToThoseWaitingForNothingElse) {
 }
 
 bool Autoplayer::brewCoffee() {
-    auto* machine = componentOf<CoffeeMakerController>(kitchen_.coffeeMaker());
+    CoffeeMakerController* machine = found_.coffeeMakerController;
     if (!machine || !machine->isEmpty || coffeeMakerItem()) return false;
     for (CustomerController* c : waitingCustomers()) {
         if (!kq::wantsDrink(*c)) continue;
@@ -381,15 +401,15 @@ CustomerController* Autoplayer::chooseProductCustomer(const std::vector<std::int
 
 bool Autoplayer::workOnProduct() {
     const std::vector<std::int32_t>& onPlate = kq::plateStack();
-    host::Object* plate = kitchen_.plate();
-    auto* plateController = componentOf<PlateController>(plate);
+    host::Object* plate = found_.plate;
+    PlateController* plateController = found_.plateController;
     if (!plate || !plateController) return false;
     CustomerController* customer = chooseProductCustomer(onPlate);
 
     if (!customer) {
         // Nobody wants this stack any more: into the bin with it, at a cost.
-        host::Object* bin = kitchen_.trashBin();
-        auto* binController = componentOf<TrashBinController>(bin);
+        host::Object* bin = found_.trashBin;
+        TrashBinController* binController = found_.trashBinController;
         if (onPlate.empty() || !binController || !PlateController::canDeliverOrder) return false;
         host::ObjectRef binRef = bin->ref();
         host::Vec2 rest = screenPointOfWorld(plateController->initialPosition);
@@ -433,8 +453,8 @@ bool Autoplayer::workOnProduct() {
         return true;
     }
     // The first raw item still to come goes onto the grill ahead of its turn.
-    host::Object* grillObject = kitchen_.grill();
-    auto* grill = componentOf<GrillController>(grillObject);
+    host::Object* grillObject = found_.grill;
+    GrillController* grill = found_.grillController;
     for (std::size_t i = onPlate.size(); i < order.size(); ++i) {
         IngredientsController* s = kitchen_.ingredientSource(order[i]);
         if (!s || !s->needsProcess) continue;

@@ -17,9 +17,10 @@
 // trash bin.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
-#include <set>
+#include <vector>
 
 #include "customers/kitchen_queries.h"
 #include "host/host.h"
@@ -28,9 +29,14 @@ namespace host {
 class Recorder;
 }
 
+class CandyController;
+class CoffeeMakerController;
 class CustomerController;
+class GrillController;
 class IngredientsController;
+class PlateController;
 class SideRequestsController;
+class TrashBinController;
 
 namespace app {
 
@@ -75,6 +81,16 @@ public:
     // Records each frame's input and frame time (the recorder has begun with this world).
     void setRecorder(host::Recorder* recorder) { recorder_ = recorder; }
 
+    // A customer as the tag search finds it, with its controller (null on an object tagged as a
+    // customer without one).
+    struct SeenCustomer {
+        host::Object* object;
+        CustomerController* controller;
+    };
+    // The customers the last look at the level found, in creation order: what the player goes by
+    // until the next frame.
+    const std::vector<SeenCustomer>& customersSeen() const { return customers_; }
+
 private:
     // One press-drag-release of the finger.
     struct Gesture {
@@ -110,10 +126,12 @@ private:
 
     // --- reading the level ------------------------------------------------------------------
     // Every customer of the scene in creation order, and the waiting ones (seated, not leaving)
-    // by patience, least first: this frame's.
-    const std::vector<host::Object*>& customers() const;
+    // by patience, least first: this frame's, as refreshCustomers() found them. It runs after each
+    // step and before each input is chosen, so every question of a frame reads its answers.
+    const std::vector<SeenCustomer>& customers() const;
     const std::vector<CustomerController*>& waitingCustomers() const;
     void refreshCustomers() const;
+    void findAgain() const;
     CustomerController* chooseProductCustomer(const std::vector<std::int32_t>& onPlate);
     host::Object* grillItem() const;          // what lies on the grill, if anything
     host::Object* coffeeMakerItem() const;    // what stands in the coffee maker, if anything
@@ -125,11 +143,28 @@ private:
     host::World& world_;
     host::Recorder* recorder_ = nullptr;
     mutable kitchen_queries::KitchenFixtures kitchen_;  // the plate, grill, sources...: found once a scene
-    mutable std::vector<host::Object*> customers_;
+    // What the tag searches answered (the customers, the kitchen's switched-on fixtures and their
+    // controllers, the camera), kept until the world's searchVersion() changes: customers come
+    // and go a few times a minute, and a search each frame cost more than the rest of a look.
+    struct Found {
+        host::Object* plate = nullptr;
+        host::Object* grill = nullptr;
+        host::Object* coffeeMaker = nullptr;
+        host::Object* trashBin = nullptr;
+        PlateController* plateController = nullptr;
+        GrillController* grillController = nullptr;
+        CoffeeMakerController* coffeeMakerController = nullptr;
+        TrashBinController* trashBinController = nullptr;
+        CandyController* candyJar = nullptr;
+        bool camera = false;
+    };
+    mutable Found found_;
+    mutable std::vector<SeenCustomer> customers_;
+    mutable std::optional<std::uint64_t> foundVersion_;  // the searchVersion() found_ and customers_ are of
     mutable std::vector<CustomerController*> waiting_;
     // What grillItem() and coffeeMakerItem() answer this frame, once asked.
     mutable std::optional<host::Object*> grillItem_, coffeeMakerItem_;
-    mutable long customersFrame_ = -1;  // the frame the lists and the two items are of
+    mutable long customersFrame_ = -1;  // the frame the waiting list and the two items are of
     PlaySummary summary_;
     std::optional<Gesture> gesture_;
     host::Vec2 pointer_{640, 360};
@@ -138,7 +173,10 @@ private:
     bool taps_ = false;
     double thinkingUntil_ = 0;  // game time
     host::ObjectRef productCustomer_;  // whose stack is being built
-    std::set<long> countedCustomers_;
+    // The leaving customers already counted (only those still walking out: a set of every
+    // customer ever counted grew without end over a long free play), by id, and the same list
+    // being made for this frame (kept, so that no frame allocates).
+    std::vector<long> countedCustomers_, leaving_;
 };
 
 }  // namespace app

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 
 #include "host/file_read.h"
+#include "host/json.h"
 #include "host/log.h"
 #include "host/ogg_vorbis.h"
 
@@ -290,30 +290,34 @@ FontRef Assets::font(const std::string& path) {
 
 MaterialRef Assets::material(const std::string& path) {
     if (auto m = cached(materials_, path)) return m;
-    auto bytes = asBytes(read(path, kSceneFileLimit));
-    if (jsonNestingDepth({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, kJsonDepthLimit) > kJsonDepthLimit)
-        throw AssetError(path + ": JSON nested deeper than " + std::to_string(kJsonDepthLimit) + " levels");
-    nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) throw AssetError(path + ": bad JSON (expected {\"color\": [r,g,b,a], \"texture\": \"...\"})");
+    JsonDocument doc;
+    try {
+        doc = JsonDocument::parse(read(path, kSceneFileLimit));
+    } catch (const JsonError& e) {
+        if (e.tooDeep) throw AssetError(path + ": JSON nested deeper than " + std::to_string(kJsonDepthLimit) + " levels");
+        doc = {};
+    }
+    const JsonValue& j = doc.root();
+    if (!j.isObject()) throw AssetError(path + ": bad JSON (expected {\"color\": [r,g,b,a], \"texture\": \"...\"})");
     auto m = std::make_shared<Material>();
     m->name = path;
-    for (auto& [key, value] : j.items()) {
-        if (key == "color") {
-            bool ok = value.is_array() && (value.size() == 3 || value.size() == 4) &&
-                      std::all_of(value.begin(), value.end(), [](auto& e) { return e.is_number(); });
+    for (const JsonMember& member : j.members()) {
+        const JsonValue& value = member.value;
+        if (member.key == "color") {
+            bool ok = value.isList() && (value.size() == 3 || value.size() == 4) &&
+                      std::all_of(value.begin(), value.end(), [](auto& e) { return e.isNumber(); });
             if (!ok) throw AssetError(path + ": color: expected [r, g, b] or [r, g, b, a], got " + value.dump());
-            m->color = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
-                        value.size() > 3 ? value[3].get<float>() : 1.0f};
-        } else if (key == "texture") {
-            if (value.is_null()) continue;
-            if (!value.is_string()) throw AssetError(path + ": texture: expected a picture path, got " + value.dump());
+            m->color = {value[0].asFloat(), value[1].asFloat(), value[2].asFloat(), value.size() > 3 ? value[3].asFloat() : 1.0f};
+        } else if (member.key == "texture") {
+            if (value.isNull()) continue;
+            if (!value.isString()) throw AssetError(path + ": texture: expected a picture path, got " + value.dump());
             try {
-                m->mainTexture = texture(value.get<std::string>());
+                m->mainTexture = texture(std::string(value.asString()));
             } catch (const AssetError& e) {
                 throw AssetError(path + ": texture: " + e.what());
             }
         } else {
-            throw AssetError(path + ": unknown key \"" + key + "\" (a material has \"color\" and \"texture\")");
+            throw AssetError(path + ": unknown key \"" + std::string(member.key) + "\" (a material has \"color\" and \"texture\")");
         }
     }
     materials_.emplace_back(path, m);

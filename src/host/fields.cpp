@@ -5,9 +5,9 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 
 #include "host/components.h"
+#include "host/json.h"
 
 namespace host {
 
@@ -48,40 +48,46 @@ std::string formatFloat(double v) {
 
 namespace fieldjson {
 long long integer(const Json& j, const char* what) {
-    if (!j.is_number_integer()) throw FieldError(std::string("expected ") + what + ", got " + j.type_name());
-    return j.get<long long>();
+    if (!j.isInteger()) throw FieldError(std::string("expected ") + what + ", got " + j.typeName());
+    return j.asInteger();
 }
 double number(const Json& j) {
-    if (!j.is_number()) throw FieldError(std::string("expected a number, got ") + j.type_name());
-    return j.get<double>();
+    if (!j.isNumber()) throw FieldError(std::string("expected a number, got ") + j.typeName());
+    return j.asDouble();
 }
 std::size_t listSize(const Json& j) {
-    if (!j.is_array()) throw FieldError(std::string("expected a list, got ") + j.type_name());
+    if (!j.isList()) throw FieldError(std::string("expected a list, got ") + j.typeName());
     return j.size();
 }
-const Json& listEntry(const Json& j, std::size_t i) { return j.at(i); }
+const Json& listEntry(const Json& j, std::size_t i) { return j[i]; }
 std::optional<std::string> assetPath(const Json& j) {
-    if (j.is_null()) return std::nullopt;
-    if (!j.is_string()) throw FieldError(std::string("expected an asset path, got ") + j.type_name());
-    return j.get<std::string>();
+    if (j.isNull()) return std::nullopt;
+    if (!j.isString()) throw FieldError(std::string("expected an asset path, got ") + j.typeName());
+    return std::string(j.asString());
 }
 }  // namespace fieldjson
 
 void FieldCodec<bool>::load(bool& out, const Json& j, LoadContext&) {
-    if (!j.is_boolean()) throw FieldError(std::string("expected true or false, got ") + j.type_name());
-    out = j.get<bool>();
+    if (!j.isBool()) throw FieldError(std::string("expected true or false, got ") + j.typeName());
+    out = j.asBool();
 }
 void FieldCodec<std::string>::load(std::string& out, const Json& j, LoadContext&) {
-    if (!j.is_string()) throw FieldError(std::string("expected a string, got ") + j.type_name());
-    out = j.get<std::string>();
+    if (!j.isString()) throw FieldError(std::string("expected a string, got ") + j.typeName());
+    out = j.asString();
 }
 
 namespace {
-std::vector<float> numbers(const Json& j, std::size_t minCount, std::size_t maxCount, const char* what) {
-    if (!j.is_array() || j.size() < minCount || j.size() > maxCount || !std::all_of(j.begin(), j.end(), [](auto& e) { return e.is_number(); }))
+// Up to four numbers, read straight into floats.
+struct Numbers {
+    std::array<float, 4> values{};
+    std::size_t count = 0;
+    float operator[](std::size_t i) const { return values[i]; }
+};
+Numbers numbers(const Json& j, std::size_t minCount, std::size_t maxCount, const char* what) {
+    if (!j.isList() || j.size() < minCount || j.size() > maxCount || !std::all_of(j.begin(), j.end(), [](auto& e) { return e.isNumber(); }))
         throw FieldError(std::string("expected ") + what + ", got " + j.dump());
-    std::vector<float> out;
-    for (auto& e : j) out.push_back(e.get<float>());
+    Numbers out;
+    for (auto& e : j) out.values[out.count++] = e.asFloat();
     return out;
 }
 
@@ -112,19 +118,19 @@ std::string FieldCodec<Vec3>::print(const Vec3& v) {
 
 void FieldCodec<Color>::load(Color& out, const Json& j, LoadContext&) {
     auto n = numbers(j, 3, 4, "a colour [r, g, b] or [r, g, b, a] with values from 0 to 1");
-    out = {n[0], n[1], n[2], n.size() > 3 ? n[3] : 1.0f};
+    out = {n[0], n[1], n[2], n.count > 3 ? n[3] : 1.0f};
 }
 std::string FieldCodec<Color>::print(const Color& v) {
     return tuple({v.r, v.g, v.b, v.a});
 }
 
 void FieldCodec<ObjectRef>::load(ObjectRef& out, const Json& j, LoadContext& ctx) {
-    if (j.is_null()) {
+    if (j.isNull()) {
         out = {};
         return;
     }
-    if (!j.is_string()) throw FieldError("expected an object path or a template file, got " + std::string(j.type_name()));
-    auto s = j.get<std::string>();
+    if (!j.isString()) throw FieldError("expected an object path or a template file, got " + std::string(j.typeName()));
+    std::string s(j.asString());
     bool isTemplate = s.size() > 5 && s.ends_with(".json");
     out = isTemplate ? ctx.templateAt(s) : ctx.objectAt(s);
 }
@@ -138,12 +144,12 @@ void FieldCodec<ObjectRef>::copy(const ObjectRef& s, ObjectRef& d, const CloneMa
 }
 
 void FieldCodec<MaterialRef>::load(MaterialRef& out, const Json& j, LoadContext& ctx) {
-    if (j.is_null()) {
+    if (j.isNull()) {
         out = nullptr;
         return;
     }
-    if (!j.is_string()) throw FieldError("expected a material file path, got " + std::string(j.type_name()));
-    out = ctx.assets().material(j.get<std::string>());
+    if (!j.isString()) throw FieldError("expected a material file path, got " + std::string(j.typeName()));
+    out = ctx.assets().material(std::string(j.asString()));
 }
 
 int componentIndex(const Component& c) {

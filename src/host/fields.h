@@ -26,7 +26,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -43,9 +42,10 @@
 
 namespace host {
 
-// Scene values arrive as JSON, but only the loader and the codecs' out-of-line parts read it:
-// game code that includes this header sees the name, not the parser.
-using Json = nlohmann::json;
+// Scene values arrive as JSON (host/json.h), but only the loader and the codecs' out-of-line
+// parts read it: game code that includes this header sees the name, not the reader.
+class JsonValue;
+using Json = JsonValue;
 
 // A field value that does not fit its declaration; the loader adds file, object and field.
 struct FieldError : std::runtime_error {

@@ -194,11 +194,58 @@ bool plainPathInside(const fs::path& root, const fs::path& rel, PlainFolders* pl
     return true;
 }
 
+// True when `rel` is names joined by single slashes: no "." or ".." part, no empty one. Such a
+// path is its own parts, so it is walked as a string, without the path class's allocations
+// (a start resolves a couple of hundred of them).
+bool simplePath(std::string_view rel) {
+    std::size_t at = 0;
+    while (at <= rel.size()) {
+        std::size_t end = std::min(rel.find('/', at), rel.size());
+        std::string_view part = rel.substr(at, end - at);
+        if (part.empty() || part == "." || part == "..") return false;
+        at = end + 1;
+    }
+    return true;
+}
+
+// `folder` joined with `rel` as the path class joins them (a slash between unless `folder` is
+// empty or ends with one).
+std::string joined(const std::string& folder, std::string_view rel) {
+    std::string out = folder;
+    if (!out.empty() && out.back() != '/') out += '/';
+    out += rel;
+    return out;
+}
+
+// plainPathInside for a simple path, part by part on one string.
+bool simplePathInside(const std::string& root, const std::string& rel, PlainFolders* plainFolders) {
+    std::string full = joined(root, "");
+    const std::size_t rootLength = full.size();
+    full += rel;
+    std::size_t at = 0;
+    while (at < rel.size()) {
+        std::size_t end = std::min(rel.find('/', at), rel.size());
+        const bool folder = end != rel.size();
+        std::string below = rel.substr(0, end);  // the part's path below the root
+        at = end + 1;
+        if (folder && plainFolders && plainFolders->count(below)) continue;
+        std::string upTo = full.substr(0, rootLength + end);
+        struct stat st {};
+        if (::lstat(upTo.c_str(), &st) != 0) {
+            // Below a missing part the rest stays as written.
+            return errno == ENOENT || errno == ENOTDIR;
+        }
+        if (S_ISLNK(st.st_mode)) return false;
+        if (folder && plainFolders && S_ISDIR(st.st_mode)) plainFolders->insert(std::move(below));
+    }
+    return true;
+}
+
 void checkRelative(const std::string& relative) {
     if (relative.empty()) throw FileReadError("empty path");
     // The system would read the name only up to the NUL: some other file than the one named.
     if (relative.find('\0') != std::string::npos) throw FileReadError("a bad path: it holds a NUL character");
-    if (fs::path(relative).is_absolute()) throw FileReadError("an absolute path (paths are relative to the content folder)");
+    if (relative.front() == '/') throw FileReadError("an absolute path (paths are relative to the content folder)");
 }
 }  // namespace
 
@@ -210,8 +257,10 @@ std::string contentFilePath(const std::string& contentDir, const std::string& re
 std::string contentFilePath(const std::string& contentDir, const std::string& canonicalFolder,
                             const std::string& relative, PlainFolders* plainFolders) {
     checkRelative(relative);
+    const bool simple = simplePath(relative);
+    if (simple && simplePathInside(canonicalFolder, relative, plainFolders)) return joined(contentDir, relative);
     fs::path rel(relative), root(canonicalFolder);
-    if (plainPathInside(root, rel, plainFolders)) return (fs::path(contentDir) / rel).string();
+    if (!simple && plainPathInside(root, rel, plainFolders)) return (fs::path(contentDir) / rel).string();
     std::error_code ec;
     fs::path full = fs::weakly_canonical(root / rel, ec);
     if (ec) throw FileReadError("cannot resolve the path: " + ec.message());

@@ -10,9 +10,9 @@
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
-#include <nlohmann/json.hpp>
 
 #include "host/file_read.h"
+#include "host/json.h"
 #include "host/world_internals.h"
 
 namespace host {
@@ -44,19 +44,17 @@ std::string located(const std::string& file, const std::string& objectPath, cons
 
 // `content`: the content folder the file must lie in, at `relative` (none for a scene file given
 // from anywhere).
-Json parseFile(const std::string& full, const std::string& shown, const Assets* content = nullptr,
-               const std::string& relative = {}) {
+JsonDocument parseFile(const std::string& full, const std::string& shown, const Assets* content = nullptr,
+                       const std::string& relative = {}) {
     std::string text;
     try {
         text = content ? content->readResolved(relative, full, kSceneFileLimit) : readFileBounded(full, kSceneFileLimit);
     } catch (const FileReadError& e) {
         fail(shown, "", "", "", e.what() + std::string(" (looked for ") + full + ")");
     }
-    if (jsonNestingDepth(text, kJsonDepthLimit) > kJsonDepthLimit)
-        fail(shown, "", "", "", "bad JSON: nested deeper than " + std::to_string(kJsonDepthLimit) + " levels");
     try {
-        return Json::parse(text);
-    } catch (const Json::exception& e) {
+        return JsonDocument::parse(std::move(text));
+    } catch (const JsonError& e) {
         fail(shown, "", "", "", std::string("bad JSON: ") + e.what());
     }
 }
@@ -213,18 +211,20 @@ private:
     Object& make(const Json& description, const std::string& file, Object* parent, const std::string& parentPath,
                  std::size_t index, int depth) {
         std::string path = (parentPath.empty() ? "" : parentPath + "/") + "(object " + std::to_string(index) + ")";
-        if (!description.is_object()) fail(file, path, "", "", std::string("expected an object {\"name\": ...}, got ") + description.type_name());
-        auto nameIt = description.find("name");
-        if (nameIt == description.end() || !nameIt->is_string()) fail(file, path, "", "", "needs a \"name\" string");
-        std::string name = nameIt->get<std::string>();
+        if (!description.isObject()) fail(file, path, "", "", std::string("expected an object {\"name\": ...}, got ") + description.typeName());
+        const Json* nameValue = description.find("name");
+        if (!nameValue || !nameValue->isString()) fail(file, path, "", "", "needs a \"name\" string");
+        std::string name(nameValue->asString());
         path = (parentPath.empty() ? "" : parentPath + "/") + name;
         if (depth > kObjectNestingLimit)
             fail(file, path, "", "", "objects nested deeper than " + std::to_string(kObjectNestingLimit) + " levels");
         // Named, not structured bindings: lambdas may not capture those in the web build's clang 14.
-        for (auto& entry : description.items()) {
-            const std::string& key = entry.key();
+        for (const JsonMember& entry : description.members()) {
+            const std::string_view key = entry.key;
             if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end())
-                noting(problems_, [&] { fail(file, path, "", "", "unknown key \"" + key + "\" (an object has " + joinNames(kObjectKeys) + ")"); });
+                noting(problems_, [&] {
+                    fail(file, path, "", "", "unknown key \"" + std::string(key) + "\" (an object has " + joinNames(kObjectKeys) + ")");
+                });
         }
 
         Object& o = prototypes_ ? WorldInternals::makePrototype(world_, name) : world_.createObject(name);
@@ -235,16 +235,16 @@ private:
         // Parent before the components arrive, so that an inactive parent keeps them uncreated.
         if (parent) o.setParent(parent, false);
 
-        if (auto comps = description.find("components"); comps != description.end()) {
-            if (!comps->is_array()) {
+        if (const Json* comps = description.find("components")) {
+            if (!comps->isList()) {
                 noting(problems_, [&] { fail(file, path, "", "components", "expected a list of components"); });
             } else {
                 for (std::size_t i = 0; i < comps->size(); ++i)
                     noting(problems_, [&] { made_[self].components.push_back(makeComponent(o, (*comps)[i], file, path, i)); });
             }
         }
-        if (auto children = description.find("children"); children != description.end()) {
-            if (!children->is_array()) {
+        if (const Json* children = description.find("children")) {
+            if (!children->isList()) {
                 noting(problems_, [&] { fail(file, path, "", "children", "expected a list of objects"); });
             } else {
                 for (std::size_t i = 0; i < children->size(); ++i) makeNoted((*children)[i], file, &o, path, i, depth + 1);
@@ -268,8 +268,8 @@ private:
 
     void setObjectKeys(Object& o, const Json& description, const std::string& file, const std::string& path, bool isChild) {
         auto value = [&](const char* key, auto& out) {
-            auto it = description.find(key);
-            if (it == description.end()) return false;
+            const Json* it = description.find(key);
+            if (!it) return false;
             try {
                 FieldCodec<std::decay_t<decltype(out)>>::load(out, *it, *this);
             } catch (const FieldError& e) {
@@ -299,10 +299,10 @@ private:
     MadeComponent makeComponent(Object& o, const Json& description, const std::string& file, const std::string& path, std::size_t index) {
         std::string label = "#";  // appended: GCC 12 warns falsely (-Wrestrict) about "#" + std::string
         label += std::to_string(index);
-        if (!description.is_object()) fail(file, path, label, "", std::string("expected {\"type\": ...}, got ") + description.type_name());
-        auto typeIt = description.find("type");
-        if (typeIt == description.end() || !typeIt->is_string()) fail(file, path, label, "", "needs a \"type\" string naming its class");
-        std::string type = typeIt->get<std::string>();
+        if (!description.isObject()) fail(file, path, label, "", std::string("expected {\"type\": ...}, got ") + description.typeName());
+        const Json* typeValue = description.find("type");
+        if (!typeValue || !typeValue->isString()) fail(file, path, label, "", "needs a \"type\" string naming its class");
+        std::string type(typeValue->asString());
         const ComponentClass* cls = world_.registry().find(type);
         if (!cls) fail(file, path, type, "", "unknown component type");
         auto component = cls->create();
@@ -315,33 +315,33 @@ private:
         const std::string& type = c.cls->name;
         // Every behaviour may start disabled: "enabled": false.
         bool behaviourEnabledKey = c.cls->isBehaviour && !c.cls->field("enabled");
-        for (auto& entry : c.description->items()) {  // (named: see make())
-            const std::string& key = entry.key();
-            auto& value = entry.value();
+        for (const JsonMember& entry : c.description->members()) {  // (named: see make())
+            const std::string_view key = entry.key;
+            const Json& value = entry.value;
             if (key == "enabled" && behaviourEnabledKey) {
-                if (!value.is_boolean())
-                    noting(problems_, [&] { fail(m.file, m.path, type, key, "expected true or false"); });
+                if (!value.isBool())
+                    noting(problems_, [&] { fail(m.file, m.path, type, std::string(key), "expected true or false"); });
                 else
-                    static_cast<Behaviour*>(c.component)->setEnabled(value.get<bool>());
+                    static_cast<Behaviour*>(c.component)->setEnabled(value.asBool());
                 continue;
             }
             const FieldInfo* field = key == "type" ? nullptr : c.cls->field(key);
             if (field && field->runtime) {
                 noting(problems_, [&] {
-                    fail(m.file, m.path, type, key, "is runtime state, set by the game as it runs; a scene file cannot set it");
+                    fail(m.file, m.path, type, std::string(key), "is runtime state, set by the game as it runs; a scene file cannot set it");
                 });
             } else if (key != "type" && !field) {
                 std::vector<std::string> known;
                 for (auto& f : c.cls->fields)
                     if (!f.runtime) known.push_back(f.name);
                 noting(problems_, [&] {
-                    fail(m.file, m.path, type, key, "unknown field (" + type + " has: " + (known.empty() ? "no fields" : joinNames(known)) + ")");
+                    fail(m.file, m.path, type, std::string(key), "unknown field (" + type + " has: " + (known.empty() ? "no fields" : joinNames(known)) + ")");
                 });
             }
         }
         for (auto& f : c.cls->fields) {
-            auto it = c.description->find(f.name);
-            if (it == c.description->end() || f.runtime) continue;
+            const Json* it = f.runtime ? nullptr : c.description->find(f.name);
+            if (!it) continue;
             try {
                 f.load(c.component, *it, *this);
             } catch (const TemplateRefused& e) {
@@ -397,7 +397,9 @@ private:
 struct SceneDocument {
     std::string path;   // as the including file names it (the scene itself: as given)
     std::string label;  // the file as messages name it
-    Json json;
+    JsonDocument json;
+    const Json* objects = nullptr;  // its list of objects, when it has one
+    const Json* music = nullptr;    // its tune's file, when it names one
 };
 
 // A file that cannot be read, or is not a scene, is noted and left out; its neighbours are
@@ -408,36 +410,38 @@ void collectScene(Assets& assets, const std::string& full, const std::string& pa
         if (d.path == path) return problems.add(label + ": included more than once (or includes itself; first as " + d.label + ")");
     if (out.size() >= kSceneFilesLimit)
         return problems.add(label + ": a scene may be at most " + std::to_string(kSceneFilesLimit) + " files with its includes");
-    Json doc;
+    JsonDocument read;
     try {
-        doc = inContent ? parseFile(full, label, &assets, path) : parseFile(full, label);
+        read = inContent ? parseFile(full, label, &assets, path) : parseFile(full, label);
     } catch (const SceneError& e) {
         return problems.add(e.what());
     }
-    if (!doc.is_object()) return problems.add(label + ": expected {\"objects\": [ ... ]}");
-    for (auto& [key, value] : doc.items())
-        if (key != "objects" && key != "includes" && key != "music")
-            problems.add(label + ": unknown key \"" + key + "\" (a scene has \"objects\", \"includes\" and \"music\")");
-    if (doc.contains("music") && !doc["music"].is_string()) {
+    const Json& doc = read.root();
+    if (!doc.isObject()) return problems.add(label + ": expected {\"objects\": [ ... ]}");
+    for (const JsonMember& m : doc.members())
+        if (m.key != "objects" && m.key != "includes" && m.key != "music")
+            problems.add(label + ": unknown key \"" + std::string(m.key) + "\" (a scene has \"objects\", \"includes\" and \"music\")");
+    const Json* music = doc.find("music");
+    if (music && !music->isString()) {
         problems.add(label + ": \"music\" must be a sound file, e.g. \"sounds/music/menu.ogg\"");
-        doc.erase("music");
+        music = nullptr;
     }
-    if (doc.contains("objects") && !doc["objects"].is_array()) {
+    const Json* objects = doc.find("objects");
+    if (objects && !objects->isList()) {
         problems.add(label + ": \"objects\" must be a list");
-        doc.erase("objects");
+        objects = nullptr;
     }
     std::vector<std::pair<std::size_t, std::string>> includes;
-    if (auto it = doc.find("includes"); it != doc.end()) {
-        if (!it->is_array()) problems.add(label + ": \"includes\" must be a list of scene files");
-        const Json& list = it->is_array() ? *it : Json::array();
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            if (list[i].is_string())
-                includes.emplace_back(i, list[i].get<std::string>());
+    if (const Json* list = doc.find("includes")) {
+        if (!list->isList()) problems.add(label + ": \"includes\" must be a list of scene files");
+        for (std::size_t i = 0; i < list->size() && list->isList(); ++i) {
+            if ((*list)[i].isString())
+                includes.emplace_back(i, std::string((*list)[i].asString()));
             else
-                problems.add(label + ": includes entry " + std::to_string(i) + ": expected a scene file, got " + list[i].dump());
+                problems.add(label + ": includes entry " + std::to_string(i) + ": expected a scene file, got " + (*list)[i].dump());
         }
     }
-    out.push_back({path, label, std::move(doc)});
+    out.push_back({path, label, std::move(read), objects, music});
     for (auto& [i, inc] : includes) {
         std::string entry = label + ": includes entry " + std::to_string(i);
         std::string incFull;
@@ -455,10 +459,9 @@ void collectScene(Assets& assets, const std::string& full, const std::string& pa
 // cannot be loaded is noted with the scene's other problems.
 AudioClipRef sceneMusic(Assets& assets, const std::deque<SceneDocument>& docs, SceneBuild& build) {
     for (auto& d : docs) {
-        auto it = d.json.find("music");
-        if (it == d.json.end()) continue;
+        if (!d.music) continue;
         try {
-            return assets.audioClip(it->get<std::string>());
+            return assets.audioClip(std::string(d.music->asString()));
         } catch (const AssetError& e) {
             build.note(d.label + ": field music: " + e.what());
             return nullptr;
@@ -518,8 +521,8 @@ void SceneFiles::loadSceneAt(World& world, const std::string& fullPath, const st
         fileProblems.throwIfAny();
         std::size_t index = 0;
         for (auto& d : docs)
-            if (auto it = d.json.find("objects"); it != d.json.end())
-                for (auto& description : *it) build.makeNoted(description, d.label, nullptr, "", index++);
+            if (d.objects)
+                for (const Json& description : *d.objects) build.makeNoted(description, d.label, nullptr, "", index++);
         build.fill();
         AudioClipRef tune = sceneMusic(assets_, docs, build);
         build.throwIfProblems();
@@ -557,8 +560,8 @@ Object& SceneFiles::loadTemplate(World& world, const std::string& path) {
         } catch (const AssetError& e) {
             throw SceneError(e.what());
         }
-        Json doc = parseFile(full, path, &assets_, path);
-        Object* root = build.makeNoted(doc, path, nullptr, "", 0);
+        JsonDocument doc = parseFile(full, path, &assets_, path);
+        Object* root = build.makeNoted(doc.root(), path, nullptr, "", 0);
         // Known before its fields are filled, so that a template may refer to its own file.
         if (root) templates_[key] = root->ref();
         build.fill();
@@ -626,20 +629,22 @@ struct TableRead {
 // `file` names the document for the rows, `label` for the messages (as a load names it).
 void readTableObject(TableRead& read, const Json& description, const std::string& file, const std::string& label,
                      const std::string& parentPath, int depth) {
-    if (!description.is_object()) return;  // the load says what is wrong with it; a table only reads
-    const std::string name = description.value("name", std::string("?"));
+    if (!description.isObject()) return;  // the load says what is wrong with it; a table only reads
+    const Json* named = description.find("name");
+    const std::string name = named && named->isString() ? std::string(named->asString()) : std::string("?");
     const std::string path = (parentPath.empty() ? "" : parentPath + "/") + name;
     if (depth > kObjectNestingLimit)
         fail(label, path, "", "", "objects nested deeper than " + std::to_string(kObjectNestingLimit) + " levels");
-    if (auto comps = description.find("components"); comps != description.end() && comps->is_array())
+    if (const Json* comps = description.find("components"))
         for (const Json& c : *comps) {
-            if (!c.is_object() || c.value("type", std::string()) != read.cls.name) continue;
+            const Json* type = c.find("type");
+            if (!type || !type->isString() || type->asString() != read.cls.name) continue;
             std::unique_ptr<Component> component = read.cls.create();
             for (const std::string& field : read.fields) {
                 const FieldInfo* info = read.cls.field(field);
                 if (!info) fail(label, path, read.cls.name, field, "no such field");
-                auto value = c.find(field);
-                if (value == c.end()) continue;
+                const Json* value = c.find(field);
+                if (!value) continue;
                 try {
                     info->load(component.get(), *value, read.context);
                 } catch (const std::exception& e) {
@@ -648,7 +653,7 @@ void readTableObject(TableRead& read, const Json& description, const std::string
             }
             read.rows.push_back({file, path, name, std::move(component)});
         }
-    if (auto children = description.find("children"); children != description.end() && children->is_array())
+    if (const Json* children = description.find("children"))
         for (const Json& child : *children) readTableObject(read, child, file, label, path, depth + 1);
 }
 
@@ -673,8 +678,8 @@ std::vector<SceneTableRow> readSceneTable(const std::string& contentDir, const s
     std::vector<SceneTableRow> rows;
     TableRead read{*cls, fields, context, rows};
     for (const SceneDocument& d : docs)
-        if (auto it = d.json.find("objects"); it != d.json.end())
-            for (const Json& description : *it) readTableObject(read, description, d.path, d.label, "", 1);
+        if (d.objects)
+            for (const Json& description : *d.objects) readTableObject(read, description, d.path, d.label, "", 1);
     return rows;
 }
 

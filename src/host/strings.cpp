@@ -5,9 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <nlohmann/json.hpp>
 
-#include "host/fields.h"
+#include "host/json.h"
 #include "host/log.h"
 
 namespace host {
@@ -24,31 +23,35 @@ void Strings::load(const std::string& path) {
 }
 
 void Strings::loadFromText(std::string_view text, const std::string& shown) {
-    Json doc;
+    JsonDocument read;
     try {
-        doc = Json::parse(text);
-    } catch (const Json::exception& e) {
+        read = JsonDocument::parse(std::string(text));
+    } catch (const JsonError& e) {
         fail(shown, std::string("bad JSON: ") + e.what());
     }
-    if (!doc.is_object() || !doc.contains("languages") || !doc.contains("texts"))
-        fail(shown, "expected {\"languages\": [...], \"texts\": {...}}");
-    const Json& langs = doc["languages"];
-    if (!langs.is_array() || langs.empty()) fail(shown, "\"languages\" must be a non-empty list such as [\"en\", \"zh\"]");
+    const JsonValue& doc = read.root();
+    const JsonValue* langs = doc.find("languages");
+    const JsonValue* entries = doc.find("texts");
+    if (!langs || !entries) fail(shown, "expected {\"languages\": [...], \"texts\": {...}}");
+    if (!langs->isList() || langs->empty()) fail(shown, "\"languages\" must be a non-empty list such as [\"en\", \"zh\"]");
     std::vector<std::string> languages;
-    for (const Json& l : langs) {
-        if (!l.is_string() || l.get<std::string>().empty()) fail(shown, "\"languages\": expected language codes, got " + l.dump());
-        languages.push_back(l.get<std::string>());
+    for (const JsonValue& l : *langs) {
+        if (!l.isString() || l.asString().empty()) fail(shown, "\"languages\": expected language codes, got " + l.dump());
+        languages.emplace_back(l.asString());
     }
-    if (!doc["texts"].is_object()) fail(shown, "\"texts\" must be an object of entries");
+    if (!entries->isObject()) fail(shown, "\"texts\" must be an object of entries");
     decltype(texts_) texts;
-    for (auto& [key, entry] : doc["texts"].items()) {
-        if (!entry.is_object()) fail(shown, "text \"" + key + "\": expected {\"en\": \"...\", ...}");
-        auto& byLanguage = texts[key];
-        for (auto& [lang, value] : entry.items()) {
-            if (!value.is_string()) fail(shown, "text \"" + key + "\": \"" + lang + "\" must be a string");
+    // Members come in the order of their keys, the maps' own order: each goes in at the end.
+    for (const JsonMember& entry : entries->members()) {
+        const std::string key(entry.key);
+        if (!entry.value.isObject()) fail(shown, "text \"" + key + "\": expected {\"en\": \"...\", ...}");
+        auto& byLanguage = texts.emplace_hint(texts.end(), key, std::map<std::string, std::string>())->second;
+        for (const JsonMember& translation : entry.value.members()) {
+            const std::string lang(translation.key);
+            if (!translation.value.isString()) fail(shown, "text \"" + key + "\": \"" + lang + "\" must be a string");
             if (std::find(languages.begin(), languages.end(), lang) == languages.end())
                 fail(shown, "text \"" + key + "\": language \"" + lang + "\" is not in \"languages\"");
-            byLanguage[lang] = value.get<std::string>();
+            byLanguage.emplace_hint(byLanguage.end(), lang, translation.value.asString());
         }
         for (auto& lang : languages)
             if (!byLanguage.count(lang)) fail(shown, "text \"" + key + "\" has no \"" + lang + "\"");

@@ -192,6 +192,7 @@ void World::unindexTag(Object& o) {
 }
 
 void World::retag(Object& o, std::string tag) {
+    ++retags_;
     if (o.isPrototype_ || !o.life_->alive) {
         o.tag_ = std::move(tag);
         return;

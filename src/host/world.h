@@ -161,6 +161,10 @@ public:
     Object* find(std::string_view nameOrPath) const;  // "Name" or "Parent/Child"
     // Every live object of the scene, active or not, in creation order.
     std::vector<Object*> allObjects() const;
+    // Changes whenever what findWithTag, findAllWithTag or mainCamera answer may change: an object
+    // made or removed, a component added, an object switched on or off (by itself or by a new
+    // parent), a tag changed. A caller that asks the same every frame can keep its answers until it does.
+    std::uint64_t searchVersion() const { return structureVersion_ + retags_; }
 
     // --- scenes -----------------------------------------------------------------------------
     void setSceneSource(std::shared_ptr<SceneSource> source) { sceneSource_ = std::move(source); }
@@ -287,6 +291,7 @@ private:
     PhaseList lates_;    // of steps_: the same with a late frame step
     std::uint64_t structureVersion_ = 1;  // counts changes of objects_ and of objects' components
     std::uint64_t stepsVersion_ = 0;      // the structure steps_ was brought up to
+    std::uint64_t retags_ = 0;            // counts tag changes (searchVersion)
     long firstUnlistedId_ = 0;            // objects made since steps_ was brought up (ids from here)
     bool stepsNeedRebuild_ = false;       // since then: components added to a listed object, or discards
     bool stepIndicesStale_ = false;       // since then: objects removed (entries' indices moved)

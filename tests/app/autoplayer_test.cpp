@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/career_levels.h"
 #include "app/run_support.h"
+#include "common/scene_names.h"
 #include "common/settings_keys.h"
+#include "customers/customer_controller.h"
 #include "kitchen/grill_controller.h"
 #include "level/main_game_controller.h"
 #include "testkit/test_world.h"
@@ -211,4 +215,60 @@ TEST(CareerLevels, HandsTheChosenLevelOverUnderTheKeysTheLevelReads) {
     EXPECT_EQ(store->getInt(settings_keys::AvailableProducts), 2);
     EXPECT_EQ(store->getInt(settings_keys::careerProduct(0)), 1);
     EXPECT_EQ(store->getInt(settings_keys::careerProduct(1)), 2);
+}
+
+// The player keeps its list of customers from one frame to the next and searches the scene again
+// only when the world says what a search finds may have changed. After every frame, whatever came
+// or went in the level's own steps or between frames, the list is what a search finds now.
+TEST_F(AutoplayerOnShippedContent, ItsCustomersAreWhatASearchFindsAfterEveryComingAndGoing) {
+    app::handOverFreePlay(game.settings());
+    game.loadScene("Game");
+    app::Autoplayer player(game.world());
+    host::World& world = game.world();
+    auto seenMatchesTheScene = [&](const std::string& after) {
+        std::vector<host::Object*> seen, found = world.findAllWithTag(tags::customer);
+        for (const app::Autoplayer::SeenCustomer& c : player.customersSeen()) {
+            seen.push_back(c.object);
+            EXPECT_EQ(c.controller, c.object->get<CustomerController>()) << after;
+        }
+        EXPECT_EQ(seen, found) << after;
+    };
+    auto firstCustomer = [&]() -> host::Object& {
+        host::Object* o = world.findWithTag(tags::customer);
+        if (!o) throw std::runtime_error("no customer in the restaurant");
+        return *o;
+    };
+    auto play = [&](const std::string& after, int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            player.playFrame();
+            seenMatchesTheScene(after + ", frame " + std::to_string(frame));
+        }
+    };
+    host::Object* plain = nullptr;
+    host::Object* away = nullptr;
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"customers came in the level's steps", [&] { play("coming", 700); }},
+        {"customers served and gone", [&] {
+             play("serving", 2500);
+             EXPECT_GE(player.summary().customersServed, 2);
+         }},
+        {"a customer switched off", [&] { away = &firstCustomer(); away->setActive(false); }},
+        {"the same switched on again", [&] { away->setActive(true); }},
+        {"a customer's tag changed", [&] { firstCustomer().setTag("waiter"); }},
+        {"the tag given back", [&] { world.findWithTag("waiter")->setTag(tags::customer); }},
+        {"an object without a controller tagged as a customer", [&] {
+             plain = &world.createObject("Plain");
+             plain->setTag(tags::customer);
+         }},
+        {"that object destroyed", [&] { world.destroy(*plain); }},
+        {"a customer moved under a switched-off parent", [&] {
+             host::Object& shelf = world.createObject("Shelf");
+             shelf.setActive(false);
+             firstCustomer().setParent(&shelf);
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        play(what, 3);
+    }
 }

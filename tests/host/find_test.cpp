@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "host/world_internals.h"
 #include "recorder.h"
 
@@ -62,6 +64,45 @@ TEST_F(Finding, ByPathWalksFromTheTopLevel) {
     EXPECT_EQ(world().find("HUD/Nope"), nullptr);
     EXPECT_EQ(world().find("Helper/Arm"), nullptr);  // under an inactive parent
     EXPECT_EQ(world().find("Crate"), nullptr);       // templates are never found
+}
+
+// A caller that asks the same every frame keeps the answers while searchVersion() stays: so every
+// change that can alter what a search by tag (or for the main camera) finds must change it.
+TEST_F(Finding, EveryChangeThatMayAlterASearchChangesTheSearchVersion) {
+    tw.loadSceneFile("scenes/tags.json");
+    auto named = [&](const std::string& name) -> host::Object& {  // switched on or not
+        for (host::Object* o : world().allObjects())
+            if (o->name() == name) return *o;
+        throw std::runtime_error("no object '" + name + "'");
+    };
+    host::Object* clone = nullptr;
+    host::Object* camera = nullptr;
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"an object made", [&] { world().createObject("Made"); }},
+        {"a clone made", [&] { clone = &world().instantiate(tw.object("First")); }},
+        {"a tag given", [&] { tw.object("Other").setTag("customer"); }},
+        {"a tag taken", [&] { tw.object("Second").setTag("waiter"); }},
+        {"an object switched off", [&] { tw.object("First").setActive(false); }},
+        {"a group switched on", [&] { named("Group").setActive(true); }},
+        {"an object moved under a switched-off parent", [&] { tw.object("Third").setParent(&named("Hidden")); }},
+        {"a clone destroyed, at the frame's end", [&] {
+             world().destroy(*clone);
+             tw.frame();
+         }},
+        {"an object discarded at once", [&] { host::WorldInternals::discard(world(), tw.object("Made")); }},
+        {"a camera's object made", [&] {
+             camera = &world().createObject("Eye");
+             camera->setTag("MainCamera");
+         }},
+        {"its camera added", [&] { camera->add<host::Camera>(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const std::uint64_t before = world().searchVersion();
+        change();
+        EXPECT_NE(world().searchVersion(), before) << what;
+    }
+    EXPECT_THAT(namesTagged("customer"), ElementsAre("InHiddenGroup", "Other"));
+    EXPECT_EQ(world().mainCamera(), camera);
 }
 
 }  // namespace
