@@ -105,25 +105,33 @@ float intersect(const Ray& ray, Vec3 lo, Vec3 hi, float maxDistance) {
 }
 }  // namespace
 
+const std::vector<World::HeldCollider>& World::colliders() const {
+    if (collidersVersion_ == structureVersion_) return colliders_;
+    colliders_.clear();
+    for (auto& o : objects_)
+        for (auto& component : o->components_) {
+            Component* p = component.get();
+            // The class's answer is remembered: a cast per component would cost a type walk.
+            if (Object::IsA<Collider>::check(typeid(*p), p)) colliders_.push_back({o.get(), static_cast<Collider*>(p)});
+        }
+    collidersVersion_ = structureVersion_;
+    return colliders_;
+}
+
 RaycastHit World::raycast(const Ray& ray, float maxDistance) const {
     RaycastHit best;
     if (ray.offPicture) return best;
     float bestDistance = std::numeric_limits<float>::max();
-    for (auto& o : objects_) {
-        if (!o->life_->alive || !o->activeInHierarchy()) continue;
-        // Every collider of the object counts: a disabled one must not hide an enabled one.
-        for (auto& component : o->components_) {
-            Component* p = component.get();
-            // The class's answer is remembered: a cast per component and ray would cost a type walk.
-            if (!Object::IsA<Collider>::check(typeid(*p), p)) continue;
-            auto* c = static_cast<Collider*>(p);
-            if (!c->enabled) continue;
-            auto [lo, hi] = colliderBounds(*c);
-            float t = intersect(ray, lo, hi, maxDistance);
-            if (t < 0 || t >= bestDistance) continue;
-            bestDistance = t;
-            best = {o.get(), c, ray.point(t), t};
-        }
+    // Every collider of an object counts: a disabled one must not hide an enabled one.
+    for (const HeldCollider& held : colliders()) {
+        Object* o = held.object;
+        Collider* c = held.collider;
+        if (!c->enabled || !o->life_->alive || !o->activeInHierarchy()) continue;
+        auto [lo, hi] = colliderBounds(*c);
+        float t = intersect(ray, lo, hi, maxDistance);
+        if (t < 0 || t >= bestDistance) continue;
+        bestDistance = t;
+        best = {o, c, ray.point(t), t};
     }
     return best;
 }

@@ -297,6 +297,16 @@ private:
     bool stepIndicesStale_ = false;       // since then: objects removed (entries' indices moved)
     bool tasksEnded_ = false;             // a task has ended since the last sweep
     std::atomic<bool> messagesWaiting_{false};
+    // Every collider of the scene, in creation order of their objects and then in their objects'
+    // order: what a raycast walks instead of every object. Made again, at the next raycast, after
+    // each change of the structure (the only way a collider comes or goes).
+    struct HeldCollider {
+        Object* object;
+        Collider* collider;
+    };
+    mutable std::vector<HeldCollider> colliders_;
+    mutable std::uint64_t collidersVersion_ = 0;  // the structure colliders_ was made from
+    const std::vector<HeldCollider>& colliders() const;
     bool startsPending_ = false;    // a behaviour may be waiting for its start step
     bool destroysPending_ = false;  // an object may be marked for removal
     int busy_ = 0;  // inside a frame's steps or a scene load

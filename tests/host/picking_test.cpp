@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "host/host.h"
+#include "host/world_internals.h"
 
 using host::Vec2;
 using host::Vec3;
@@ -349,4 +350,45 @@ TEST(Picking, WhatARayHitsFollowsEveryChangeSinceTheLastRay) {
     }
     host::Object& copy = p.world.instantiate(cup, {5, -3, 0}, host::Quat::identity());
     EXPECT_EQ(p.hitNameAt(screenOf(5, 0)), copy.name());  // a clone's collider stands where the clone is
+}
+
+// A ray walks only the colliders the scene holds, a list made again whenever an object or a
+// component comes or goes: within one frame a ray must see what was made, added, switched off or
+// removed since the last ray, as the sources' presses do when one of them has just made an item.
+TEST(Picking, WhatARayHitsFollowsCollidersComingAndGoingBetweenTwoRays) {
+    PickingWorld p;
+    p.box("Back", {0, 0, 1});
+    host::Object* bare = nullptr;
+    host::Object* clone = nullptr;
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        const char* hit;
+    } steps[] = {
+        {"as made", [] {}, "Back"},
+        {"a box made in front", [&] { p.box("Front", {0, 0, 0}); }, "Front"},
+        {"an object without a collider made nearer", [&] {
+             bare = &p.world.createObject("Bare");
+             bare->setPosition({0, 0, -0.5f});
+         }, "Front"},
+        {"a collider added to it", [&] { bare->add<host::BoxCollider>(); }, "Bare"},
+        {"a clone made nearer still", [&] { clone = &p.world.instantiate(*bare, {0, 0, -1}, host::Quat::identity()); },
+         "Bare(Clone)"},
+        {"the clone switched off", [&] { clone->setActive(false); }, "Bare"},
+        {"the clone switched on again", [&] { clone->setActive(true); }, "Bare(Clone)"},
+        {"the clone destroyed: there until the frame's end", [&] { p.world.destroy(*clone); }, "Bare(Clone)"},
+        {"the frame ended", [&] { p.world.step(0.02); }, "Bare"},
+        {"the nearest left removed at once", [&] { host::WorldInternals::discard(p.world, *bare); }, "Front"},
+        {"the front box's collider off, and a second collider on the back box made nearer", [&] {
+             host::Object& front = *p.world.find("Front");
+             front.get<host::Collider>()->enabled = false;
+             auto& second = p.world.find("Back")->add<host::BoxCollider>();
+             second.center = {0, 0, -2};
+         }, "Back"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(p.hitNameAt({640, 360}), step.hit);
+    }
 }
