@@ -220,20 +220,42 @@ const std::string& Assets::canonicalFolder() const {
 }
 
 std::string Assets::readResolved(const std::string& relative, const std::string& full, std::size_t limit,
-                                 std::size_t firstBytes) const {
+                                 std::size_t firstBytes, std::size_t* fileSize) const {
     if (!openFolder_) {
         auto folder = std::make_shared<OpenFolder>();
         folder->fd = openFolderForReading(canonicalFolder());
         openFolder_ = std::move(folder);
     }
-    if (auto text = readFileBeneath(openFolder_->fd, relative, limit, firstBytes)) return std::move(*text);
-    return readFileBounded(full, limit, firstBytes, canonicalFolder());
+    if (auto text = readFileBeneath(openFolder_->fd, relative, limit, firstBytes, fileSize)) return std::move(*text);
+    return readFileBounded(full, limit, firstBytes, canonicalFolder(), fileSize);
 }
 
-std::string Assets::read(const std::string& relative, std::size_t limit, std::size_t firstBytes) const {
+std::optional<std::string> Assets::readPlain(const std::string& relative, std::size_t limit, std::size_t firstBytes,
+                                             std::size_t* fileSize) const {
+    if (!isPlainRelativePath(relative)) return std::nullopt;
+    if (!openFolder_) {
+        auto folder = std::make_shared<OpenFolder>();
+        try {
+            folder->fd = openFolderForReading(canonicalFolder());
+        } catch (const AssetError&) {  // no content folder: the checked way says so
+            return std::nullopt;
+        }
+        openFolder_ = std::move(folder);
+    }
+    return readFileBeneath(openFolder_->fd, relative, limit, firstBytes, fileSize);
+}
+
+std::string Assets::plainPath(const std::string& relative) const { return joinedPath(contentDir_, relative); }
+
+std::string Assets::read(const std::string& relative, std::size_t limit, std::size_t firstBytes, std::size_t* fileSize) const {
+    try {
+        if (auto text = readPlain(relative, limit, firstBytes, fileSize)) return std::move(*text);
+    } catch (const FileReadError& e) {
+        throw AssetError(relative + ": " + e.what() + " (looked for " + plainPath(relative) + ")");
+    }
     std::string full = resolve(relative);
     try {
-        return readResolved(relative, full, limit, firstBytes);
+        return readResolved(relative, full, limit, firstBytes, fileSize);
     } catch (const FileReadError& e) {
         throw AssetError(relative + ": " + e.what() + " (looked for " + full + ")");
     }
@@ -254,13 +276,11 @@ TextureRef Assets::texture(const std::string& path) {
 
 AudioClipRef Assets::audioClip(const std::string& path) {
     if (auto c = cached(clips_, path)) return c;
-    std::string full = resolve(path);
     // Without samples a WAV's header is all that is read; an Ogg file's page headers run through
     // the whole file (a small one: compressed).
-    auto bytes = asBytes(read(path, kAssetFileLimit, soundSamples_ ? SIZE_MAX : kSoundHeaderBytes));
-    std::error_code noSize;
-    std::size_t fileSize = soundSamples_ ? bytes.size() : std::size_t(std::filesystem::file_size(full, noSize));
-    if (noSize) fileSize = bytes.size();
+    std::size_t fileSize = 0;
+    auto bytes = asBytes(read(path, kAssetFileLimit, soundSamples_ ? SIZE_MAX : kSoundHeaderBytes, &fileSize));
+    if (soundSamples_) fileSize = bytes.size();
     AudioClipRef c;
     if (looksLikeOgg(bytes)) {
         if (bytes.size() < fileSize) bytes = asBytes(read(path, kAssetFileLimit));

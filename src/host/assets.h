@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,13 +71,23 @@ public:
     const std::string& contentDir() const { return contentDir_; }
     std::string resolve(const std::string& relative) const;  // full path
     // The content file at `relative`, checked again on the opened file (a link swapped in after
-    // resolve() is refused). Throws AssetError naming the file.
-    std::string read(const std::string& relative, std::size_t limit, std::size_t firstBytes = SIZE_MAX) const;
+    // resolve() is refused). Throws AssetError naming the file. `fileSize`, when given, is set
+    // to the whole file's size.
+    std::string read(const std::string& relative, std::size_t limit, std::size_t firstBytes = SIZE_MAX,
+                     std::size_t* fileSize = nullptr) const;
     // The content file at `relative`, which resolve() gave as `full`: opened below the content
     // folder where the system can keep the open inside it, else read by readFileBounded with
     // its check of what it opened. Throws FileReadError.
     std::string readResolved(const std::string& relative, const std::string& full, std::size_t limit,
-                             std::size_t firstBytes = SIZE_MAX) const;
+                             std::size_t firstBytes = SIZE_MAX, std::size_t* fileSize = nullptr) const;
+    // The content file at a plain path (isPlainRelativePath) opened straight below the content
+    // folder, where the system keeps the open inside it: such a path needs no resolve() first,
+    // a system call per part of it. Empty when it takes the checked way (a missing file, a link
+    // out, a system without such an open): resolve() and read() then say what is wrong. Throws
+    // FileReadError for a file opened but refused (too large, not a file); plainPath() names it.
+    std::optional<std::string> readPlain(const std::string& relative, std::size_t limit, std::size_t firstBytes = SIZE_MAX,
+                                         std::size_t* fileSize = nullptr) const;
+    std::string plainPath(const std::string& relative) const;  // what resolve() gives for it
     // The content folder as resolved, for readFileBounded's check of what it opened.
     const std::string& canonicalFolder() const;
 

@@ -65,7 +65,7 @@ std::string printablePath(std::string_view path) {
 
 namespace {
 // Reads the regular file open as `fd` (which the caller closes): the checks after the open.
-std::string readOpenFile(int fd, std::size_t limit, std::size_t firstBytes);
+std::string readOpenFile(int fd, std::size_t limit, std::size_t firstBytes, std::size_t* fileSize);
 
 // True when `path` is `folder` or lies under it, compared part by part.
 bool isInside(const fs::path& path, const fs::path& folder) {
@@ -87,7 +87,7 @@ std::string pathOfOpenFile(int fd) {
 }  // namespace
 
 std::string readFileBounded(const std::string& path, std::size_t limit, std::size_t firstBytes,
-                            const std::string& insideFolder) {
+                            const std::string& insideFolder, std::size_t* fileSize) {
     if (path.find('\0') != std::string::npos) throw FileReadError("a bad path: it holds a NUL character");
     // O_NONBLOCK: opening a pipe with no writer must not wait; regular files ignore it.
     FileHandle file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
@@ -102,16 +102,17 @@ std::string readFileBounded(const std::string& path, std::size_t limit, std::siz
         if (!opened.empty() && !isInside(fs::path(opened), fs::path(insideFolder)))
             throw FileReadError("leaves the content folder (through .. or a link)");
     }
-    return readOpenFile(file.fd, limit, firstBytes);
+    return readOpenFile(file.fd, limit, firstBytes, fileSize);
 }
 
 namespace {
-std::string readOpenFile(int fd, std::size_t limit, std::size_t firstBytes) {
+std::string readOpenFile(int fd, std::size_t limit, std::size_t firstBytes, std::size_t* fileSize) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) throw FileReadError(std::string("cannot read file: ") + std::strerror(errno));
     if (!S_ISREG(st.st_mode)) throw FileReadError("is " + kindOf(st.st_mode) + ", not a file");
     if (std::size_t(st.st_size) > limit)
         throw FileReadError("is " + std::to_string(st.st_size) + " bytes, more than the limit of " + sizeText(limit));
+    if (fileSize) *fileSize = std::size_t(st.st_size);
     std::string text(std::min(std::size_t(st.st_size), firstBytes), '\0');
     std::size_t got = 0;
     // A file that grows while it is read is read up to its size at the start (and the limit).
@@ -137,7 +138,7 @@ int openFolderForReading(const std::string& folder) {
 }
 
 std::optional<std::string> readFileBeneath(int folderFd, const std::string& relative, std::size_t limit,
-                                           std::size_t firstBytes) {
+                                           std::size_t firstBytes, std::size_t* fileSize) {
 #ifdef STACKSERVE_OPEN_BENEATH
     if (folderFd < 0 || relative.empty() || relative.front() == '/' || relative.find('\0') != std::string::npos)
         return std::nullopt;
@@ -148,9 +149,9 @@ std::optional<std::string> readFileBeneath(int folderFd, const std::string& rela
     // Missing, led out of the folder, or a system without the call: the checked way says which.
     if (fd < 0) return std::nullopt;
     FileHandle file{int(fd)};
-    return readOpenFile(file.fd, limit, firstBytes);
+    return readOpenFile(file.fd, limit, firstBytes, fileSize);
 #else
-    (void)folderFd, (void)relative, (void)limit, (void)firstBytes;
+    (void)folderFd, (void)relative, (void)limit, (void)firstBytes, (void)fileSize;
     return std::nullopt;
 #endif
 }
@@ -194,10 +195,12 @@ bool plainPathInside(const fs::path& root, const fs::path& rel, PlainFolders* pl
     return true;
 }
 
-// True when `rel` is names joined by single slashes: no "." or ".." part, no empty one. Such a
-// path is its own parts, so it is walked as a string, without the path class's allocations
-// (a start resolves a couple of hundred of them).
-bool simplePath(std::string_view rel) {
+}  // namespace
+
+// Such a path is its own parts, so it is also walked as a string, without the path class's
+// allocations (a start resolves a couple of hundred of them).
+bool isPlainRelativePath(std::string_view rel) {
+    if (rel.empty() || rel.front() == '/' || rel.find('\0') != std::string_view::npos) return false;
     std::size_t at = 0;
     while (at <= rel.size()) {
         std::size_t end = std::min(rel.find('/', at), rel.size());
@@ -208,18 +211,18 @@ bool simplePath(std::string_view rel) {
     return true;
 }
 
-// `folder` joined with `rel` as the path class joins them (a slash between unless `folder` is
-// empty or ends with one).
-std::string joined(const std::string& folder, std::string_view rel) {
+// As the path class joins them: a slash between unless `folder` is empty or ends with one.
+std::string joinedPath(const std::string& folder, std::string_view rel) {
     std::string out = folder;
     if (!out.empty() && out.back() != '/') out += '/';
     out += rel;
     return out;
 }
 
-// plainPathInside for a simple path, part by part on one string.
+namespace {
+// plainPathInside for a plain path, part by part on one string.
 bool simplePathInside(const std::string& root, const std::string& rel, PlainFolders* plainFolders) {
-    std::string full = joined(root, "");
+    std::string full = joinedPath(root, "");
     const std::size_t rootLength = full.size();
     full += rel;
     std::size_t at = 0;
@@ -257,8 +260,8 @@ std::string contentFilePath(const std::string& contentDir, const std::string& re
 std::string contentFilePath(const std::string& contentDir, const std::string& canonicalFolder,
                             const std::string& relative, PlainFolders* plainFolders) {
     checkRelative(relative);
-    const bool simple = simplePath(relative);
-    if (simple && simplePathInside(canonicalFolder, relative, plainFolders)) return joined(contentDir, relative);
+    const bool simple = isPlainRelativePath(relative);
+    if (simple && simplePathInside(canonicalFolder, relative, plainFolders)) return joinedPath(contentDir, relative);
     fs::path rel(relative), root(canonicalFolder);
     if (!simple && plainPathInside(root, rel, plainFolders)) return (fs::path(contentDir) / rel).string();
     std::error_code ec;

@@ -33,9 +33,9 @@ std::string printablePath(std::string_view path);
 // `firstBytes`, a file within the limit is read only that far (a check of its header). With
 // `insideFolder` (a folder as canonicalContentFolder() gives it), the file opened must lie in it,
 // checked on the open file: a path checked by contentFilePath() can have a link swapped into it
-// before the open.
+// before the open. `fileSize`, when given, is set to the whole file's size.
 std::string readFileBounded(const std::string& path, std::size_t limit, std::size_t firstBytes = SIZE_MAX,
-                            const std::string& insideFolder = {});
+                            const std::string& insideFolder = {}, std::size_t* fileSize = nullptr);
 
 // The content folder held open for readFileBeneath (-1 where that cannot be done).
 int openFolderForReading(const std::string& folder);
@@ -44,7 +44,15 @@ int openFolderForReading(const std::string& folder);
 // file needs no second check). Empty when it cannot answer (a missing file, a way out of the
 // folder, a system without such an open): readFileBounded's way then says what is wrong.
 std::optional<std::string> readFileBeneath(int folderFd, const std::string& relative, std::size_t limit,
-                                           std::size_t firstBytes = SIZE_MAX);
+                                           std::size_t firstBytes = SIZE_MAX, std::size_t* fileSize = nullptr);
+
+// True when `relative` is names joined by single slashes: no "." or ".." part, no empty one, not
+// absolute. Such a path names what it says: where it opens below a folder that the system keeps
+// the open inside, it needs no resolving first.
+bool isPlainRelativePath(std::string_view relative);
+// `folder` and `relative` joined as contentFilePath() joins them (what it gives for a path that
+// stays inside the folder).
+std::string joinedPath(const std::string& folder, std::string_view relative);
 
 // Folders below a content folder (by their path below it) already seen to be real folders, not
 // links: a reader of many files asks the system about each folder once.

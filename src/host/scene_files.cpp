@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <filesystem>
 #include <set>
 #include <unordered_map>
@@ -42,6 +43,14 @@ std::string located(const std::string& file, const std::string& objectPath, cons
     throw SceneError(located(file, objectPath, component, field) + ": " + what);
 }
 
+JsonDocument parseText(std::string text, const std::string& shown) {
+    try {
+        return JsonDocument::parse(std::move(text));
+    } catch (const JsonError& e) {
+        fail(shown, "", "", "", std::string("bad JSON: ") + e.what());
+    }
+}
+
 // `content`: the content folder the file must lie in, at `relative` (none for a scene file given
 // from anywhere).
 JsonDocument parseFile(const std::string& full, const std::string& shown, const Assets* content = nullptr,
@@ -52,11 +61,20 @@ JsonDocument parseFile(const std::string& full, const std::string& shown, const 
     } catch (const FileReadError& e) {
         fail(shown, "", "", "", e.what() + std::string(" (looked for ") + full + ")");
     }
+    return parseText(std::move(text), shown);
+}
+
+// A content file at a plain path read straight below the folder (Assets::readPlain); empty when
+// it takes the checked way: resolve, then parseFile.
+std::optional<JsonDocument> parsePlainFile(const Assets& content, const std::string& relative, const std::string& shown) {
+    std::optional<std::string> text;
     try {
-        return JsonDocument::parse(std::move(text));
-    } catch (const JsonError& e) {
-        fail(shown, "", "", "", std::string("bad JSON: ") + e.what());
+        text = content.readPlain(relative, kSceneFileLimit);
+    } catch (const FileReadError& e) {
+        fail(shown, "", "", "", e.what() + std::string(" (looked for ") + content.plainPath(relative) + ")");
     }
+    if (!text) return std::nullopt;
+    return parseText(std::move(*text), shown);
 }
 
 // A template that cannot be loaded, thrown to every object of the same load that names it after
@@ -554,14 +572,17 @@ Object& SceneFiles::loadTemplate(World& world, const std::string& path) {
     auto templatesBefore = templateKeys();
     SceneBuild build(world, *this, true);
     try {
-        std::string full;
-        try {
-            full = assets_.resolve(path);
-        } catch (const AssetError& e) {
-            throw SceneError(e.what());
+        std::optional<JsonDocument> doc = parsePlainFile(assets_, path, path);
+        if (!doc) {
+            std::string full;
+            try {
+                full = assets_.resolve(path);
+            } catch (const AssetError& e) {
+                throw SceneError(e.what());
+            }
+            doc = parseFile(full, path, &assets_, path);
         }
-        JsonDocument doc = parseFile(full, path, &assets_, path);
-        Object* root = build.makeNoted(doc.root(), path, nullptr, "", 0);
+        Object* root = build.makeNoted(doc->root(), path, nullptr, "", 0);
         // Known before its fields are filled, so that a template may refer to its own file.
         if (root) templates_[key] = root->ref();
         build.fill();

@@ -363,3 +363,34 @@ TEST(Assets, PicturesReadForTheirSizeAloneMatchPicturesReadWhole) {
 }
 
 }  // namespace
+
+// A plain path (names and single slashes) is opened straight below the content folder without
+// being resolved first; what it reads or refuses, and the message, are the checked way's (which
+// a "./" in front of the same path takes).
+TEST(Assets, APlainPathIsReadAndRefusedAsTheCheckedWayReadsIt) {
+    auto outcome = [](const std::string& path, std::size_t limit, std::size_t firstBytes) {
+        auto a = assets();
+        std::size_t size = 0;
+        std::string said;
+        try {
+            said = a.read(path, limit, firstBytes, &size) + " (whole file " + std::to_string(size) + " bytes)";
+        } catch (const host::AssetError& e) {
+            said = e.what();
+        }
+        if (said.starts_with("./")) said.erase(0, 2);
+        for (auto at = said.find("/./"); at != std::string::npos; at = said.find("/./")) said.erase(at, 2);
+        return said;
+    };
+    struct Case {
+        const char* path;
+        std::size_t limit, firstBytes;
+    };
+    for (const Case& c : {Case{"materials/red.json", 1u << 20, SIZE_MAX}, Case{"materials/red.json", 1u << 20, 5},
+                          Case{"materials/red.json", 4, SIZE_MAX}, Case{"pictures", 1u << 20, SIZE_MAX},
+                          Case{"pictures/nope.png", 1u << 20, SIZE_MAX}, Case{"materials/red.json/x", 1u << 20, SIZE_MAX}}) {
+        SCOPED_TRACE(std::string(c.path) + ", limit " + std::to_string(c.limit));
+        const std::string plain = outcome(c.path, c.limit, c.firstBytes);
+        EXPECT_EQ(plain, outcome(std::string("./") + c.path, c.limit, c.firstBytes));
+        EXPECT_THAT(plain, ::testing::Not(HasSubstr("/./")));
+    }
+}
