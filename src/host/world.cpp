@@ -175,7 +175,13 @@ void World::dontDestroyOnLoad(Object& object) {
 
 void World::indexTag(Object& o) {
     auto& list = tagged_[o.tag_];
-    // New objects come last; a retagged one goes where its creation puts it.
+    // New objects come last, without a search: a halving search reads objects all over a large
+    // scene (a cache miss each) for every object a load makes. A retagged one goes where its
+    // creation puts it.
+    if (list.empty() || list.back()->id_ < o.id_) {
+        list.push_back(&o);
+        return;
+    }
     auto at = std::upper_bound(list.begin(), list.end(), o.id_, [](long id, const Object* x) { return id < x->id_; });
     list.insert(at, &o);
 }
@@ -186,8 +192,13 @@ void World::unindexTag(Object& o) {
     // The list is in creation order: found by halving, not by a walk through every object of
     // the tag (a scene load retags each new object, and a scene may hold a great many).
     auto& list = it->second;
-    auto at = std::lower_bound(list.begin(), list.end(), o.id_, [](const Object* x, long id) { return x->id_ < id; });
-    if (at != list.end() && *at == &o) list.erase(at);
+    // The newest of its tag comes last (a loaded object is made untagged, then given its tag).
+    if (list.back() == &o) {
+        list.pop_back();
+    } else {
+        auto at = std::lower_bound(list.begin(), list.end(), o.id_, [](const Object* x, long id) { return x->id_ < id; });
+        if (at != list.end() && *at == &o) list.erase(at);
+    }
     if (list.empty()) tagged_.erase(it);
 }
 
