@@ -25,7 +25,8 @@ BENCHMARK(busyLevelAutoplayFrame)->Unit(benchmark::kMicrosecond);
 
 // What customers cost a frame: the busy level with N more customers sent to its seats (walking,
 // sitting and waiting through the measured frames), each frame's time divided by N. The same
-// fixed number of frames at every N, so that all of them are still in the room.
+// fixed number of frames at every N, so that all of them are still in the room. With N = 0 it is the
+// level's own frame, which the report takes off before dividing.
 void customersFrame(benchmark::State& state) {
     bench::BusyLevel level;
     host::Object* controllerObject = level.world.find("GameController");
@@ -45,10 +46,11 @@ void customersFrame(benchmark::State& state) {
     }
     for (auto _ : state) level.world.step();
     state.counters["customers"] = n;
-    state.counters["per_customer"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                                       benchmark::Counter::kInvert);
+    if (n > 0)
+        state.counters["per_customer"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                                           benchmark::Counter::kInvert);
 }
-BENCHMARK(customersFrame)->ArgName("customers")->Arg(64)->Arg(1024)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(customersFrame)->ArgName("customers")->Arg(0)->Arg(64)->Arg(1024)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -20,11 +20,11 @@ def row(figure, ours, peer, ratio, bound):
     rows.append((figure, ours, peer, ratio, bound))
 
 
-def gbench(program, filter_, *args):
-    """Medians of 9 repetitions, ours and the peer's taken in a shuffled order, so that a change in
-    the machine's load while the benchmark runs falls on both sides alike."""
+def gbench(program, filter_, *args, repetitions=9):
+    """Medians of 9 repetitions (or as many as asked), ours and the peer's taken in a shuffled order,
+    so that a change in the machine's load while the benchmark runs falls on both sides alike."""
     out = subprocess.run([os.path.join(bench, program), *args, "--benchmark_filter=" + filter_,
-                          "--benchmark_format=json", "--benchmark_repetitions=9",
+                          "--benchmark_format=json", "--benchmark_repetitions=%d" % repetitions,
                           "--benchmark_enable_random_interleaving=true",
                           "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.1"],
                          capture_output=True, text=True, check=True).stdout
@@ -80,9 +80,13 @@ for tasks in (0, 50):
 lv = gbench("level_bench", "busyLevel", content)
 row("busy level frame logic (us)", "%.2f" % lv["busyLevelStep"]["real_time"], "", "", "")
 row("busy level frame with the autoplayer (us)", "%.2f" % lv["busyLevelAutoplayFrame"]["real_time"], "", "", "")
-cu = gbench("level_bench", "customersFrame", content)
-few = cu["customersFrame/customers:64/iterations:200"]["cpu_time"] * 1000 / 64
-many = cu["customersFrame/customers:1024/iterations:200"]["cpu_time"] * 1000 / 1024
+# What the customers add to a frame, each: the frame with N more customers less the same level's
+# frame without them (its own fixed work would otherwise be shared out and make the few look
+# dearer), over N. Medians of many rounds: one round of 200 frames moves with the machine's load.
+cu = gbench("level_bench", "customersFrame", content, repetitions=15)
+level = cu["customersFrame/customers:0/iterations:200"]["cpu_time"]
+few = (cu["customersFrame/customers:64/iterations:200"]["cpu_time"] - level) * 1000 / 64
+many = (cu["customersFrame/customers:1024/iterations:200"]["cpu_time"] - level) * 1000 / 1024
 row("frame cost per customer, 1024 customers (ns, CPU)", "%.0f" % many, "%.0f at 64" % few, "%.2fx" % (many / few),
     "<= 1.5x")
 

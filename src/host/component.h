@@ -25,7 +25,7 @@ public:
     Object& object() const { return *object_; }
     World& world() const;
     // The registered class name ("Renderer", "MainGameController", ...).
-    const std::string& typeName() const { return typeName_; }
+    const std::string& typeName() const { return *typeName_; }
     // True for game logic (a Behaviour): the frame loop asks this of every component in every
     // phase, where a dynamic_cast would cost a type walk each time.
     bool isBehaviour() const { return isBehaviour_; }
@@ -36,8 +36,11 @@ protected:
 private:
     friend class Object;
     friend class ComponentRegistry;
+    // One name for every component of a class, kept by the registry: a name of its own in each
+    // component would make every one of them a cache line longer (see ComponentList).
+    static const std::string& noName();
     Object* object_ = nullptr;
-    std::string typeName_;
+    const std::string* typeName_ = &noName();
     bool isBehaviour_ = false;
 };
 

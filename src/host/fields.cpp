@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 
 #include "host/components.h"
 #include "host/json.h"
@@ -247,7 +249,14 @@ std::vector<std::string> ComponentRegistry::names() const {
     return out;
 }
 
-void ComponentRegistry::setTypeName(Component& c, const std::string& name) { c.typeName_ = name; }
+void ComponentRegistry::setTypeName(Component& c, const std::string* keptName) { c.typeName_ = keptName; }
+
+const std::string& ComponentRegistry::keptName(const std::string& name) {
+    static std::mutex guard;
+    static std::set<std::string> kept;  // nodes stay where they are as others are added
+    std::lock_guard lock(guard);
+    return *kept.insert(name).first;
+}
 
 std::function<std::unique_ptr<Component>(const Component&, const CloneMap&)> ComponentRegistry::cloneByFields(
     const ComponentClass& cls) {

@@ -365,9 +365,10 @@ public:
         ComponentClass cls;
         cls.name = name;
         cls.isBehaviour = std::is_base_of_v<Behaviour, T>;
-        cls.create = [name] {
+        const std::string* kept = &keptName(name);
+        cls.create = [kept] {
             auto c = std::make_unique<T>();
-            setTypeName(*c, name);
+            setTypeName(*c, kept);
             return std::unique_ptr<Component>(std::move(c));
         };
         Fields<T> fields(cls);
@@ -375,9 +376,9 @@ public:
         if constexpr (std::is_base_of_v<Behaviour, T>) {
             cls.clone = cloneByFields(cls);
         } else {
-            cls.clone = [name](const Component& src, const CloneMap&) {
+            cls.clone = [kept](const Component& src, const CloneMap&) {
                 auto c = std::make_unique<T>(static_cast<const T&>(src));
-                setTypeName(*c, name);
+                setTypeName(*c, kept);
                 return std::unique_ptr<Component>(std::move(c));
             };
         }
@@ -389,9 +390,12 @@ public:
     std::string nameOf(const Component& c) const;
     const ComponentClass& classOf(const Component& c) const;  // throws if unregistered
     std::vector<std::string> names() const;
+    // The one copy of a class name that components of the class point at (Component::typeName):
+    // kept for the whole run, at the same place.
+    static const std::string& keptName(const std::string& name);
 
 private:
-    static void setTypeName(Component& c, const std::string& name);
+    static void setTypeName(Component& c, const std::string* keptName);
     // A fresh instance of the class with its enabled flag and declared fields copied.
     static std::function<std::unique_ptr<Component>(const Component&, const CloneMap&)> cloneByFields(const ComponentClass& cls);
     void put(ComponentClass cls, const std::type_info& type);

@@ -148,7 +148,7 @@ Component* Object::findComponent(std::string_view typeName) const {
 void Object::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
-    if (c.typeName_.empty()) c.typeName_ = ComponentRegistry::global().nameOf(c);
+    if (c.typeName_->empty()) c.typeName_ = &ComponentRegistry::keptName(ComponentRegistry::global().nameOf(c));
     components_.push_back(std::move(component));
     world_->onAttached(*this, c);
 }
@@ -158,5 +158,10 @@ void Object::throwMissingComponent(const std::type_info& type) const {
 }
 
 World& Component::world() const { return object_->world(); }
+
+const std::string& Component::noName() {
+    static const std::string none;
+    return none;
+}
 
 }  // namespace host

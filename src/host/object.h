@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/component.h"
+#include "host/component_list.h"
 #include "host/math.h"
 #include "host/ref.h"
 
@@ -20,7 +21,7 @@ namespace host {
 class World;
 class Behaviour;
 
-class Object {
+class alignas(64) Object {
 public:
     Object(World& world, std::string name);
     ~Object();
@@ -141,7 +142,7 @@ public:
         return ref;
     }
     Component* findComponent(std::string_view typeName) const;  // by registered class name
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
 
     ObjectRef ref() const { return ObjectRef(life_, const_cast<Object*>(this)); }
     const std::shared_ptr<ObjectLife>& life() const { return life_; }
@@ -181,26 +182,32 @@ private:
     }
     static constexpr std::uint8_t kKeptPosition = 1, kKeptRotation = 2, kKeptScale = 4, kAChildKeeps = 8;
 
-    // What the frame loop reads of every object in every phase comes first, in one cache line.
+    // Laid out by how often a frame reads each part: a scene of a thousand customers is a great
+    // many objects, so what one frame touches of each should fill as few cache lines as it can.
+    // The first line holds what every phase and every component look-up reads (activity, the
+    // parent, the components, the world), the second the kept world transform and the children
+    // that forgetting it visits, the third the local transform; names, tag and the rest follow.
     bool active_ = true;
     bool destroyRequested_ = false;
-    bool keptAcrossLoads_ = false;
     bool isPrototype_ = false;  // a loaded template: never stepped, never found
-    Object* parent_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
-    World* world_;
-    long id_;
-    std::string name_;
-    std::string tag_ = "Untagged";
-    std::vector<Object*> children_;
-    Vec3 localPosition_;
-    Quat localRotation_;
-    Vec3 localScale_{1, 1, 1};
     mutable std::uint8_t kept_ = 0;  // which of the world values below are current
     std::uint32_t placementVersion_ = 0;
+    Object* parent_ = nullptr;
+    ComponentList components_;
+    World* world_;
+
     mutable Vec3 worldPosition_;
     mutable Quat worldRotation_;
     mutable Vec3 worldScale_{1, 1, 1};
+    std::vector<Object*> children_;
+
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_{1, 1, 1};
+    bool keptAcrossLoads_ = false;
+    long id_;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::shared_ptr<ObjectLife> life_;
 };
 
