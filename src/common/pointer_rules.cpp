@@ -2,28 +2,6 @@
 
 namespace pointer_rules {
 
-std::optional<host::Vec2> pressed(const host::InputState& input, Phase phase) {
-    const bool touched = input.touchCount() > 0;
-    switch (phase) {
-    case Phase::Moved:
-        if (touched && input.touch(0).phase == host::TouchPhase::Moved) return input.touch(0).position;
-        if (input.getMouseButtonDown(0)) return input.mousePosition;
-        return std::nullopt;
-    case Phase::Began:
-        if (touched && input.touch(0).phase == host::TouchPhase::Began) return input.touch(0).position;
-        if (input.getMouseButtonDown(0)) return input.mousePosition;
-        return std::nullopt;
-    case Phase::Ended:
-        if (touched && input.touch(0).phase == host::TouchPhase::Ended) return input.touch(0).position;
-        if (input.getMouseButtonUp(0)) return input.mousePosition;
-        return std::nullopt;
-    case Phase::MouseUp:
-        if (input.getMouseButtonUp(0)) return input.mousePosition;
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 host::Object* pressedObject(host::World& world, Phase phase, host::Ray& ray, host::RaycastHit& hitInfo) {
     std::optional<host::Vec2> at = pressed(world.input(), phase);
     return at ? hitAt(world, *at, ray, hitInfo) : nullptr;
@@ -39,16 +17,10 @@ host::Object* hitAt(host::World& world, host::Vec2 screenPoint, host::Ray& ray, 
     return hitInfo.object;
 }
 
-bool pressBelongsTo(host::World& world, std::string_view tag, std::string_view name, host::Ray& ray,
-                    host::RaycastHit& hitInfo) {
-    host::Object* pressed = pressedObject(world, ray, hitInfo);
+bool pressAtBelongsTo(host::World& world, host::Vec2 at, std::string_view tag, std::string_view name, host::Ray& ray,
+                      host::RaycastHit& hitInfo) {
+    host::Object* pressed = hitAt(world, at, ray, hitInfo);
     return pressed && pressed->tag() == tag && pressed->name() == name;
-}
-
-bool pointerHeld(const host::World& world) { return world.input().getMouseButton(0); }
-
-bool pointerReleased(const host::World& world) {
-    return world.input().touchCount() <= 0 && !world.input().getMouseButton(0);
 }
 
 host::Vec3 followPointer(const host::World& world) {

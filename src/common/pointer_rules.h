@@ -21,7 +21,27 @@ enum class Phase {
 };
 
 // Where this frame's press by the rule `phase` happened; nothing when there is none.
-std::optional<host::Vec2> pressed(const host::InputState& input, Phase phase);
+inline std::optional<host::Vec2> pressed(const host::InputState& input, Phase phase) {
+    const bool touched = input.touchCount() > 0;
+    switch (phase) {
+    case Phase::Moved:
+        if (touched && input.touch(0).phase == host::TouchPhase::Moved) return input.touch(0).position;
+        if (input.getMouseButtonDown(0)) return input.mousePosition;
+        return std::nullopt;
+    case Phase::Began:
+        if (touched && input.touch(0).phase == host::TouchPhase::Began) return input.touch(0).position;
+        if (input.getMouseButtonDown(0)) return input.mousePosition;
+        return std::nullopt;
+    case Phase::Ended:
+        if (touched && input.touch(0).phase == host::TouchPhase::Ended) return input.touch(0).position;
+        if (input.getMouseButtonUp(0)) return input.mousePosition;
+        return std::nullopt;
+    case Phase::MouseUp:
+        if (input.getMouseButtonUp(0)) return input.mousePosition;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
 
 // The object this frame's press by the rule `phase` hit (see hitAt); null when there is no press
 // or nothing was hit.
@@ -37,14 +57,24 @@ host::Object* pressedObject(host::World& world, host::Ray& ray, host::RaycastHit
 // screens pick their taps with this too.
 host::Object* hitAt(host::World& world, host::Vec2 screenPoint, host::Ray& ray, host::RaycastHit& hitInfo);
 
-// True when this frame's press hit an object with exactly this tag and exactly `name`.
-bool pressBelongsTo(host::World& world, std::string_view tag, std::string_view name, host::Ray& ray,
-                    host::RaycastHit& hitInfo);
+// True when the press at `at` hit an object with exactly this tag and exactly `name` (see hitAt).
+bool pressAtBelongsTo(host::World& world, host::Vec2 at, std::string_view tag, std::string_view name, host::Ray& ray,
+                      host::RaycastHit& hitInfo);
+
+// True when this frame's press hit an object with exactly this tag and exactly `name`. Every
+// source asks each frame; most frames have no press, so that answer is found here, without a call.
+inline bool pressBelongsTo(host::World& world, std::string_view tag, std::string_view name, host::Ray& ray,
+                           host::RaycastHit& hitInfo) {
+    const std::optional<host::Vec2> at = pressed(world.input(), Phase::Moved);
+    return at && pressAtBelongsTo(world, *at, tag, name, ray, hitInfo);
+}
 
 // Mouse button 0 is held.
-bool pointerHeld(const host::World& world);
+inline bool pointerHeld(const host::World& world) { return world.input().getMouseButton(0); }
 // No touch on the screen and mouse button 0 not held.
-bool pointerReleased(const host::World& world);
+inline bool pointerReleased(const host::World& world) {
+    return world.input().touchCount() <= 0 && !world.input().getMouseButton(0);
+}
 
 // Where a dragged item goes: the pointer's world x and y through the main camera, at z = -0.5.
 host::Vec3 followPointer(const host::World& world);

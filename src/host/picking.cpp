@@ -6,10 +6,18 @@
 
 namespace host {
 
+// Asked at every screen/world conversion: the answer is kept until a change that may alter a
+// search (searchVersion) comes.
 Object* World::mainCamera() const {
+    if (cameraVersion_ == searchVersion()) return camera_;
+    camera_ = nullptr;
     for (Object* o : taggedWith("MainCamera"))
-        if (o->life_->alive && o->activeInHierarchy() && o->get<Camera>()) return o;
-    return nullptr;
+        if (o->life_->alive && o->activeInHierarchy() && o->get<Camera>()) {
+            camera_ = o;
+            break;
+        }
+    cameraVersion_ = searchVersion();
+    return camera_;
 }
 
 namespace {

@@ -288,6 +288,8 @@ private:
     mutable std::vector<HeldCollider> colliders_;
     mutable std::uint64_t collidersVersion_ = 0;  // the structure colliders_ was made from
     const std::vector<HeldCollider>& colliders() const;
+    mutable Object* camera_ = nullptr;        // what mainCamera() answered
+    mutable std::uint64_t cameraVersion_ = 0;  // at this searchVersion()
     bool startsPending_ = false;    // a behaviour may be waiting for its start step
     bool destroysPending_ = false;  // an object may be marked for removal
     int busy_ = 0;  // inside a frame's steps or a scene load

@@ -183,6 +183,15 @@ TEST(Picking, TheMainCameraIsTheActiveTaggedObjectWithACamera) {
     EXPECT_EQ(w.mainCamera(), &real);
     sleeping.setActive(true);
     EXPECT_EQ(w.mainCamera(), &sleeping);  // the first in creation order
+    // Each answer follows the change since the last question.
+    w.destroy(sleeping);
+    EXPECT_EQ(w.mainCamera(), &sleeping);  // there until the frame's end
+    w.step(0.02);
+    EXPECT_EQ(w.mainCamera(), &real);
+    real.setTag("Untagged");
+    EXPECT_EQ(w.mainCamera(), nullptr);
+    real.setTag("MainCamera");
+    EXPECT_EQ(w.mainCamera(), &real);
 }
 
 TEST(Picking, ARayStartsOnTheCameraPlaneAndLooksAlongZ) {
