@@ -8,8 +8,10 @@
 // An exception thrown from any of these ends that step with an error in the log.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "host/component.h"
 #include "host/task.h"
@@ -42,6 +44,33 @@ private:
     friend class World;
     friend class Object;
     friend class ComponentRegistry;
+
+    // Which frame steps the behaviour's class has of its own: the frame loop lists a behaviour
+    // for the frame and late frame steps only where its class overrides them (the steps it
+    // inherits from here do nothing). Known where the class is at hand (Object::add, the
+    // registry's creation); a behaviour attached otherwise counts as having both.
+    static constexpr std::uint8_t kOwnUpdate = 1, kOwnLateUpdate = 2;
+    template <class T>
+    void noteOwnSteps() {
+        ownSteps_ = std::uint8_t((ownsUpdate<T>() ? kOwnUpdate : 0) | (ownsLateUpdate<T>() ? kOwnLateUpdate : 0));
+    }
+    // &T::onUpdate has the type of the class that declares the step T has; one declared out of
+    // sight here (private or protected) counts as the class's own.
+    template <class T>
+    static constexpr bool ownsUpdate() {
+        if constexpr (requires { &T::onUpdate; })
+            return !std::is_same_v<decltype(&T::onUpdate), void (Behaviour::*)()>;
+        else
+            return true;
+    }
+    template <class T>
+    static constexpr bool ownsLateUpdate() {
+        if constexpr (requires { &T::onLateUpdate; })
+            return !std::is_same_v<decltype(&T::onLateUpdate), void (Behaviour::*)()>;
+        else
+            return true;
+    }
+    std::uint8_t ownSteps_ = kOwnUpdate | kOwnLateUpdate;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

@@ -368,6 +368,7 @@ public:
         const std::string* kept = &keptName(name);
         cls.create = [kept] {
             auto c = std::make_unique<T>();
+            if constexpr (std::is_base_of_v<Behaviour, T>) c->template noteOwnSteps<T>();
             setTypeName(*c, kept);
             return std::unique_ptr<Component>(std::move(c));
         };

@@ -71,7 +71,6 @@ void Object::setParent(Object* parent, bool keepWorld) {
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
     moved();
-    ++world_->structureVersion_;  // a new parent may change who is active
     if (keepWorld) {
         Quat parentRot = parent ? parent->rotation() : Quat{};
         Vec3 parentScale = parent ? parent->lossyScale() : Vec3{1, 1, 1};
@@ -81,6 +80,8 @@ void Object::setParent(Object* parent, bool keepWorld) {
         setPosition(worldPos);  // forgets what the two lines above made stale
     }
     bool nowActive = activeInHierarchy();
+    // Steps follow creation order, not parents: only who is active matters to the frame loop.
+    if (wasActive != nowActive) ++world_->structureVersion_;
     if (wasActive != nowActive && !isPrototype_) world_->onActivationChanged(*this, nowActive);
 }
 

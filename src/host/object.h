@@ -138,6 +138,7 @@ public:
     T& add(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
+        if constexpr (std::is_base_of_v<Behaviour, T>) ref.template noteOwnSteps<T>();  // its own frame steps
         attach(std::move(owned));
         return ref;
     }

@@ -175,7 +175,13 @@ void World::dontDestroyOnLoad(Object& object) {
 
 void World::indexTag(Object& o) {
     auto& list = tagged_[o.tag_];
-    // New objects come last; a retagged one goes where its creation puts it.
+    // New objects come last, without a search: a halving search reads objects all over a large
+    // scene (a cache miss each) for every object a load makes. A retagged one goes where its
+    // creation puts it.
+    if (list.empty() || list.back()->id_ < o.id_) {
+        list.push_back(&o);
+        return;
+    }
     auto at = std::upper_bound(list.begin(), list.end(), o.id_, [](long id, const Object* x) { return id < x->id_; });
     list.insert(at, &o);
 }
@@ -186,8 +192,13 @@ void World::unindexTag(Object& o) {
     // The list is in creation order: found by halving, not by a walk through every object of
     // the tag (a scene load retags each new object, and a scene may hold a great many).
     auto& list = it->second;
-    auto at = std::lower_bound(list.begin(), list.end(), o.id_, [](const Object* x, long id) { return x->id_ < id; });
-    if (at != list.end() && *at == &o) list.erase(at);
+    // The newest of its tag comes last (a loaded object is made untagged, then given its tag).
+    if (list.back() == &o) {
+        list.pop_back();
+    } else {
+        auto at = std::lower_bound(list.begin(), list.end(), o.id_, [](const Object* x, long id) { return x->id_ < id; });
+        if (at != list.end() && *at == &o) list.erase(at);
+    }
     if (list.empty()) tagged_.erase(it);
 }
 
@@ -283,6 +294,8 @@ void World::guarded(const Component* owner, std::string_view stepName, const std
 
 void World::onAttached(Object& object, Component& component) {
     ++structureVersion_;
+    // The stepping list holds each object's component count: an object it lists is listed anew.
+    if (object.id_ < firstUnlistedId_ && !object.isPrototype_) stepsNeedRebuild_ = true;
     auto* b = asBehaviour(&component);
     if (!b || object.isPrototype_ || !object.activeInHierarchy()) return;
     if (batchDepth_ > 0)
@@ -403,6 +416,7 @@ bool World::resumeOne(RunningTask& t) {
     auto& promise = t.handle.promise();
     if (t.handle.done()) {
         t.finished = true;
+        tasksEnded_ = true;
         if (promise.error) {
             try {
                 std::rethrow_exception(promise.error);
@@ -425,9 +439,10 @@ void World::resumeTasks() {
     std::size_t count = tasks_.size();  // tasks started while resuming wait for a later frame
     for (std::size_t i = 0; i < count; ++i) {
         RunningTask& t = *tasks_[i];
-        if (t.finished || !t.life->alive) continue;
+        // What the task waits for first: it is kept in the record, its object's life is not.
         if (time_.frame_ < t.resumeFrame) continue;
         if (t.waitsSeconds && time_.gameTime_ + kTimeEpsilon < t.resumeTime) continue;
+        if (t.finished || !t.life->alive) continue;
         resumeOne(t);
     }
     sweepEndedTasks();
@@ -437,8 +452,13 @@ void World::resumeTasks() {
 // would be freed under it); a later sweep takes that one. Their records are kept for the next
 // tasks, so that starting one allocates nothing once warm.
 void World::sweepEndedTasks() {
+    if (!std::exchange(tasksEnded_, false)) return;  // most frames end no task
     std::erase_if(tasks_, [&](std::unique_ptr<RunningTask>& t) {
-        if (!t->finished || t->running) return false;
+        if (!t->finished) return false;
+        if (t->running) {
+            tasksEnded_ = true;  // swept once its resume has returned
+            return false;
+        }
         t->handle.destroy();
         t->handle = {};
         t->life.reset();
@@ -449,7 +469,10 @@ void World::sweepEndedTasks() {
 
 void World::endTasksOf(const Object& o) {
     for (auto& t : tasks_)
-        if (t->life.get() == o.life_.get()) t->finished = true;  // destroyed at the next sweep
+        if (t->life.get() == o.life_.get()) {
+            t->finished = true;  // destroyed at the next sweep
+            tasksEnded_ = true;
+        }
 }
 
 int World::runningTaskCount() const {
@@ -459,19 +482,77 @@ int World::runningTaskCount() const {
 // --- the frame loop ------------------------------------------------------------------------------
 
 // The behaviours of the scene in stepping order (objects in creation order, components in
-// attachment order) with whether their objects are active, rebuilt after the scene's structure
-// changed (objects made or removed, components attached, activation or parents changed), so that
-// a phase walks one array instead of every object, its ancestors and its components.
+// attachment order) with whether their objects are active, so that a phase walks one array instead
+// of every object, its ancestors and its components; and of them, for the frame and late frame
+// steps, those on active objects whose class has that step (few classes have a late step).
+// Brought up to date at the start of a phase after the scene's structure changed: objects made
+// since are listed after the others (they come last in objects_), removed ones left the list as
+// they went (removeDestroyed), activity is looked at again; only components added to an object
+// already listed, or objects discarded, make the whole list again.
+void World::syncSteps() {
+    if (stepsNeedRebuild_) {
+        rebuildSteps();
+    } else {
+        if (stepIndicesStale_) renumberSteps();
+        listNewObjects();
+        for (StepEntry& s : steps_) s.active = s.object->activeInHierarchy();
+    }
+    buildPhaseLists();
+    stepsVersion_ = structureVersion_;
+}
+
 void World::rebuildSteps() {
     steps_.clear();
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
+    firstUnlistedId_ = 0;
+    listNewObjects();
+    stepsNeedRebuild_ = false;
+    stepIndicesStale_ = false;
+}
+
+// Lists the behaviours of the objects made since the list was last brought up to date.
+void World::listNewObjects() {
+    std::size_t i = objects_.size();
+    while (i > 0 && objects_[i - 1]->id_ >= firstUnlistedId_) --i;
+    for (; i < objects_.size(); ++i) {
         Object& o = *objects_[i];
+        const bool active = o.activeInHierarchy();
         for (std::size_t k = 0; k < o.components_.size(); ++k)
             if (o.components_[k]->isBehaviour())
                 steps_.push_back({static_cast<Behaviour*>(o.components_[k].get()), &o, std::uint32_t(i),
-                                  std::uint32_t(k), std::uint32_t(o.components_.size()), o.activeInHierarchy()});
+                                  std::uint32_t(k), std::uint32_t(o.components_.size()), active});
     }
-    stepsVersion_ = structureVersion_;
+    firstUnlistedId_ = nextObjectId_;
+}
+
+// Objects removed before listed ones moved them down in objects_: each entry's index again, in one
+// walk (both are in creation order).
+void World::renumberSteps() {
+    std::size_t i = 0;
+    for (StepEntry& s : steps_) {
+        while (i < objects_.size() && objects_[i].get() != s.object) ++i;
+        if (i == objects_.size()) return rebuildSteps();  // not expected: every listed object is in objects_
+        s.objectIndex = std::uint32_t(i);
+    }
+    stepIndicesStale_ = false;
+}
+
+void World::buildPhaseLists() {
+    for (PhaseList* list : {&updates_, &lates_}) {
+        list->behaviours.clear();
+        list->entries.clear();
+    }
+    for (std::size_t e = 0; e < steps_.size(); ++e) {
+        const StepEntry& s = steps_[e];
+        if (!s.active) continue;
+        if (s.behaviour->ownSteps_ & Behaviour::kOwnUpdate) {
+            updates_.behaviours.push_back(s.behaviour);
+            updates_.entries.push_back(std::uint32_t(e));
+        }
+        if (s.behaviour->ownSteps_ & Behaviour::kOwnLateUpdate) {
+            lates_.behaviours.push_back(s.behaviour);
+            lates_.entries.push_back(std::uint32_t(e));
+        }
+    }
 }
 
 // One phase: the step of every created, enabled behaviour on an active object, as the scene stood
@@ -482,13 +563,34 @@ template <class Fn>
 void World::forEachBehaviour(Fn fn) {
     // Every object in objects_ is alive: removal takes it out of the list as it dies.
     const std::size_t count = objects_.size();
-    if (stepsVersion_ != structureVersion_) rebuildSteps();
+    if (stepsVersion_ != structureVersion_) syncSteps();
     const std::uint64_t version = structureVersion_;
     for (std::size_t e = 0; e < steps_.size(); ++e) {
         const StepEntry& s = steps_[e];
         Behaviour& b = *s.behaviour;
         if (s.active && b.created_ && b.enabled_) fn(b);
         if (structureVersion_ != version) {
+            walkObjectsFrom(*s.object, s.objectIndex, s.componentIndex + 1, s.componentCount, count, fn);
+            return;
+        }
+    }
+}
+
+// The same for the frame or late frame step, over the behaviours that have one (the steps the
+// others would take do nothing). The list is not changed during the phase: changes wait for the
+// next sync.
+template <class Fn>
+void World::forEachIn(const PhaseList& list, Fn fn) {
+    const std::size_t count = objects_.size();
+    if (stepsVersion_ != structureVersion_) syncSteps();
+    const std::uint64_t version = structureVersion_;
+    Behaviour* const* behaviours = list.behaviours.data();
+    const std::size_t n = list.behaviours.size();
+    for (std::size_t e = 0; e < n; ++e) {
+        Behaviour& b = *behaviours[e];
+        if (b.created_ && b.enabled_) fn(b);
+        if (structureVersion_ != version) {
+            const StepEntry& s = steps_[list.entries[e]];
             walkObjectsFrom(*s.object, s.objectIndex, s.componentIndex + 1, s.componentCount, count, fn);
             return;
         }
@@ -538,11 +640,11 @@ void World::step(double realDelta) {
             b.started_ = true;
             guardedStep(&b, "onStart", [&] { b.onStart(); });
         });
-    forEachBehaviour([&](Behaviour& b) {
+    forEachIn(updates_, [&](Behaviour& b) {
         if (b.started_) guardedStep(&b, "onUpdate", [&] { b.onUpdate(); });
     });
     resumeTasks();
-    forEachBehaviour([&](Behaviour& b) {
+    forEachIn(lates_, [&](Behaviour& b) {
         if (b.started_) guardedStep(&b, "onLateUpdate", [&] { b.onLateUpdate(); });
     });
     if (presenter_) presenter_->present(*this);
@@ -594,6 +696,12 @@ void World::removeDestroyed() {
         doomed.push_back(o);
         return true;
     });
+    // Their behaviours leave the stepping list while they can still be asked (a list to be made
+    // again may hold discarded objects: it is not looked at).
+    if (!doomed.empty() && !stepsNeedRebuild_) {
+        std::erase_if(steps_, [](const StepEntry& s) { return s.object->destroyRequested_; });
+        stepIndicesStale_ = true;
+    }
     ++structureVersion_;
     destroysPending_ = false;  // every marked object is in `doomed` now
     if (disabled.empty()) return;
@@ -665,6 +773,7 @@ void World::discard(const std::vector<Object*>& objects) {
     std::erase_if(objects_, isGone);
     std::erase_if(prototypes_, isGone);
     ++structureVersion_;
+    stepsNeedRebuild_ = true;  // the list may hold the removed objects
 }
 
 // --- messages ------------------------------------------------------------------------------------
@@ -672,11 +781,14 @@ void World::discard(const std::vector<Object*>& objects) {
 void World::postMessage(std::string objectName, std::string method, std::string argument) {
     std::lock_guard lock(messagesMutex_);
     messages_.emplace_back(std::move(objectName), std::move(method), std::move(argument));
+    messagesWaiting_.store(true, std::memory_order_release);
 }
 
 void World::deliverMessages() {
+    // Most frames carry no message: they neither lock nor build an empty deque (it allocates).
+    if (!messagesWaiting_.load(std::memory_order_acquire)) return;
     std::unique_lock lock(messagesMutex_);
-    // Most frames carry no message; an empty deque is not free to build (it allocates).
+    messagesWaiting_.store(false, std::memory_order_relaxed);
     if (messages_.empty()) return;
     auto batch = std::exchange(messages_, {});
     lock.unlock();

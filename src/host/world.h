@@ -15,6 +15,7 @@
 // Objects made during a frame take their first steps in the next frame.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -161,8 +162,8 @@ public:
     // Every live object of the scene, active or not, in creation order.
     std::vector<Object*> allObjects() const;
     // Changes whenever what findWithTag, findAllWithTag or mainCamera answer may change: an object
-    // made or removed, a component added, an object switched on or off or given a new parent, a
-    // tag changed. A caller that asks the same every frame can keep its answers until it does.
+    // made or removed, a component added, an object switched on or off (by itself or by a new
+    // parent), a tag changed. A caller that asks the same every frame can keep its answers until it does.
     std::uint64_t searchVersion() const { return structureVersion_ + retags_; }
 
     // --- scenes -----------------------------------------------------------------------------
@@ -245,7 +246,18 @@ private:
     void walkObjectsFrom(Object& current, std::size_t index, std::size_t component, std::size_t components,
                          std::size_t count, Fn& fn);
     struct StepEntry;
+    // The behaviours one phase steps, walked every frame, and where each stands in steps_.
+    struct PhaseList {
+        std::vector<Behaviour*> behaviours;
+        std::vector<std::uint32_t> entries;
+    };
+    template <class Fn>
+    void forEachIn(const PhaseList& list, Fn fn);
+    void syncSteps();
     void rebuildSteps();
+    void listNewObjects();
+    void renumberSteps();
+    void buildPhaseLists();
     void indexTag(Object& o);
     void unindexTag(Object& o);
     void retag(Object& o, std::string tag);
@@ -274,10 +286,17 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::unordered_map<std::string, std::vector<Object*>, TagHash, std::equal_to<>> tagged_;  // scene objects by tag, creation order
-    std::vector<StepEntry> steps_;        // the behaviours in stepping order (see rebuildSteps)
+    std::vector<StepEntry> steps_;        // the behaviours in stepping order (see syncSteps)
+    PhaseList updates_;  // of steps_: the behaviours on active objects whose class has a frame step
+    PhaseList lates_;    // of steps_: the same with a late frame step
     std::uint64_t structureVersion_ = 1;  // counts changes of objects_ and of objects' components
-    std::uint64_t stepsVersion_ = 0;      // the structure steps_ was built from
+    std::uint64_t stepsVersion_ = 0;      // the structure steps_ was brought up to
     std::uint64_t retags_ = 0;            // counts tag changes (searchVersion)
+    long firstUnlistedId_ = 0;            // objects made since steps_ was brought up (ids from here)
+    bool stepsNeedRebuild_ = false;       // since then: components added to a listed object, or discards
+    bool stepIndicesStale_ = false;       // since then: objects removed (entries' indices moved)
+    bool tasksEnded_ = false;             // a task has ended since the last sweep
+    std::atomic<bool> messagesWaiting_{false};
     // Every collider of the scene, in creation order of their objects and then in their objects'
     // order: what a raycast walks instead of every object. Made again, at the next raycast, after
     // each change of the structure (the only way a collider comes or goes).

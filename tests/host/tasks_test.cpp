@@ -2,6 +2,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "recorder.h"
 
 using hosttest::Recorder;
@@ -48,6 +52,45 @@ TEST_F(Tasks, ATaskStartedEveryFrameReusesTheFrameOfOneThatEnded) {
     for (std::size_t i = 2; i < frames.size(); ++i) EXPECT_EQ(frames[i], frames[1]) << i;
     EXPECT_GE(host::TaskFramePool::pooledFrames(), 1u);
     EXPECT_EQ(world().runningTaskCount(), 0);
+}
+
+// Notes "freed" when the coroutine frame that holds it goes.
+struct FreedNote {
+    std::vector<std::string>& log;
+    ~FreedNote() { log.push_back("freed"); }
+};
+host::Task holdsANote(std::vector<std::string>& log, int frames) {
+    FreedNote note{log};
+    for (int i = 0; i < frames; ++i) co_await host::nextFrame();
+}
+
+// The frame loop frees ended tasks only in frames in which one ended: each way of ending must
+// count, or a task's frame would stay until some other task happened to end.
+TEST_F(Tasks, AnEndedTaskIsFreedInTheFrameInWhichItEnds) {
+    struct Case {
+        const char* name;
+        std::function<void(Recorder&)> end;  // between frames; none: the task ends by itself
+    };
+    const Case cases[] = {
+        {"its object deactivated", [](Recorder& r) { r.object().setActive(false); }},
+        {"its parent deactivated", [](Recorder& r) { r.object().parent()->setActive(false); }},
+        {"its object destroyed", [&](Recorder& r) { world().destroy(r.object()); }},
+        {"ended by itself", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& parent = world().createObject(std::string("Parent of ") + c.name);
+        auto& r = makeRecorder(c.name);
+        r.object().setParent(&parent);
+        std::vector<std::string> log;
+        r.startTask(holdsANote(log, c.end ? 1000 : 2), "holdsANote");
+        tw.frame();
+        if (c.end) c.end(r);
+        EXPECT_TRUE(log.empty());
+        tw.frame();
+        EXPECT_EQ(log, std::vector<std::string>{"freed"});
+        EXPECT_EQ(world().runningTaskCount(), 0);
+    }
 }
 
 TEST_F(Tasks, FirstStepRunsInsideTheStartingCall) {
