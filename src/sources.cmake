@@ -78,6 +78,8 @@ set(stackserve_main_desktop_srcs app/main_desktop.cpp app/play_in_window.cpp)
 set(stackserve_main_web_srcs app/main_web.cpp app/play_in_window.cpp app/web_hooks.cpp)
 set(stackserve_main_no_window_srcs app/main_no_window.cpp)
 set(stackserve_autoplay_srcs app/autoplay_main.cpp)
+# The web build's tool that computes the content's digest when the package is made (web/CMakeLists.txt).
+set(stackserve_content_digest_srcs app/content_digest_main.cpp)
 
 # Prefixes each file with src/, for the targets.
 function(stackserve_src out)

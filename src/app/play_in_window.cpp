@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -61,6 +62,18 @@ std::string saveBugReport(const host::Recorder& recorder, const std::string& dat
     }
 }
 
+// The digest recordings name the content by. The web build packs the one its build computed
+// beside the content folder (web/CMakeLists.txt: /content.digest); computing it here would read
+// the whole package before the first frame. Elsewhere, or for another folder, it is computed.
+std::string contentDigestOf(const std::string& dir) {
+#ifdef __EMSCRIPTEN__
+    std::ifstream packed(dir + ".digest", std::ios::binary);
+    std::string digest;
+    if (packed >> digest && digest.size() == 16) return digest;
+#endif
+    return host::contentDigest(dir);
+}
+
 }  // namespace
 
 // What a window plays: the world and its recorder (the recorder first: the world's store
@@ -95,7 +108,7 @@ int playInWindow(const AppOptions& o, const char* recordedBy) {
     if (o.sizeGiven) w.windowWidth = o.screenWidth, w.windowHeight = o.screenHeight;
     if (host::Recorder* recorder = session->recorder.get()) {
         w.recorder = recorder;
-        w.recording = {.contentDigest = host::contentDigest(o.contentDir), .seed = o.seed, .recordedBy = recordedBy};
+        w.recording = {.contentDigest = contentDigestOf(o.contentDir), .seed = o.seed, .recordedBy = recordedBy};
         w.saveBugReport = [recorder, dir = setup.dataDir] { return saveBugReport(*recorder, dir); };
     }
     host::World& world = *session->world;

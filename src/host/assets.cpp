@@ -221,28 +221,29 @@ const std::string& Assets::canonicalFolder() const {
 
 std::string Assets::readResolved(const std::string& relative, const std::string& full, std::size_t limit,
                                  std::size_t firstBytes, std::size_t* fileSize) const {
-    if (!openFolder_) {
-        auto folder = std::make_shared<OpenFolder>();
-        folder->fd = openFolderForReading(canonicalFolder());
-        openFolder_ = std::move(folder);
-    }
-    if (auto text = readFileBeneath(openFolder_->fd, relative, limit, firstBytes, fileSize)) return std::move(*text);
+    if (auto text = readFileBeneath(folderFd(), relative, limit, firstBytes, fileSize)) return std::move(*text);
     return readFileBounded(full, limit, firstBytes, canonicalFolder(), fileSize);
 }
 
 std::optional<std::string> Assets::readPlain(const std::string& relative, std::size_t limit, std::size_t firstBytes,
                                              std::size_t* fileSize) const {
     if (!isPlainRelativePath(relative)) return std::nullopt;
+    int fd = -1;
+    try {
+        fd = folderFd();
+    } catch (const AssetError&) {  // no content folder: the checked way says so
+        return std::nullopt;
+    }
+    return readFileBeneath(fd, relative, limit, firstBytes, fileSize);
+}
+
+int Assets::folderFd() const {
     if (!openFolder_) {
         auto folder = std::make_shared<OpenFolder>();
-        try {
-            folder->fd = openFolderForReading(canonicalFolder());
-        } catch (const AssetError&) {  // no content folder: the checked way says so
-            return std::nullopt;
-        }
+        folder->fd = openFolderForReading(canonicalFolder());
         openFolder_ = std::move(folder);
     }
-    return readFileBeneath(openFolder_->fd, relative, limit, firstBytes, fileSize);
+    return openFolder_->fd;
 }
 
 std::string Assets::plainPath(const std::string& relative) const { return joinedPath(contentDir_, relative); }

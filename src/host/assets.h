@@ -116,6 +116,7 @@ private:
         ~OpenFolder();
     };
     mutable std::shared_ptr<const OpenFolder> openFolder_;
+    int folderFd() const;  // opens it at the first file; throws AssetError without a content folder
     mutable PlainFolders plainFolders_;
     std::vector<std::pair<std::string, TextureRef>> textures_;
     std::vector<std::pair<std::string, AudioClipRef>> clips_;

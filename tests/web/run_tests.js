@@ -410,6 +410,21 @@ test('a level played by touch in the browser replays on the desktop to the same 
   if (process.env.STACKSERVE_KEEP_BROWSER_RECORDING) fs.copyFileSync(file, process.env.STACKSERVE_KEEP_BROWSER_RECORDING);
 });
 
+// The program names its content (in each recording's header) by the digest its build packed
+// beside the content: that digest must be the content folder's as it is now, so that a changed,
+// added or removed content file makes it again (the replay above holds it to the desktop's).
+test('the package carries the digest of the content folder as it is', async () => {
+  const tool = path.join(buildDir, 'tools', 'content_digest_tool.js');
+  const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'stackserve-content-digest-'));
+  const out = path.join(tmp, 'digest');
+  const run = spawnSync(process.execPath, [tool, path.join(sourceRoot, 'content'), out], { encoding: 'utf8' });
+  assert(run.status === 0, `${tool} failed (status ${run.status}): ${run.stderr}`);
+  const now = fs.readFileSync(out, 'utf8'), packed = fs.readFileSync(path.join(buildDir, 'content.digest'), 'utf8');
+  fs.rmSync(tmp, { recursive: true, force: true });
+  assert(/^[0-9a-f]{16}$/.test(packed), `the packed digest is "${packed}"`);
+  assert(packed === now, `the package's content digest ${packed} is not the content folder's (${now}): the build did not make it again`);
+});
+
 test('the menu in the browser matches the desktop picture of the same frame', async () => {
   const desktop = process.env.STACKSERVE_DESKTOP_BIN || path.join(sourceRoot, 'build/test/src/stackserve');
   assert(fs.existsSync(desktop), `no desktop program at ${desktop} (run scripts/test.sh first, or set STACKSERVE_DESKTOP_BIN)`);
