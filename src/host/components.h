@@ -16,6 +16,13 @@ class Fields;
 enum class MeshKind { Quad, Box };  // quad: 1 x 1 in the local xy plane; box: 1 x 1 x 1
 
 class Renderer : public Component {
+    // The material first, beside the class header: the mood and tint rules set it on every
+    // customer each frame, and so finding the renderer and setting its material read one cache
+    // line of it, not two.
+    bool ownsMaterial_ = false;
+    MaterialRef material_ = std::make_shared<Material>();
+    MaterialRef ownStorage_;  // the last own material, reused by the next material() copy
+
 public:
     static void describe(Fields<Renderer>& f);
     Renderer() = default;
@@ -38,11 +45,6 @@ public:
         material_ = std::move(m);
         ownsMaterial_ = false;
     }
-
-private:
-    MaterialRef material_ = std::make_shared<Material>();
-    bool ownsMaterial_ = false;
-    MaterialRef ownStorage_;  // the last own material, reused by the next material() copy
 };
 
 enum class ColliderKind { Box, Mesh };

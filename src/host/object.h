@@ -190,8 +190,10 @@ private:
     // that forgetting it visits, the third the local transform; names, tag and the rest follow.
     bool active_ = true;
     bool destroyRequested_ = false;
-    bool isPrototype_ = false;  // a loaded template: never stepped, never found
     mutable std::uint8_t kept_ = 0;  // which of the world values below are current
+    // Two rarely written flags in one byte: a byte more here would push the names into a fifth line.
+    bool isPrototype_ : 1 = false;  // a loaded template: never stepped, never found
+    bool keptAcrossLoads_ : 1 = false;
     std::uint32_t placementVersion_ = 0;
     Object* parent_ = nullptr;
     ComponentList components_;
@@ -205,7 +207,6 @@ private:
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};
-    bool keptAcrossLoads_ = false;
     long id_;
     std::string name_;
     std::string tag_ = "Untagged";
